@@ -1,0 +1,61 @@
+# Warnings everywhere in our own code; sanitizers and fuzzing are switched on per build folder.
+set(VELKOR_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:${VELKOR_WARNINGS}>")
+
+if(VELKOR_SANITIZE)
+  add_compile_options(-fsanitize=${VELKOR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${VELKOR_SANITIZE})
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+set(VELKOR_CLANG_FUZZ OFF)
+if(VELKOR_FUZZ AND CMAKE_C_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(VELKOR_CLANG_FUZZ ON)
+endif()
+
+set(VELKOR_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs under ctest")
+
+# velkor_add_gtest(name [QT] SOURCES a.cpp ... LIBS x y ...)
+# QT: the shared main creates an offscreen QApplication; otherwise gtest's own main (C libraries).
+function(velkor_add_gtest name)
+  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_QT)
+    target_link_libraries(${name} PRIVATE velkor_test_main ${T_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main Threads::Threads ${T_LIBS})
+  endif()
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_compile_definitions(${name} PRIVATE VELKOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set(labels ${T_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}" TIMEOUT 120
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# velkor_add_fuzzer(name SOURCES a.c ... LIBS x y ...)
+# With clang and VELKOR_FUZZ the target is a libFuzzer binary; otherwise it links our small
+# random-input driver, so every build still runs each target for a bounded time.
+function(velkor_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(fuzz_${name} ${F_SOURCES})
+  target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
+  if(VELKOR_CLANG_FUZZ)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    add_test(NAME fuzz.${name}
+      COMMAND fuzz_${name} -max_total_time=${VELKOR_FUZZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=0)
+  else()
+    target_link_libraries(fuzz_${name} PRIVATE velkor_fuzz_driver)
+    add_test(NAME fuzz.${name} COMMAND fuzz_${name} ${VELKOR_FUZZ_SECONDS})
+  endif()
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()

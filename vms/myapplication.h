@@ -1,0 +1,15 @@
+#pragma once
+#include <QApplication>
+
+// The application object: every event passes through notify(), which reports mouse movement
+// so the idle timer can tell the user is still there.
+class MyApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    MyApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+
+signals:
+    void mouseMoved();
+};
