@@ -2,24 +2,16 @@
  * body, read into an exact-size structure. Odd first bytes also push the bytes through a
  * request serialiser as the request record (texts without terminators included). */
 #include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "kes_gnxp2_protocol.h"
-#include "kes_gnxp_log.h"
+#include "fuzz_quiet.h"
 #include "nv_codec.h"
 
 int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int quiet;
-    if (!quiet) {
-        /* Refusals are expected by the thousand: keep them, and the parser's error lines, quiet. */
-        kes_gnxp_log_set_level(0);
-        if (freopen("/dev/null", "w", stdout) == NULL)
-            abort();
-        quiet = 1;
-    }
+    fuzz_quiet_once();
     if (size < 1)
         return 0;
     const nv_answer *answer = &nv_answers[data[0] % nv_answer_count];

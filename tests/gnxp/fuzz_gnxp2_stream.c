@@ -3,12 +3,11 @@
  * Each chunk lands in an exact-size heap buffer, so any read past the received bytes trips
  * the address sanitizer. */
 #include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "kes_gnxp2_protocol.h"
-#include "kes_gnxp_log.h"
+#include "fuzz_quiet.h"
 
 enum { ANSWER_BUF = 51200 };
 
@@ -53,14 +52,7 @@ static size_t drain(const char *buf, size_t len)
 
 int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int quiet;
-    if (!quiet) {
-        /* Refusals are expected by the thousand: keep them, and the parser's error lines, quiet. */
-        kes_gnxp_log_set_level(0);
-        if (freopen("/dev/null", "w", stdout) == NULL)
-            abort();
-        quiet = 1;
-    }
+    fuzz_quiet_once();
     if (size < 2)
         return 0;
     uint32_t rng = data[0] | (uint32_t)data[1] << 8 | 1u;

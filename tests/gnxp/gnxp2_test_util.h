@@ -1,6 +1,7 @@
 #pragma once
-// Helpers for the gnxp2 codec tests: an independent header encoder (so a codec bug is not
-// mirrored by the test) and small byte utilities.
+// Helpers for the gnxp2 codec tests: packets from the reference header encoder, byte utilities.
+#include "gnxp2_head_ref.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,22 +11,6 @@ namespace gnxp2test {
 
 using Bytes = std::vector<unsigned char>;
 
-inline uint32_t adler32(const unsigned char *p, size_t n)
-{
-    uint32_t a = 1, b = 0;
-    for (size_t i = 0; i < n; i++) {
-        a = (a + p[i]) % 65521;
-        b = (b + a) % 65521;
-    }
-    return b << 16 | a;
-}
-
-inline void putLe32(unsigned char *p, uint32_t v)
-{
-    for (int i = 0; i < 4; i++)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
 inline uint32_t le32(const unsigned char *p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -34,13 +19,7 @@ inline uint32_t le32(const unsigned char *p)
 inline Bytes header(uint32_t cmd, uint32_t async, uint32_t msgLen, uint32_t datLen)
 {
     Bytes h(48, 0);
-    std::memcpy(h.data(), "NVNV", 4);
-    putLe32(&h[4], 0x20210124);
-    putLe32(&h[8], cmd);
-    putLe32(&h[12], async);
-    putLe32(&h[36], msgLen);
-    putLe32(&h[40], datLen);
-    putLe32(&h[44], adler32(h.data(), 44));
+    ref_header(h.data(), cmd, async, msgLen, datLen);
     return h;
 }
 
