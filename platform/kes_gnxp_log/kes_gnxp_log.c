@@ -52,7 +52,10 @@ void log_output(int level, const char *tag, const char *file, const char *func, 
     char text[LINE_MAX_BYTES];
     va_list ap;
     va_start(ap, fmt);
-    vsnprintf(text, sizeof text, fmt ? fmt : "", ap);
+    if (fmt)
+        vsnprintf(text, sizeof text, fmt, ap);
+    else
+        text[0] = '\0';
     va_end(ap);
 
     /* The hook is called under the lock so a test can remove it and free its state safely. */
