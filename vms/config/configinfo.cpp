@@ -138,12 +138,7 @@ ConfigInfo::ConfigInfo(QObject *parent)
         qDebug().noquote() << kSettingsFile + " exist";
         readSettingsFile();
         qDebug() << "initConfig";
-        m_accountVec.clear();
-        account_info_t entry;
-        entry.account = m_account;
-        entry.password = m_password;
-        entry.permission = uint8_t(m_permission & 0xFF);
-        m_accountVec.append(entry);
+        resetAccounts();
         writeAccountFile();
     } else {
         // Only the settings file is missing: create it, keep the accounts.
@@ -451,12 +446,7 @@ int ConfigInfo::initConfig()
     qDebug() << "initConfig";
     if (!keyReady())
         return -1;
-    m_accountVec.clear();
-    account_info_t entry;
-    entry.account = m_account;
-    entry.password = m_password;
-    entry.permission = uint8_t(m_permission & 0xFF);
-    m_accountVec.append(entry);
+    resetAccounts();
     if (writeSettingsFile(false) != 0) {
         qWarning() << "create json_file err";
         return -1;
@@ -483,6 +473,16 @@ int ConfigInfo::wirteConfig()
         return -1;
     }
     return writeAccountFile();
+}
+
+void ConfigInfo::resetAccounts()
+{
+    // The one entry of a new account file: the current account, no token, no devices.
+    account_info_t entry;
+    entry.account = m_account;
+    entry.password = m_password;
+    entry.permission = uint8_t(m_permission & 0xFF);
+    m_accountVec = {entry};
 }
 
 void ConfigInfo::hashClearPasswords()

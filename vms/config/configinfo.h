@@ -159,6 +159,7 @@ private:
     QJsonObject accountsObject();
     int writeSettingsFile(bool withMessageList);
     int writeAccountFile();
+    void resetAccounts();
     void hashClearPasswords();
 
     QVector<account_info_t> m_accountVec;

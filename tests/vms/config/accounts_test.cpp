@@ -6,26 +6,15 @@
 
 using velkor::test::ConfigTest;
 using velkor::test::Store;
+using velkor::test::deviceElement;
 
 namespace {
 
-QJsonObject accountElement(const QString &name, const QJsonValue &password, const QJsonArray &devices = {},
+// Entries carry a token and user id so tests can tell which entry changed.
+QJsonObject accountElement(const QString &name, const QString &password, const QJsonArray &devices = {},
                            const QJsonValue &permission = 255)
 {
-    return QJsonObject{{"account_info", QJsonObject{{"account", name},
-                                                    {"password", password},
-                                                    {"permission", permission},
-                                                    {"userToken", "t-" + name},
-                                                    {"userID", 42},
-                                                    {"device_info", devices}}}};
-}
-
-QJsonObject deviceElement(const QString &sn, const QStringList &passwords, int fourthGen = 0)
-{
-    QJsonArray list;
-    for (const QString &p : passwords)
-        list.append(QJsonObject{{"authPassword", p}});
-    return QJsonObject{{"snNum", sn}, {"fourthGen", fourthGen}, {"authPasswordVec", list}};
+    return velkor::test::accountElement(name, devices, permission, password, "t-" + name, 42);
 }
 
 QStringList passwordsOf(const device_num_info_t &record)

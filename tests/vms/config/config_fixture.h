@@ -6,6 +6,7 @@
 #include "home_test.h"
 #include "toolWidget/encryption.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -21,6 +22,27 @@ public:
 };
 
 inline const encryption::Key kTestKey = {0x0badf00du, 0x12345678u, 0x9abcdef0u, 0x0fedcba9u};
+
+// Elements of the account file, as the store writes them.
+inline QJsonObject accountElement(const QString &name, const QJsonArray &devices = {},
+                                  const QJsonValue &permission = 255, const QString &password = {},
+                                  const QString &token = {}, qint64 userID = 0)
+{
+    return QJsonObject{{"account_info", QJsonObject{{"account", name},
+                                                    {"password", password},
+                                                    {"permission", permission},
+                                                    {"userToken", token},
+                                                    {"userID", userID},
+                                                    {"device_info", devices}}}};
+}
+
+inline QJsonObject deviceElement(const QString &sn, const QStringList &passwords, int fourthGen = 0)
+{
+    QJsonArray list;
+    for (const QString &p : passwords)
+        list.append(QJsonObject{{"authPassword", p}});
+    return QJsonObject{{"snNum", sn}, {"fourthGen", fourthGen}, {"authPasswordVec", list}};
+}
 
 class ConfigTest : public HomeTest
 {

@@ -17,6 +17,8 @@
 using velkor::test::ConfigTest;
 using velkor::test::LogCapture;
 using velkor::test::Store;
+using velkor::test::accountElement;
+using velkor::test::deviceElement;
 
 namespace {
 
@@ -99,24 +101,6 @@ void expectCreatedAs(ConfigInfo &s)
 QJsonObject accountFile(const QJsonArray &accounts)
 {
     return QJsonObject{{"account", accounts}};
-}
-
-QJsonObject accountElement(const QString &name, const QJsonArray &devices = {}, const QJsonValue &permission = 255)
-{
-    return QJsonObject{{"account_info", QJsonObject{{"account", name},
-                                                    {"password", ""},
-                                                    {"permission", permission},
-                                                    {"userToken", ""},
-                                                    {"userID", 0},
-                                                    {"device_info", devices}}}};
-}
-
-QJsonObject deviceElement(const QString &sn, const QStringList &passwords, int fourthGen = 0)
-{
-    QJsonArray list;
-    for (const QString &p : passwords)
-        list.append(QJsonObject{{"authPassword", p}});
-    return QJsonObject{{"snNum", sn}, {"fourthGen", fourthGen}, {"authPasswordVec", list}};
 }
 
 } // namespace
