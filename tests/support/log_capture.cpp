@@ -1,34 +1,47 @@
 #include "log_capture.h"
 
-#include <atomic>
+#include <algorithm>
+#include <vector>
 
 namespace velkor::test {
 
-static std::atomic<LogCapture *> g_active{nullptr};
+namespace {
+// Captures may nest: every live capture gets each line, and the handler that was installed
+// before the first capture still receives it once.
+QMutex g_stackMutex;
+std::vector<LogCapture *> g_stack;
+QtMessageHandler g_outer = nullptr;
+} // namespace
 
 LogCapture::LogCapture()
 {
-    g_active = this;
-    m_previous = qInstallMessageHandler(&LogCapture::handler);
+    QMutexLocker lock(&g_stackMutex);
+    if (g_stack.empty())
+        g_outer = qInstallMessageHandler(&LogCapture::handler);
+    g_stack.push_back(this);
 }
 
 LogCapture::~LogCapture()
 {
-    qInstallMessageHandler(m_previous);
-    g_active = nullptr;
+    QMutexLocker lock(&g_stackMutex);
+    g_stack.erase(std::remove(g_stack.begin(), g_stack.end(), this), g_stack.end());
+    if (g_stack.empty())
+        qInstallMessageHandler(g_outer);
 }
 
 void LogCapture::handler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
 {
-    LogCapture *self = g_active.load();
-    if (!self)
-        return;
+    QtMessageHandler outer = nullptr;
     {
-        QMutexLocker lock(&self->m_mutex);
-        self->m_lines << msg;
+        QMutexLocker lock(&g_stackMutex);
+        for (LogCapture *capture : g_stack) {
+            QMutexLocker own(&capture->m_mutex);
+            capture->m_lines << msg;
+        }
+        outer = g_outer;
     }
-    if (self->m_previous)
-        self->m_previous(type, ctx, msg);
+    if (outer)
+        outer(type, ctx, msg);
 }
 
 QStringList LogCapture::lines() const

@@ -1,6 +1,7 @@
 #pragma once
 // Captures the client's log lines (everything sent through Qt's message handler) while alive,
-// so tests can assert on exact log texts. Lines still go on to the previous handler.
+// so tests can assert on exact log texts. Captures may nest; lines still reach the handler
+// installed before the first capture.
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -25,7 +26,6 @@ private:
     static void handler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg);
     mutable QMutex m_mutex;
     QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
 };
 
 } // namespace velkor::test
