@@ -1,0 +1,19 @@
+#pragma once
+// Reads a window's style sheets from "./qss/" and applies them, joined in list order.
+// Same joining rule as the shared style-sheet manager: a missing file adds nothing.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class QWidget;
+
+namespace velkor {
+
+QString joinStyleSheets(const QStringList &paths);
+void applyStyleSheets(const QList<QWidget *> &widgets, const QStringList &paths);
+
+// The drop shadow every frameless pop-up draws on its inner panel.
+void addPanelShadow(QWidget *panel, QObject *owner);
+
+} // namespace velkor
