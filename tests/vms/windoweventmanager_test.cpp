@@ -87,10 +87,8 @@ TEST_F(TitleBarWindow, PressDragRelease)
     const QPoint start = window.pos();
     EXPECT_EQ(send(QEvent::MouseButtonPress, {400, 10}, Qt::LeftButton, Qt::LeftButton), 1);
     EXPECT_EQ(send(QEvent::MouseMove, {430, 30}, Qt::NoButton, Qt::LeftButton), 3);
-    // Where the platform could not take the move over, the window follows by hand.
-    if (window.pos() != start) {
-        EXPECT_EQ(window.pos(), start + QPoint(30, 20));
-    }
+    // The offscreen platform cannot move windows itself, so the window follows by hand.
+    EXPECT_EQ(window.pos(), start + QPoint(30, 20));
     EXPECT_EQ(send(QEvent::MouseButtonRelease, {430, 30}, Qt::LeftButton, Qt::NoButton), 2);
     const QPoint after = window.pos();
     // After the release, moving the mouse does nothing to the window.

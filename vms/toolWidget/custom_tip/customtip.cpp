@@ -83,6 +83,8 @@ void CustomTip::setText(const QString &title, const QString &text)
 {
     m_title->setText(title);
     m_text->setText(text);
+    // Measure in the font the style sheet gives the label, not the one it had before polishing.
+    m_text->ensurePolished();
     const QFontMetrics fm(m_text->font());
     const QRect bounds = fm.boundingRect(QRect(0, 0, kTextWidth, 0), Qt::TextWordWrap, text);
     m_text->setFixedHeight(bounds.height());
