@@ -78,6 +78,8 @@ void SlideButton::paintEvent(QPaintEvent *)
     if (isEnabled())
         track.setAlpha(255);
     QPainterPath shape;
+    // Winding fill: the overlapping end circles and middle bar form one solid union.
+    shape.setFillRule(Qt::WindingFill);
     shape.addEllipse(QRectF(0, 0, d, d));
     shape.addEllipse(QRectF(w - d, 0, d, d));
     shape.addRect(QRectF(d / 2, 0, w - d, h));

@@ -114,6 +114,9 @@ TEST(SlideButton, SetCheckedChangesColoursButNotTheKnob)
     const QImage img = render(button);
     // Right end of the track shows the on colour; the knob (white) is still on the left.
     EXPECT_EQ(img.pixelColor(44, 10), QColor(254, 164, 3));
+    // The middle of the track, where the end circles and the bar overlap, is filled too.
+    EXPECT_EQ(img.pixelColor(25, 10), QColor(254, 164, 3));
+    EXPECT_EQ(img.pixelColor(25, 1), QColor(254, 164, 3));
     EXPECT_EQ(img.pixelColor(10, 10), QColor(Qt::white));
 }
 
