@@ -10,16 +10,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-// Application font at the given pixel size; the shared font object is owned elsewhere.
-QFont appFont(int pixels)
-{
-    QFont f;
-    f.setPixelSize(pixels);
-    return f;
-}
-} // namespace
-
 ApplicationTrayController::ApplicationTrayController(QWidget *parent)
     : QWidget(parent)
 {
@@ -75,10 +65,10 @@ void ApplicationTrayController::initWidget()
     m_group->addButton(m_closeRadio, 1);
     m_minRadio->setChecked(true);
 
-    m_minRadio->setFont(appFont(20));
-    m_closeRadio->setFont(appFont(20));
-    m_confirm->setFont(appFont(18));
-    m_noRemind->setFont(appFont(18));
+    m_minRadio->setFont(velkor::appFont(20));
+    m_closeRadio->setFont(velkor::appFont(20));
+    m_confirm->setFont(velkor::appFont(18));
+    m_noRemind->setFont(velkor::appFont(18));
     velkor::applyStyleSheets({this}, {"./qss/ApplicationTrayController.qss", "./qss/setting.qss"});
 }
 

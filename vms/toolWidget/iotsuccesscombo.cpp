@@ -43,10 +43,7 @@ void IotSuccessCombo::initUi()
 {
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    // Application font at 16 px; the shared font object is owned elsewhere.
-    QFont f;
-    f.setPixelSize(16);
-    m_label->setFont(f);
+    m_label->setFont(velkor::appFont(16));
     m_label->setAlignment(Qt::AlignCenter);
     hide();
 }

@@ -9,16 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-// Application font at the given pixel size; the shared font object is owned elsewhere.
-QFont appFont(int pixels)
-{
-    QFont f;
-    f.setPixelSize(pixels);
-    return f;
-}
-} // namespace
-
 TrayMessageLabel::TrayMessageLabel(QWidget *parent)
     : QWidget(parent)
 {
@@ -45,11 +35,11 @@ TrayMessageLabel::TrayMessageLabel(QWidget *parent)
     m_name->setFlat(true);
     m_name->setFixedWidth(109);
     m_name->setCursor(Qt::PointingHandCursor);
-    m_name->setFont(appFont(14));
+    m_name->setFont(velkor::appFont(14));
     m_number = new QLabel(row);
     m_number->setObjectName("numLabel");
     m_number->setFixedWidth(17);
-    m_number->setFont(appFont(14));
+    m_number->setFont(velkor::appFont(14));
     layout->addWidget(icon);
     layout->addWidget(m_name);
     layout->addWidget(m_number);
@@ -108,7 +98,7 @@ TrayMessageLeftWidget::TrayMessageLeftWidget(QWidget *parent)
     m_stop = new QPushButton(tr("取消闪烁"), header);
     m_stop->setObjectName("cal_pushButton");
     m_stop->setFlat(true);
-    m_stop->setFont(appFont(14));
+    m_stop->setFont(velkor::appFont(14));
     m_stop->setCursor(Qt::PointingHandCursor);
     headerLayout->addWidget(icon);
     headerLayout->addWidget(m_stop);

@@ -25,6 +25,13 @@ void applyStyleSheets(const QList<QWidget *> &widgets, const QStringList &paths)
             w->setStyleSheet(text);
 }
 
+QFont appFont(int pixels)
+{
+    QFont font;
+    font.setPixelSize(pixels);
+    return font;
+}
+
 void addPanelShadow(QWidget *panel, QObject *owner)
 {
     auto *shadow = new QGraphicsDropShadowEffect(owner);

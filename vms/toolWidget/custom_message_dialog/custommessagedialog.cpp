@@ -141,11 +141,8 @@ CustomMessageDialog::CustomMessageDialog(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    // Application font at 18 px; the shared font object is owned elsewhere.
-    QFont buttonFont;
-    buttonFont.setPixelSize(18);
-    m_confirm->setFont(buttonFont);
-    m_cancel->setFont(buttonFont);
+    m_confirm->setFont(velkor::appFont(18));
+    m_cancel->setFont(velkor::appFont(18));
     velkor::addPanelShadow(m_top, this);
     velkor::applyStyleSheets({this}, {"./qss/CustomMessageDialog.qss", "./qss/setting.qss"});
 }
