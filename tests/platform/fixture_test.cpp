@@ -1,0 +1,108 @@
+// The fixture format: the built-in demo, the rules every member is checked against, and the
+// file that overrides the demo.
+#include "cloud_test_util.h"
+#include "fixture.h"
+#include "home_test.h"
+
+#include <set>
+
+using namespace qvemu;
+
+TEST(Fixture, DemoCoversEveryDeviceShape)
+{
+    Fixture fx;
+    std::string error, text = demoFixtureText();
+    ASSERT_TRUE(parseFixture(text.data(), text.size(), &fx, &error)) << error;
+    bool ptzZoom = false, twoLens = false, sleeping = false, alwaysOn = false, offline = false,
+         password = false, climate = false, noCard = false, busyCard = false;
+    std::set<int> channelStates;
+    for (const FxDevice &d : fx.devices) {
+        ptzZoom |= d.caps.ptz && d.caps.zmf;
+        twoLens |= d.caps.msc == 2;
+        sleeping |= (d.kind == 7 || d.kind == 18) && d.status == "dormancy";
+        alwaysOn |= (d.kind == 7 || d.kind == 18) && d.caps.aov && d.status == "online";
+        offline |= d.status == "offline";
+        password |= !d.password.empty();
+        climate |= d.caps.humidity && d.caps.temperature;
+        noCard |= d.dp.count("114") && d.dp.at("114") == "0";
+        busyCard |= d.dp.count("114") && d.dp.at("114") == "3";
+        for (const FxChannel &c : d.channels)
+            channelStates.insert(c.state);
+    }
+    EXPECT_TRUE(ptzZoom && twoLens && sleeping && alwaysOn && offline && password && climate &&
+                noCard && busyCard);
+    EXPECT_EQ(channelStates, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(fx.accounts.front().password.empty());
+}
+
+TEST(Fixture, BadInputNamesTheMemberAndRule)
+{
+    const std::string base = R"({"accounts":[{"account":"a","password":"p","userId":1}],"devices":[)";
+    struct Case
+    {
+        std::string text, error;
+    } cases[] = {
+        {"", "fixture: not valid JSON"},
+        {"[1]", "fixture: must be a JSON object"},
+        {"{}", "fixture.accounts: at least one account is needed"},
+        {R"({"accounts":[{"account":"a","password":"p"}]})", "fixture.accounts[0].userId: missing"},
+        {R"({"accounts":[{"account":"a","password":"p","userId":1.5}]})", "whole number"},
+        {base + R"({"list":13,"serial":"A","deviceId":1}]})", "fixture.devices[0].list: must be a whole number"},
+        {base + R"({"list":0,"serial":"../x","deviceId":1}]})", "fixture.devices[0].serial"},
+        {base + R"({"list":0,"serial":"..","deviceId":1}]})", "fixture.devices[0].serial"},
+        {base + R"({"list":0,"serial":"A","deviceId":1},{"list":1,"serial":"A","deviceId":2}]})",
+         "fixture.devices[1].serial: \"A\" appears twice"},
+        {base + R"({"list":0,"serial":"A","deviceId":1,"name":")" + std::string(96, 'n') + R"("}]})",
+         "fixture.devices[0].name: longer than 95 bytes"},
+        {base + R"({"list":0,"serial":"A","deviceId":1,"channels":[]}]})", "only NVRs"},
+        {base + R"({"list":8,"serial":"N","deviceId":1,"channels":[{"index":1,"state":1}]}]})",
+         "channels[0].serial: required unless the state is 0"},
+        {base + R"({"list":8,"serial":"N","deviceId":1,"channels":[{"index":1},{"index":1}]}]})",
+         "channels[1].index: appears twice"},
+        {base + R"({"list":0,"serial":"A","deviceId":1,"dp":{"abc":"1"}}]})", "decimal data-point id"},
+        {base + R"({"list":0,"serial":"A","deviceId":1,"caps":{"msc":9}}]})", "more than 8 lenses"},
+        {base + R"({"list":0,"serial":"A","deviceId":1,"account":"zed"}]})", "no such account"},
+        {R"({"accounts":[{"account":"a","password":"p","userId":1}],"qr":{"durationSecond":0}})",
+         "fixture.qr.durationSecond"},
+        {R"({"accounts":[{"account":"a","password":"p","userId":1}],"latencyMs":{"login":-1}})",
+         "fixture.latencyMs.login"},
+    };
+    for (const Case &c : cases) {
+        Fixture fx;
+        std::string error;
+        EXPECT_FALSE(parseFixture(c.text.data(), c.text.size(), &fx, &error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
+    }
+    std::string big(FIXTURE_MAX_BYTES + 1, ' ');
+    Fixture fx;
+    std::string error;
+    EXPECT_FALSE(parseFixture(big.data(), big.size(), &fx, &error));
+    EXPECT_EQ(error, "fixture: larger than 1 MiB");
+}
+
+class FixtureFile : public velkor::test::HomeTest
+{
+};
+
+TEST_F(FixtureFile, FileInTheWorkingDirectoryReplacesTheDemo)
+{
+    // This process has not touched the cloud yet, so its first use reads the file.
+    writeFile("cloud_fixture.json", cloudtest::kFixture);
+    QVHttpReq *h = getQVHttpReqInterface();
+    EXPECT_EQ(h->check_is_msc("DUO1"), 2);
+    EXPECT_EQ(h->check_is_msc("EMUDUO0001"), 0);
+}
+
+TEST_F(FixtureFile, BadFileFallsBackToTheDemoWithAnError)
+{
+    QByteArray file = path("broken.json").toLocal8Bit();
+    writeFile("broken.json", "{\"accounts\": 5}");
+    qputenv("VELKOR_CLOUD_FIXTURE", file);
+    testing::internal::CaptureStderr();
+    QVHttpReq *h = getQVHttpReqInterface();
+    EXPECT_EQ(h->check_is_msc("EMUDUO0001"), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("broken.json: fixture.accounts: must be an array; using the built-in demo"),
+              std::string::npos) << err;
+    qunsetenv("VELKOR_CLOUD_FIXTURE");
+}
