@@ -1,0 +1,70 @@
+#include "filekey.h"
+
+#include "apphome.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+
+namespace velkor {
+
+namespace {
+constexpr const char *kKeyEnv = "VELKOR_FILE_KEY";
+constexpr const char *kKeyJson = "file_key";
+} // namespace
+
+bool parseFileKey(const QString &text, FileKey &key)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 32)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const uint v = t.mid(i * 8, 8).toUInt(&ok, 16);
+        if (!ok)
+            return false;
+        key[size_t(i)] = v;
+    }
+    return true;
+}
+
+QString securitySetting(const char *envName, const char *jsonKey, const QString &home)
+{
+    if (qEnvironmentVariableIsSet(envName))
+        return qEnvironmentVariable(envName);
+    QFile f(home + QStringLiteral("/rc/security.json"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.read(64 * 1024));
+    return doc.object().value(QLatin1String(jsonKey)).toString();
+}
+
+bool fileKey(FileKey &key)
+{
+    // Re-read only when the source changes (another VELKOR_HOME or VELKOR_FILE_KEY).
+    static QMutex mutex;
+    static QString cachedSource = QStringLiteral("-");
+    static bool cachedOk = false;
+    static FileKey cachedKey{};
+
+    const QString home = homeDirectory();
+    const QString source = home + QChar(0) + (qEnvironmentVariableIsSet(kKeyEnv) ? QStringLiteral("env:") : QString())
+                           + qEnvironmentVariable(kKeyEnv);
+    QMutexLocker lock(&mutex);
+    if (source != cachedSource) {
+        cachedSource = source;
+        cachedOk = parseFileKey(securitySetting(kKeyEnv, kKeyJson, home), cachedKey);
+    }
+    if (cachedOk)
+        key = cachedKey;
+    return cachedOk;
+}
+
+QString iotAuthcode()
+{
+    return securitySetting("VELKOR_IOT_AUTHCODE", "iot_authcode", homeDirectory());
+}
+
+} // namespace velkor

@@ -1,0 +1,28 @@
+#pragma once
+// Deployment secrets kept out of the source: the file cipher key and the IoT application
+// credential. Each comes from its environment variable when set, else from the home folder's
+// "rc/security.json" (shipped with the development values). Values are never logged.
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace velkor {
+
+using FileKey = std::array<uint32_t, 4>;
+
+// 32 hexadecimal digits, read as four 32-bit words, most significant digit first.
+bool parseFileKey(const QString &text, FileKey &key);
+
+// The value named by envName when that variable is set, else jsonKey of
+// <home>/rc/security.json; empty when neither has it. Uncached.
+QString securitySetting(const char *envName, const char *jsonKey, const QString &home);
+
+// VELKOR_FILE_KEY / "file_key"; false when missing or malformed. Cached per source, cheap
+// enough to call for every log line, safe from any thread.
+bool fileKey(FileKey &key);
+
+// VELKOR_IOT_AUTHCODE / "iot_authcode"; empty when missing.
+QString iotAuthcode();
+
+} // namespace velkor
