@@ -6,6 +6,11 @@
 #include <QLocale>
 #include <QThread>
 #include <QVector>
+#include <QtEndian>
+
+#include <cstring>
+
+#include "toolWidget/encryption.h"
 
 
 VmsLog *VmsLog::_instance = nullptr;
@@ -27,9 +32,12 @@ QByteArray levelMark(QtMsgType type)
     return " ";
 }
 
-// Wiring to the settings, the file cipher and the platform log; filled in as those land.
-bool encryptionEnabled() { return false; }
-void encipherWords(quint32 *, int) {}
+// Wiring to the settings and the platform log; filled in as those land.
+bool encryptionSwitchOn() { return false; }
+
+// Enciphered lines need the file key; without one the sink keeps to the clear-mode filter
+// rather than write lines that only look enciphered.
+bool encryptionEnabled() { return encryptionSwitchOn() && encryption::hasFileKey(); }
 void registerPlatformCallback(void (*)(int, const char *, const char *)) {}
 
 } // namespace
@@ -103,10 +111,15 @@ QByteArray VmsLog::formatLine(const QDateTime &now, qint64 pid, qint64 tid, QtMs
 QByteArray VmsLog::encipherLine(const QByteArray &line)
 {
     const int words = (line.size() + 3) / 4;
-    QVector<quint32> buffer(words, 0);
+    QVector<uint32_t> buffer(words, 0);
     if (words > 0)
         memcpy(buffer.data(), line.constData(), size_t(line.size()));
-    encipherWords(buffer.data(), words);
+    // Little-endian words whatever the host, as in the stored files.
+    for (uint32_t &w : buffer)
+        w = qFromLittleEndian(w);
+    encryption::xxtea_encrypt(buffer.data(), uint32_t(words));
+    for (uint32_t &w : buffer)
+        w = qToLittleEndian(w);
     const QByteArray raw(reinterpret_cast<const char *>(buffer.constData()), words * 4);
     return QByteArray(kEncryptedPrefix) + raw.toBase64();
 }

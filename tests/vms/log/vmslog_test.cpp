@@ -1,6 +1,8 @@
 #include "vmslog.h"
 
 #include "home_test.h"
+#include "config/filekey.h"
+#include "toolWidget/encryption.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -114,6 +116,38 @@ TEST(VmsLogFormat, FileNameUsesCreationTimeWith24HourClock)
     EXPECT_EQ(VmsLog::fileNameFor(kDay1), "./log/vms-2026-01-05_09-07-03.log");
     EXPECT_EQ(VmsLog::fileNameFor(QDateTime(QDate(2026, 11, 30), QTime(21, 0, 9))),
               "./log/vms-2026-11-30_21-00-09.log");
+}
+
+// Reverses the enciphered form: Base64, little-endian words, XXTEA under the file key.
+QByteArray decipherLine(const QByteArray &written)
+{
+    const QByteArray prefix = "[ENCRYPTED] ";
+    EXPECT_TRUE(written.startsWith(prefix)) << written.constData();
+    QByteArray raw = QByteArray::fromBase64(written.mid(prefix.size()));
+    EXPECT_EQ(raw.size() % 4, 0);
+    velkor::FileKey key;
+    EXPECT_TRUE(velkor::fileKey(key));
+    return encryption::decipherFileBytes(raw, key);
+}
+
+TEST_F(VmsLogTest, EncipheredFormIsPaddedToWholeWordsAndDeciphersBack)
+{
+    copyResources();
+    for (int length : {0, 1, 3, 4, 5, 7, 8, 10, 47, 48, 49, 301}) {
+        QByteArray line;
+        for (int i = 0; i < length; ++i)
+            line += char('a' + i % 26);
+        const QByteArray written = VmsLog::encipherLine(line);
+        const QByteArray raw = QByteArray::fromBase64(written.mid(12));
+        const int padded = (length + 3) / 4 * 4;
+        ASSERT_EQ(raw.size(), padded) << length;
+        EXPECT_EQ(written, "[ENCRYPTED] " + raw.toBase64()) << length;
+        if (length <= 4)  // one word: encoded but left as it is
+            EXPECT_EQ(raw, line + QByteArray(padded - length, '\0'));
+        else
+            EXPECT_NE(raw.left(length), line);
+        EXPECT_EQ(decipherLine(written), line + QByteArray(padded - length, '\0')) << length;
+    }
 }
 
 TEST_F(VmsLogTest, ClearModeWritesOnlyInfoFatalAndPlatformLinesFromLevel3)
