@@ -1,4 +1,5 @@
 #include "apphome.h"
+#include "config/configinfo.h"
 #include "myapplication.h"
 
 #include <QDebug>
@@ -8,5 +9,6 @@ int main(int argc, char *argv[])
     MyApplication app(argc, argv);
     if (!velkor::enterHomeDirectory())
         qWarning() << "cannot enter working directory" << velkor::homeDirectory();
+    ConfigInfo::GetInstance();
     return app.exec();
 }
