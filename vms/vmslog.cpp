@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "config/configinfo.h"
 #include "toolWidget/encryption.h"
 
 
@@ -32,14 +33,25 @@ QByteArray levelMark(QtMsgType type)
     return " ";
 }
 
-// Wiring to the settings and the platform log; filled in as those land.
-bool encryptionSwitchOn() { return false; }
+// Wiring to the platform log; filled in as it lands.
+void registerPlatformCallback(void (*)(int, const char *, const char *)) {}
+
+// Read afresh for every line, so the switch takes effect with the next one. A line logged while
+// the settings themselves are being made keeps to the clear-mode filter.
+bool encryptionSwitchOn()
+{
+    thread_local bool reading = false;
+    if (reading)
+        return false;
+    reading = true;
+    const bool on = ConfigInfo::GetInstance()->getConfigLogEncryptEnabled();
+    reading = false;
+    return on;
+}
 
 // Enciphered lines need the file key; without one the sink keeps to the clear-mode filter
 // rather than write lines that only look enciphered.
 bool encryptionEnabled() { return encryptionSwitchOn() && encryption::hasFileKey(); }
-void registerPlatformCallback(void (*)(int, const char *, const char *)) {}
-
 } // namespace
 
 VmsLog *VmsLog::instance()

@@ -4,15 +4,15 @@
 #include <QDebug>
 #include <QLocale>
 
+#include "config/configinfo.h"
+
 namespace {
 
 const char kChineseQm[] = ":/Translations/lang_Chinses.qm";
 const char kEnglishQm[] = ":/Translations/lang_English.qm";
 const char kKoreanQm[] = ":/Translations/lang_Korean.qm";
 
-// Wiring to the settings and the platform; filled in as those land.
-int storedLanguage() { return -1; }
-void storeLanguage(int) {}
+// Wiring to the platform; filled in as it lands.
 void sendToPlatform(const QString &) {}
 
 } // namespace
@@ -63,7 +63,7 @@ LanguageTranslator::Choice LanguageTranslator::choose(int stored, const QStringL
 
 void LanguageTranslator::VmsStartSetLanguage()
 {
-    startWith(storedLanguage(), QLocale::system().uiLanguages());
+    startWith(ConfigInfo::GetInstance()->getVmsLngType(), QLocale::system().uiLanguages());
 }
 
 void LanguageTranslator::startWith(int stored, const QStringList &uiLanguages)
@@ -74,7 +74,7 @@ void LanguageTranslator::startWith(int stored, const QStringList &uiLanguages)
     if (!c.detectedEntry.isEmpty())
         qDebug() << "Detected Chinese language:" << c.detectedEntry;
     if (c.storeValue >= 0)
-        storeLanguage(c.storeValue);
+        ConfigInfo::GetInstance()->setVmsLngType(c.storeValue);
     languageCode = c.languageCode;
     sendToPlatform(languageCode);
     qDebug() << c.logText;

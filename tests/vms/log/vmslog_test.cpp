@@ -1,6 +1,7 @@
 #include "vmslog.h"
 
 #include "home_test.h"
+#include "config/configinfo.h"
 #include "config/filekey.h"
 #include "toolWidget/encryption.h"
 
@@ -176,6 +177,52 @@ TEST_F(VmsLogTest, ClearModeWritesOnlyInfoFatalAndPlatformLinesFromLevel3)
         "via callback",
     };
     EXPECT_EQ(readLines(log->currentFileName()), expected);
+}
+
+TEST_F(VmsLogTest, EncryptedModeWritesEveryLineEnciphered)
+{
+    copyResources();
+    ConfigInfo::GetInstance()->setConfigLogEncryptEnabled(true);
+    log->toFile(true);
+    const QMessageLogContext ctx = context("f.cpp", 9);
+    const QList<QtMsgType> types = {QtDebugMsg, QtWarningMsg, QtCriticalMsg, QtInfoMsg, QtFatalMsg};
+    for (QtMsgType type : types)
+        log->Message(type, ctx, QString::fromUtf8("secret-free text 中 %1").arg(int(type)));
+    log->platformLine(2, "sdk level 2");
+    log->platformLine(0, "abc");
+    // The switch is read for every line.
+    ConfigInfo::GetInstance()->setConfigLogEncryptEnabled(false);
+    log->Message(QtInfoMsg, ctx, "clear again");
+
+    const qint64 pid = QCoreApplication::applicationPid();
+    QList<QByteArray> expected;
+    for (QtMsgType type : types)
+        expected << VmsLog::formatLine(kDay1, pid, thisThread(), type, ctx,
+                                       QString::fromUtf8("secret-free text 中 %1").arg(int(type)));
+    expected << "sdk level 2" << "abc";
+
+    const QStringList lines = readLines(log->currentFileName());
+    ASSERT_EQ(lines.size(), expected.size() + 1);
+    for (int i = 0; i < expected.size(); ++i) {
+        const QByteArray plain = decipherLine(lines[i].toUtf8());
+        const int pad = (4 - expected[i].size() % 4) % 4;
+        EXPECT_EQ(plain, expected[i] + QByteArray(pad, '\0')) << i;
+    }
+    EXPECT_TRUE(lines.last().contains(" I clear again "));
+}
+
+TEST_F(VmsLogTest, EncryptionWithoutAFileKeyKeepsToTheClearFilter)
+{
+    // No rc/security.json and no VELKOR_FILE_KEY: nothing can be enciphered.
+    qunsetenv("VELKOR_FILE_KEY");
+    ConfigInfo::GetInstance()->setConfigLogEncryptEnabled(true);
+    log->toFile(true);
+    log->Message(QtDebugMsg, context("f.cpp", 1), "debug stays out");
+    log->Message(QtInfoMsg, context("f.cpp", 2), "info");
+    log->platformLine(2, "dropped");
+    const QStringList lines = readLines(log->currentFileName());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(" I info "));
 }
 
 TEST_F(VmsLogTest, FirstQtMessageOfANewDayStartsTheNextFile)

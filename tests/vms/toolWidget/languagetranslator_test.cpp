@@ -1,5 +1,7 @@
 #include "toolWidget/languagetranslator.h"
 
+#include "config/configinfo.h"
+#include "home_test.h"
 #include "log_capture.h"
 
 #include <QCoreApplication>
@@ -80,13 +82,35 @@ TEST(LanguageInstall, UnknownValueInstallsNothing)
     EXPECT_TRUE(capture.lines().isEmpty());
 }
 
-TEST(LanguageInstall, FollowingTheSystemLogsTheDetectedEntry)
+class LanguageStore : public velkor::test::HomeTest
 {
-    velkor::test::LogCapture capture;
-    LanguageTranslator::GetInstance()->startWith(-1, {"en-US", "zh-Hans-CN"});
-    EXPECT_TRUE(capture.contains("Detected Chinese language:"));
-    EXPECT_TRUE(capture.contains("zh-Hans-CN"));
-    EXPECT_TRUE(capture.contains(QString::fromUtf8("中文")));
+};
+
+TEST_F(LanguageStore, FollowingTheSystemStoresTheChoice)
+{
+    copyResources();
+    ConfigInfo *config = ConfigInfo::GetInstance();
+    ASSERT_EQ(config->getVmsLngType(), -1);
+    {
+        velkor::test::LogCapture capture;
+        LanguageTranslator::GetInstance()->startWith(-1, {"en-US", "zh-Hans-CN"});
+        EXPECT_TRUE(capture.contains("Detected Chinese language:"));
+        EXPECT_TRUE(capture.contains("zh-Hans-CN"));
+        EXPECT_TRUE(capture.contains(QString::fromUtf8("中文")));
+    }
+    EXPECT_EQ(config->getVmsLngType(), 0);
+    EXPECT_EQ(LanguageTranslator::GetInstance()->currentTranslator().filePath(), ":/Translations/lang_Chinses.qm");
+
+    config->setVmsLngType(-1);
+    LanguageTranslator::GetInstance()->startWith(-1, {"zh-Hans", "en-US"});
+    EXPECT_EQ(config->getVmsLngType(), 1);
+    EXPECT_EQ(LanguageTranslator::GetInstance()->currentLanguageCode(), "en");
+
+    // A stored choice is used as it is and not stored again.
+    config->setVmsLngType(2);
+    LanguageTranslator::GetInstance()->VmsStartSetLanguage();
+    EXPECT_EQ(config->getVmsLngType(), 2);
+    EXPECT_EQ(LanguageTranslator::GetInstance()->currentLanguageCode(), "ko");
 }
 
 TEST(LanguageInstall, SwitchingWhileRunningUsesTheStoredValuesAndAnnounces)
