@@ -1,0 +1,166 @@
+#pragma once
+// The embedded emulated cloud. Every cloud operation of the SDK objects goes through
+// Cloud::call, the one seam: it journals the call, applies scripted faults, holds and latency,
+// runs the model on the SDK thread and sends the answer out through the call's lane.
+#include "dispatcher.h"
+#include "fixture.h"
+#include "hv_compat.h"
+#include "qv_records.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class QVPlayer;
+
+namespace qvemu {
+
+// Session credentials as the caller's interface held them when it made the call.
+struct Creds
+{
+    std::string token;
+    int64_t userId = 0;
+};
+
+struct Answer
+{
+    int code = 1001;
+    std::string text;
+    QVMap map;
+    // Runs on the answer's thread just before the answer function: SDK records the caller reads
+    // (fields, lists) are changed there, so the caller never sees them change under its feet.
+    std::function<void()> apply;
+    bool tokenInvalid = false; // the token-invalid callback runs first
+    std::vector<std::string> items; // serials for per-item callbacks, in order
+};
+
+enum Codes {
+    OK = 1001,
+    QR_PENDING = 1002,
+    QR_EXPIRED = 1003,
+    UNKNOWN_ACCOUNT = 1004,
+    WRONG_PASSWORD = 1005,
+    BAD_REQUEST = 1006,
+    RENAME_LOCKED = 1007,
+    SESSION_INVALID = 1023,
+};
+
+class Cloud
+{
+public:
+    static Cloud &get();
+
+    void call(const std::string &name, const std::string &args, Lane lane, bool playerAnswer,
+              std::function<Answer()> model, std::function<void(Answer &)> reply,
+              int extraLatencyMs = 0);
+    void journalLine(const std::string &kind, const std::string &name, const std::string &detail);
+    int latencyOf(const std::string &name);
+
+    bool load(const Fixture &fx);
+    std::recursive_mutex &mutex() { return m; }
+
+    // Model steps, run on the SDK thread under the cloud lock.
+    const FxAccount *account(const std::string &name) const;
+    const FxAccount *accountById(int64_t userId) const;
+    bool sessionValid(const Creds &c) const;
+    std::string tokenFor(const FxAccount &a) const;
+    Answer refused() const; // 1023 with the token-invalid callback
+    Answer login(const std::string &country, const std::string &phone, const std::string &acc,
+                 const std::string &password);
+    Answer qrInfo();
+    Answer qrPoll(const std::string &server, const std::string &code);
+    Answer iotConfig(const Creds &c);
+    Answer deviceList(const Creds &c, const std::string &iconDir);
+    Answer refreshDp(const Creds &c);
+    Answer ossToken(const Creds &c);
+    Answer playerLogin(QVPlayer *player, const std::string &loginData);
+
+    // Lookups used by synchronous calls; lock mutex() first.
+    const FxDevice *device(const std::string &sn) const;
+    const FxChannel *channel(const std::string &sn, const FxDevice **nvr = nullptr) const;
+    const FxChannel *channelAt(const std::string &nvrSn, int index) const;
+    const QVCaps *caps(const std::string &sn) const;
+    QVMap *dpOf(const std::string &sn, int channel); // the target of an NVR serial + channel
+    std::vector<const FxDevice *> devicesOf(int64_t userId) const;
+    std::string statusOf(const std::string &sn) const;
+    char *connectionReport() const;
+
+    // IoT link and MQTT.
+    void iotEvent(int cmd, const std::string &result);
+    void mqttPush(int topic, const std::string &payload);
+    void mqttClose();
+    // Connects with the given settings (null: the stored ones) when they belong to a valid
+    // session; a refused connect is journalled and raises no close.
+    void mqttStart(const MqttInfo *info, const Creds &c);
+    void mqttStop();
+
+    // State, guarded by mutex().
+    Fixture fx;
+    std::map<int64_t, int> tokenEpoch;   // a token names its epoch; revoking bumps it
+    struct Qr
+    {
+        std::string code, account;
+        int64_t issuedMs = 0;
+        bool confirmed = false;
+    };
+    std::vector<Qr> qrs;
+    bool iotUp = true;
+    int64_t iotUser = 0; // user of the IoT login, 0 = none
+    bool mqttConnected = false;
+    bool mqttStarted = false;
+    MqttInfo mqtt = {};
+    int64_t mqttUser = 0;
+    std::map<std::string, std::string> statuses;
+    std::map<std::string, QVMap> dps;
+    std::map<std::string, QVCaps> registeredCaps; // channels registered by check_is_exist_or_copy
+    std::map<std::string, std::array<int32_t, QV_MAX_LENS>> lensStore; // stable get_v_id answers
+    std::set<std::string> nvrChanged;
+    std::string lang;
+
+    // Control.
+    struct Fault
+    {
+        int code;
+        std::string text;
+        int left;
+    };
+    std::map<std::string, std::deque<Fault>> faults;
+    std::map<std::string, int> latency;
+    std::set<std::string> held;
+    std::vector<std::string> journal;
+
+private:
+    Cloud();
+    void resetState();
+    std::recursive_mutex m;
+};
+
+// Client-side callbacks the cloud calls back through.
+struct Hooks
+{
+    std::mutex mutex;
+    std::function<void(int, const HttpResponsePtr &)> tokenInvalid;
+    std::function<void(mqtt_client_t *, mqtt_message_t *)> mqttMessage;
+    std::function<void(mqtt_client_t *)> mqttConnect;
+    std::function<void(int, int)> mqttClose;
+    std::function<void(QVMap)> iotEvent;
+    static Hooks &get();
+};
+
+// Players alive, and the serial each is logged in to (for holding back removed records).
+void registerPlayer(QVPlayer *p);
+void unregisterPlayer(QVPlayer *p);
+void setPlayerSerial(QVPlayer *p, const std::string &sn);
+bool serialInUse(const std::string &sn);
+
+std::string mask(const std::string &secret);
+std::string hexDigest(const std::string &text, int chars);
+std::string str(const char *s);
+void copyText(char *dst, size_t cap, const std::string &src);
+
+} // namespace qvemu

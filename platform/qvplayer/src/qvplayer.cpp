@@ -1,0 +1,174 @@
+// Players: the IoT link and device login. Answers go through the cloud seam like every
+// other cloud operation.
+#include "QVPlayer.h"
+
+#include "emu_cloud.h"
+
+#include <cjson/cJSON.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+using namespace qvemu;
+
+namespace {
+
+std::function<void(Answer &)> playerReply(QVPlayerCallback cb)
+{
+    return [cb](Answer &a) {
+        if (cb)
+            cb(a.map);
+    };
+}
+
+Answer result(int r)
+{
+    Answer a;
+    a.map["result"] = std::to_string(r);
+    return a;
+}
+
+enum { MAX_DOC = 64 * 1024, WAKE_MS = 1500 };
+
+} // namespace
+
+QVPlayer::QVPlayer()
+{
+    std::memset(&mdevice, 0, sizeof mdevice);
+    mdevice.recInfo = new video_time_t[QV_DAY_TABLE_CAPACITY]();
+    mdevice.eventRecInfo = new video_time_t[QV_DAY_TABLE_CAPACITY]();
+    mdevice.cnt = mdevice.eventCnt = -1;
+    mdevice.speed = 1.0;
+    registerPlayer(this);
+}
+
+QVPlayer::~QVPlayer()
+{
+    unregisterPlayer(this);
+    delete[] mdevice.recInfo;
+    delete[] mdevice.eventRecInfo;
+    std::free(loginData);
+}
+
+int QVPlayer::iot_login(const char *doc)
+{
+    std::string text = str(doc);
+    if (text.size() > MAX_DOC)
+        text.clear();
+    std::unique_ptr<cJSON, void (*)(cJSON *)> j(cJSON_ParseWithLength(text.data(), text.size()), cJSON_Delete);
+    const cJSON *server = cJSON_GetObjectItemCaseSensitive(j.get(), "server_ip");
+    const cJSON *extra = cJSON_GetObjectItemCaseSensitive(j.get(), "extra_params");
+    const cJSON *auth = cJSON_GetObjectItemCaseSensitive(j.get(), "authcode");
+    int64_t clientId = 0;
+    if (cJSON_IsString(extra)) {
+        std::unique_ptr<cJSON, void (*)(cJSON *)> e(cJSON_Parse(extra->valuestring), cJSON_Delete);
+        const cJSON *id = cJSON_GetObjectItemCaseSensitive(e.get(), "clientid");
+        if (cJSON_IsString(id))
+            clientId = std::strtoll(id->valuestring, nullptr, 10);
+    }
+    std::string serverIp = cJSON_IsString(server) ? server->valuestring : "";
+    bool hasAuth = cJSON_IsString(auth) && auth->valuestring[0];
+    Cloud::get().call("iot_login",
+                      "(server_ip=" + serverIp + ",clientid=" + std::to_string(clientId) +
+                          ",authcode=" + (hasAuth ? mask(auth->valuestring) : "(none)") + ")",
+                      Lane::Sdk, true, [clientId, serverIp, hasAuth] {
+                          Cloud &c = Cloud::get();
+                          bool ok = c.iotUp && hasAuth && !serverIp.empty() && c.accountById(clientId);
+                          c.iotUser = ok ? clientId : 0;
+                          return result(ok ? 0 : -1);
+                      }, [](Answer &a) { Cloud::get().iotEvent(1, a.map["result"]); });
+    return 0;
+}
+
+void QVPlayer::iot_logout()
+{
+    std::lock_guard<std::recursive_mutex> lock(Cloud::get().mutex());
+    Cloud::get().journalLine("call", "iot_logout", "");
+    Cloud::get().iotUser = 0;
+}
+
+void QVPlayer::iot_reconnect()
+{
+    Cloud::get().call("iot_reconnect", "", Lane::Sdk, true, [] {
+        Cloud &c = Cloud::get();
+        Answer a = result(c.iotUser && c.iotUp ? 0 : -1);
+        a.code = c.iotUser ? OK : 0; // nothing to reconnect without a login
+        return a;
+    }, [](Answer &a) {
+        if (a.code == OK)
+            Cloud::get().iotEvent(1, a.map["result"]);
+    });
+}
+
+void QVPlayer::iot_device_sub(const char *sn)
+{
+    std::string s = str(sn);
+    Cloud::get().call("iot_device_sub", "(" + s + ")", Lane::Sdk, true, [s] {
+        Cloud &c = Cloud::get();
+        return result(c.iotUser && c.device(s) ? 0 : -1);
+    }, [s](Answer &a) { Cloud::get().iotEvent(3, s + ":" + a.map["result"]); });
+}
+
+void QVPlayer::iot_reg_callback(QVIotEventCallback cb)
+{
+    std::lock_guard<std::mutex> lock(Hooks::get().mutex);
+    Hooks::get().iotEvent = std::move(cb);
+}
+
+int QVPlayer::get_login_data(const char *pwd)
+{
+    std::string serial(mdevice.snNum, strnlen(mdevice.snNum, sizeof mdevice.snNum));
+    std::string password = str(pwd);
+    bool known, auth;
+    {
+        Cloud &c = Cloud::get();
+        std::lock_guard<std::recursive_mutex> lock(c.mutex());
+        const FxDevice *nvr = nullptr;
+        const FxDevice *d = c.device(serial);
+        if (!d && c.channel(serial, &nvr))
+            d = nvr;
+        known = d != nullptr;
+        auth = d && !d->password.empty();
+    }
+    // The password itself never leaves the player; the login carries a digest of it.
+    std::unique_ptr<cJSON, void (*)(cJSON *)> j(cJSON_CreateObject(), cJSON_Delete);
+    cJSON_AddNumberToObject(j.get(), "auth", auth ? 1 : 0);
+    cJSON_AddStringToObject(j.get(), "sn", serial.c_str());
+    cJSON_AddStringToObject(j.get(), "nvr", std::string(nvrSnNum, strnlen(nvrSnNum, sizeof nvrSnNum)).c_str());
+    cJSON_AddNumberToObject(j.get(), "channel", channel);
+    cJSON_AddStringToObject(j.get(), "digest", hexDigest(serial + ":" + password, 64).c_str());
+    char *text = cJSON_PrintUnformatted(j.get());
+    std::free(loginData);
+    loginData = text ? strdup(text) : nullptr;
+    cJSON_free(text);
+    return known ? 0 : -1;
+}
+
+void QVPlayer::login(const char *data, QVPlayerCallback cb, QVPlayerIntCallback second)
+{
+    (void)second; // reserved for failures inside the SDK; the emulated cloud raises none
+    std::string d = str(data).substr(0, MAX_DOC);
+    std::string serial(mdevice.snNum, strnlen(mdevice.snNum, sizeof mdevice.snNum));
+    int wake = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(Cloud::get().mutex());
+        if (Cloud::get().statusOf(serial) == "dormancy")
+            wake = WAKE_MS; // a sleeping camera wakes up first
+    }
+    Cloud::get().call("player.login", "(" + serial + ",loginData=" + mask(d) + ")", Lane::Player, true,
+                      [this, d] { return Cloud::get().playerLogin(this, d); }, playerReply(cb), wake);
+}
+
+void QVPlayer::logout(QVPlayerCallback cb)
+{
+    std::string serial(mdevice.snNum, strnlen(mdevice.snNum, sizeof mdevice.snNum));
+    Cloud::get().call("player.logout", "(" + serial + ")", Lane::Player, true, [this] {
+        setPlayerSerial(this, "");
+        return result(0);
+    }, playerReply(cb));
+}
+
+AovPlayer::AovPlayer(QVPlayer *player) : m_player(player) {}
+
+AovPlayer::~AovPlayer() = default;
