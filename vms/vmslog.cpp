@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "config/configinfo.h"
+#include "kes_platform_log.h"
 #include "toolWidget/encryption.h"
 
 
@@ -32,9 +33,6 @@ QByteArray levelMark(QtMsgType type)
     }
     return " ";
 }
-
-// Wiring to the platform log; filled in as it lands.
-void registerPlatformCallback(void (*)(int, const char *, const char *)) {}
 
 // Read afresh for every line, so the switch takes effect with the next one. A line logged while
 // the settings themselves are being made keeps to the clear-mode filter.
@@ -64,7 +62,7 @@ VmsLog *VmsLog::instance()
 
 VmsLog::VmsLog()
 {
-    registerPlatformCallback(&my_log_callback);
+    kes_set_callback(&my_log_callback);
     creatFile();
 }
 

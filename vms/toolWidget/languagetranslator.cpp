@@ -4,7 +4,9 @@
 #include <QDebug>
 #include <QLocale>
 
+#include "QVHttpReq.h"
 #include "config/configinfo.h"
+#include "qvplayer.h"
 
 namespace {
 
@@ -12,8 +14,11 @@ const char kChineseQm[] = ":/Translations/lang_Chinses.qm";
 const char kEnglishQm[] = ":/Translations/lang_English.qm";
 const char kKoreanQm[] = ":/Translations/lang_Korean.qm";
 
-// Wiring to the platform; filled in as it lands.
-void sendToPlatform(const QString &) {}
+// The language the platform's servers answer in from now on.
+void sendToPlatform(const QString &code)
+{
+    getQVHttpReqInterface()->setLngType(code.toLatin1().constData());
+}
 
 } // namespace
 

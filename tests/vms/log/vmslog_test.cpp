@@ -1,6 +1,8 @@
 #include "vmslog.h"
 
 #include "home_test.h"
+#include "kes_platform_log.h"
+#include "qvemu_control.h"
 #include "config/configinfo.h"
 #include "config/filekey.h"
 #include "toolWidget/encryption.h"
@@ -223,6 +225,16 @@ TEST_F(VmsLogTest, EncryptionWithoutAFileKeyKeepsToTheClearFilter)
     const QStringList lines = readLines(log->currentFileName());
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].contains(" I info "));
+}
+
+TEST_F(VmsLogTest, PlatformLinesArriveThroughTheRegisteredCallback)
+{
+    log->toFile(true);
+    kes_set_level_print(3);
+    kes_print_log(2, "qvsdk-jni", "below the level %d", 2);
+    kes_print_log(3, "qvsdk-jni", "platform says %s", "hello");
+    ASSERT_TRUE(qvemu::control().waitIdle(5000));
+    EXPECT_EQ(readLines(log->currentFileName()), QStringList{"platform says hello"});
 }
 
 TEST_F(VmsLogTest, FirstQtMessageOfANewDayStartsTheNextFile)

@@ -3,6 +3,7 @@
 #include "config/configinfo.h"
 #include "home_test.h"
 #include "log_capture.h"
+#include "qvemu_control.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -11,6 +12,19 @@
 namespace {
 
 using Choice = LanguageTranslator::Choice;
+
+// Languages the platform was told, from its journal ("... call setLngType (zh)").
+QStringList platformLanguages()
+{
+    QStringList out;
+    for (const std::string &line : qvemu::control().journal()) {
+        const QString text = QString::fromStdString(line);
+        const int at = text.indexOf(" call setLngType (");
+        if (at >= 0)
+            out << text.mid(at + 18).chopped(1);
+    }
+    return out;
+}
 
 TEST(LanguageChoice, StoredValueOrSystemLanguagesDecide)
 {
@@ -62,7 +76,9 @@ TEST(LanguageInstall, EachLanguageLoadsItsTranslation)
     };
     for (const auto &c : cases) {
         velkor::test::LogCapture capture;
+        qvemu::control().clearJournal();
         lt->startWith(c.stored, {});
+        EXPECT_EQ(platformLanguages(), QStringList{lt->currentLanguageCode()});
         EXPECT_EQ(lt->currentTranslator().filePath(), c.qm);
         EXPECT_EQ(QCoreApplication::translate("TrayManager", "显示主窗口"), QString::fromUtf8(c.trayText));
         EXPECT_EQ(QCoreApplication::translate("CustomMessageDialog", "取消"),
@@ -75,7 +91,9 @@ TEST(LanguageInstall, UnknownValueInstallsNothing)
 {
     LanguageTranslator *lt = LanguageTranslator::GetInstance();
     velkor::test::LogCapture capture;
+    qvemu::control().clearJournal();
     lt->startWith(5, {"en-US"});
+    EXPECT_TRUE(platformLanguages().isEmpty());
     EXPECT_TRUE(lt->currentLanguageCode().isEmpty());
     EXPECT_TRUE(lt->currentTranslator().isEmpty());
     EXPECT_EQ(QCoreApplication::translate("TrayManager", "显示主窗口"), QString::fromUtf8("显示主窗口"));
@@ -99,6 +117,7 @@ TEST_F(LanguageStore, FollowingTheSystemStoresTheChoice)
         EXPECT_TRUE(capture.contains(QString::fromUtf8("中文")));
     }
     EXPECT_EQ(config->getVmsLngType(), 0);
+    EXPECT_EQ(platformLanguages().value(platformLanguages().size() - 1), "zh");
     EXPECT_EQ(LanguageTranslator::GetInstance()->currentTranslator().filePath(), ":/Translations/lang_Chinses.qm");
 
     config->setVmsLngType(-1);
