@@ -1,6 +1,8 @@
 #include "widgetsheets.h"
 
-#include <QFile>
+#include "10_CameraSetting/customfont.h"
+#include "toolWidget/qssmanager.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QWidget>
 
@@ -8,26 +10,18 @@ namespace velkor {
 
 QString joinStyleSheets(const QStringList &paths)
 {
-    QString text;
-    for (const QString &path : paths) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-            text += QString::fromUtf8(file.readAll());
-    }
-    return text;
+    return QssManager().mergeMultipleQssFiles(paths);
 }
 
 void applyStyleSheets(const QList<QWidget *> &widgets, const QStringList &paths)
 {
-    const QString text = joinStyleSheets(paths);
-    for (QWidget *w : widgets)
-        if (w)
-            w->setStyleSheet(text);
+    QssManager().applyQssToWidgets(widgets, paths);
 }
 
 QFont appFont(int pixels)
 {
     QFont font;
+    CustomFont::GetInstance()->getCurrentFont(&font);
     font.setPixelSize(pixels);
     return font;
 }

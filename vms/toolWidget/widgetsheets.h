@@ -1,6 +1,5 @@
 #pragma once
-// Reads a window's style sheets from "./qss/" and applies them, joined in list order.
-// Same joining rule as the shared style-sheet manager: a missing file adds nothing.
+// Shorthands the common widgets use over the style-sheet manager and the font singleton.
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -14,8 +13,7 @@ namespace velkor {
 QString joinStyleSheets(const QStringList &paths);
 void applyStyleSheets(const QList<QWidget *> &widgets, const QStringList &paths);
 
-// The application font at a pixel size. Plain QFont for now: the shared font object that loads
-// the application typeface is owned by the language and style services.
+// A copy of the application font at a pixel size.
 QFont appFont(int pixels);
 
 // The drop shadow every frameless pop-up draws on its inner panel.
