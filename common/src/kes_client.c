@@ -7,6 +7,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "cbuf.h"
 #include "kes_log.h"
@@ -31,6 +34,7 @@ struct kes_client {
     _Atomic int exit;
     _Atomic int exited;
     socket_t socket;
+    int wake_fd; /* eventfd: a send wakes the pump's wait, so queued bytes go out at once */
     pthread_t thread;
     int close_on_exit; /* stopped from its own pump: the pump closes the socket last */
     cbuf_t *rcbuf;
@@ -54,6 +58,12 @@ kes_client_t *kes_client_create(const char *name, void *user_data, kes_client_pa
     atomic_init(&client->exit, 1);
     atomic_init(&client->exited, 1);
     client->socket = socket_invalid;
+    client->wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (client->wake_fd < 0) {
+        KES_LOG(1, TAG, "check [%s]", "client->wake_fd < 0");
+        free(client);
+        return NULL;
+    }
 
     char ring_name[80];
     snprintf(ring_name, sizeof ring_name, "%.63s.r", name);
@@ -62,6 +72,7 @@ kes_client_t *kes_client_create(const char *name, void *user_data, kes_client_pa
     client->rcbuf = cbuf_new(ring_name, (uint64_t)(int64_t)para.recv_buf_size, rtype);
     if (client->rcbuf == NULL) {
         KES_LOG(1, TAG, "check [%s]", "client->rcbuf == NULL");
+        close(client->wake_fd);
         free(client);
         return NULL;
     }
@@ -70,6 +81,7 @@ kes_client_t *kes_client_create(const char *name, void *user_data, kes_client_pa
     if (client->scbuf == NULL) {
         KES_LOG(1, TAG, "check [%s]", "client->scbuf == NULL");
         cbuf_free(client->rcbuf);
+        close(client->wake_fd);
         free(client);
         return NULL;
     }
@@ -87,6 +99,27 @@ static void drop_older_half(cbuf_t *ring)
     int half = cbuf_count(ring) / 2;
     if (half > 0)
         cbuf_read_forward(ring, half);
+}
+
+/* The receive wait of one cycle, up to 100 ms. It also ends early when queued bytes can go out
+ * or new ones were queued, so sending runs at socket speed instead of one send per wait.
+ * 1 when the socket has bytes (or an error or hang-up) to read, 0 otherwise. */
+static int pump_wait(kes_client_t *client)
+{
+    struct pollfd fds[2] = {
+        {.fd = client->socket, .events = POLLIN, .revents = 0},
+        {.fd = client->wake_fd, .events = POLLIN, .revents = 0},
+    };
+    if (cbuf_count(client->scbuf) > 0)
+        fds[0].events |= POLLOUT;
+    if (poll(fds, 2, RECV_WAIT_MS) <= 0)
+        return 0;
+    if (fds[1].revents & POLLIN) {
+        uint64_t drained;
+        ssize_t ignored = read(client->wake_fd, &drained, sizeof drained);
+        (void)ignored;
+    }
+    return (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
 }
 
 static void *kes_client_thread(void *arg)
@@ -119,8 +152,9 @@ static void *kes_client_thread(void *arg)
             int sent = socket_send_by_time(client->socket, view, len, 0, 0);
             if (sent >= 1)
                 cbuf_read_forward(client->scbuf, sent);
-            else
-                kes_sleep_ms(SEND_BACKOFF_MS);
+            else if (sent != -KES_ETIMEDOUT)
+                kes_sleep_ms(SEND_BACKOFF_MS); /* a send error: back off; a full socket is
+                                                  waited for by the receive wait (POLLOUT) */
         }
 
         len = cbuf_write_point(client->rcbuf, &view);
@@ -130,15 +164,21 @@ static void *kes_client_thread(void *arg)
             drop_older_half(client->rcbuf);
             continue;
         }
-        int got = socket_recv_by_time(client->socket, view, len, 0, RECV_WAIT_MS);
-        if (got == -KES_ETIMEDOUT)
-            continue;
+        /* The socket is non-blocking: while bytes stream in, read without a wait first. */
+        ssize_t got = recv(client->socket, view, (size_t)len, 0);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            if (!pump_wait(client))
+                continue;
+            got = recv(client->socket, view, (size_t)len, 0);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                continue;
+        }
         if (got <= 0) {
             char buf[128];
             PUMP_LOG("error[%s] closed", kes_strerror(errno, buf, sizeof buf));
             break;
         }
-        cbuf_write_forward(client->rcbuf, got);
+        cbuf_write_forward(client->rcbuf, (int)got);
 
         len = cbuf_read_point(client->rcbuf, &view);
         if (len <= 0)
@@ -259,6 +299,7 @@ int kes_client_destory(kes_client_t *handle)
     KES_FAIL_IF(client->exit != 1 || client->exited != 1, TAG);
     cbuf_free(client->rcbuf);
     cbuf_free(client->scbuf);
+    close(client->wake_fd);
     client->magic = 0;
     free(client);
     return 0;
@@ -271,7 +312,13 @@ int kes_client_send_data(kes_client_t *handle, const void *data, int len)
     KES_FAIL_IF(client->magic != KES_CLIENT_MAGIC, TAG);
     if (atomic_load(&client->exited) == 1)
         return -1;
-    return cbuf_write(client->scbuf, data, len);
+    int ret = cbuf_write(client->scbuf, data, len);
+    if (ret > 0) {
+        uint64_t one = 1;
+        ssize_t ignored = write(client->wake_fd, &one, sizeof one);
+        (void)ignored;
+    }
+    return ret;
 }
 
 int kes_client_send_space(kes_client_t *handle)
