@@ -175,7 +175,8 @@ static void *kes_client_thread(void *arg)
         }
         if (got <= 0) {
             char buf[128];
-            PUMP_LOG("error[%s] closed", kes_strerror(errno, buf, sizeof buf));
+            int err = got == 0 ? 0 : errno; /* an orderly close leaves errno stale */
+            PUMP_LOG("error[%s] closed", kes_strerror(err, buf, sizeof buf));
             break;
         }
         cbuf_write_forward(client->rcbuf, (int)got);

@@ -127,6 +127,14 @@ protected:
         ASSERT_TRUE(waitFor([&] { return rec.connected > 0; }));
     }
 
+    // Connects the stopped handle again; the data callback consumes everything from now on.
+    void reconnectTo(LoopbackPeer &peer)
+    {
+        rec.onData = nullptr;
+        rec.connected = 0;
+        connectTo(peer);
+    }
+
     // The exact line: level, tag, function and text.
     bool logged(const std::string &func, const std::string &text, int level = 1)
     {
@@ -325,8 +333,6 @@ TEST_F(ClientTest, FullRingWithoutAFrameDropsTheOlderHalf)
     for (int extra : {0, 1}) {
         SCOPED_TRACE(extra);
         LoopbackPeer peer;
-        Recorder local;
-        rec.onData = nullptr;
         std::atomic<int> calls{0};
         rec.onData = [&](kes_client_t *, const char *, int len) {
             calls++;
@@ -386,9 +392,7 @@ TEST_F(ClientTest, DisconnectFromItsOwnCallback)
     EXPECT_EQ(kes_client_disconnect(m_client), 0);
     // Stopped: the same handle connects again.
     LoopbackPeer second;
-    rec.onData = nullptr;
-    rec.connected = 0;
-    connectTo(second);
+    reconnectTo(second);
     ASSERT_TRUE(second.sendAll("hi"));
     EXPECT_TRUE(waitFor([&] { return rec.consumedCopy() == "byehi"; }));
 }
@@ -403,9 +407,7 @@ TEST_F(ClientTest, ReconnectStartsWithEmptyRings)
     ASSERT_EQ(kes_client_disconnect(m_client), 0);
 
     LoopbackPeer second;
-    rec.onData = nullptr;
-    rec.connected = 0;
-    connectTo(second);
+    reconnectTo(second);
     ASSERT_TRUE(second.sendAll("new"));
     ASSERT_TRUE(waitFor([&] { return rec.consumedCopy() == "new"; }));
     EXPECT_EQ(rec.viewsCopy().back(), "new");
