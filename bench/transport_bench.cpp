@@ -46,7 +46,10 @@ void benchRings()
     const long total = 256L << 20;
     std::vector<char> src(65536, 'x'), dst(65536), mid(ringSize);
     printf("ring write+read, %d-byte rings, %ld MiB per run\n", ringSize, total >> 20);
-    printf("%-6s %8s %12s %12s %14s\n", "type", "chunk", "ring MB/s", "memcpy MB/s", "ring/memcpy");
+    // A write+read copies every byte twice, so two baselines: one memcpy of the bytes, and the
+    // same two copies (in and out of a plain buffer) without the ring's bookkeeping.
+    printf("%-6s %8s %12s %12s %12s %12s\n", "type", "chunk", "ring MB/s", "memcpy MB/s", "ring/memcpy",
+           "ring/in+out");
     for (int chunk : {64, 1024, 16384, 65536}) {
         long iters = total / chunk;
         // Baseline: each chunk copied once, through a buffer as large as the ring.
@@ -58,6 +61,16 @@ void benchRings()
             }
             asm volatile("" : : "r"(mid.data()) : "memory");
         });
+        double inOut = best([&] {
+            size_t off = 0;
+            for (long i = 0; i < iters; i++) {
+                memcpy(mid.data() + off, src.data(), (size_t)chunk);
+                asm volatile("" : : "r"(mid.data()) : "memory");
+                memcpy(dst.data(), mid.data() + off, (size_t)chunk);
+                off = (off + (size_t)chunk) % (size_t)(ringSize - chunk);
+            }
+            asm volatile("" : : "r"(dst.data()) : "memory");
+        });
         for (int type = 0; type <= 3; type++) {
             cbuf_t *ring = cbuf_new("bench", ringSize, type);
             double t = best([&] {
@@ -67,8 +80,8 @@ void benchRings()
                 }
             });
             cbuf_free(ring);
-            printf("%-6d %8d %12.0f %12.0f %13.2fx\n", type, chunk, total / t / 1e6,
-                   total / base / 1e6, base / t);
+            printf("%-6d %8d %12.0f %12.0f %11.2fx %11.2fx\n", type, chunk, total / t / 1e6,
+                   total / base / 1e6, base / t, inOut / t);
         }
     }
 }
