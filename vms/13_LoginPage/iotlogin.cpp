@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleFactory>
@@ -91,6 +93,7 @@ IOTLogin::IOTLogin(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::IOTLogin)
 {
+    registerQvMetaTypes();
     ui->setupUi(this);
 
     objectStorageReady = objectstorage::InitializeSdk();
@@ -389,6 +392,7 @@ void IOTLogin::initUi()
     QFont normal = velkor::appFont(16);
     normal.setWeight(QFont::Normal);
     ui->IOTLogin_loginBtn->setFont(normal);
+    ui->IOTLogin_countrylist->setFont(normal);
     ui->IOTLogin_account->setFont(normal);
     ui->IOTLogin_password->setFont(normal);
 
@@ -446,6 +450,9 @@ void IOTLogin::initUi()
         forgetStoredCloudLogin();
 
     requestQrCode();
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void IOTLogin::forgetStoredCloudLogin()
