@@ -33,10 +33,10 @@ TEST_F(IotFallComboTest, EachShowRestartsTheCountdownAndTheToastHidesWhenItEnds)
     toast->show();
     ASSERT_TRUE(toast->hideTimer()->isActive());
     EXPECT_EQ(toast->hideTimer()->interval(), 5000);
-    QTest::qWait(300);
-    const int before = toast->hideTimer()->remainingTime();
+    // Let the countdown visibly run down, however loaded the machine is, then show again.
+    QTRY_VERIFY_WITH_TIMEOUT(toast->hideTimer()->remainingTime() <= 4700, 4000);
     toast->show();
-    EXPECT_GT(toast->hideTimer()->remainingTime(), before) << "a second show restarts the countdown";
+    EXPECT_GT(toast->hideTimer()->remainingTime(), 4700) << "a second show restarts the countdown";
     QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), 8000);
     EXPECT_FALSE(toast->hideTimer()->isActive());
 }
