@@ -8,8 +8,15 @@
 namespace qvemu {
 namespace media {
 
+void quietLibav()
+{
+    // Faults are reported through the platform log; libav*'s own console lines are not wanted.
+    av_log_set_level(AV_LOG_FATAL);
+}
+
 bool VideoDecoder::open(AVCodecID id, int width, int height, int threads, std::string *error)
 {
+    quietLibav();
     ctx.reset();
     const AVCodec *dec = avcodec_find_decoder(id);
     if (!dec) {

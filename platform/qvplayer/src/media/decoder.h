@@ -12,6 +12,8 @@
 namespace qvemu {
 namespace media {
 
+void quietLibav();
+
 class VideoDecoder
 {
 public:

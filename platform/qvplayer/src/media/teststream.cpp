@@ -1,5 +1,6 @@
 #include "teststream.h"
 
+#include "decoder.h"
 #include "platform_log.h"
 
 #include <QDir>
@@ -334,7 +335,7 @@ std::shared_ptr<const Clip> loadClip(const StreamSpec &spec, std::string *error)
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const Clip>> clips;
     std::lock_guard<std::mutex> lock(mutex); // one encoder at a time; others wait for the result
-    av_log_set_level(AV_LOG_ERROR);          // the encoders' statistics are not for the console
+    quietLibav();
     std::string key = spec.cacheName();
     auto it = clips.find(key);
     if (it != clips.end())
