@@ -1,6 +1,11 @@
 #include "decoder.h"
 
 #include <QSaveFile>
+#include <QThread>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
 
 #include <algorithm>
 #include <thread>
@@ -77,9 +82,19 @@ QImage FrameConverter::convert(const AVFrame *f, QSize target)
     }
     if (!sws || f->width != srcW || f->height != srcH || f->format != srcFmt || w != dstW || h != dstH) {
         // Same size: a colour conversion only. Smaller: a fast bilinear reduction on the way.
-        int flags = (w == f->width && h == f->height) ? SWS_POINT : SWS_FAST_BILINEAR;
-        sws.reset(sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
-                                 AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr));
+        // Large pictures are converted in slices on a few threads.
+        sws.reset(sws_alloc_context());
+        int threads = int64_t(f->width) * f->height >= 1280 * 720 ? std::min(4, QThread::idealThreadCount()) : 1;
+        av_opt_set_int(sws.get(), "srcw", f->width, 0);
+        av_opt_set_int(sws.get(), "srch", f->height, 0);
+        av_opt_set_int(sws.get(), "src_format", f->format, 0);
+        av_opt_set_int(sws.get(), "dstw", w, 0);
+        av_opt_set_int(sws.get(), "dsth", h, 0);
+        av_opt_set_int(sws.get(), "dst_format", AV_PIX_FMT_BGRA, 0);
+        av_opt_set_int(sws.get(), "sws_flags", (w == f->width && h == f->height) ? SWS_POINT : SWS_FAST_BILINEAR, 0);
+        av_opt_set_int(sws.get(), "threads", threads, 0);
+        if (sws_init_context(sws.get(), nullptr, nullptr) < 0)
+            sws.reset();
         srcW = f->width;
         srcH = f->height;
         srcFmt = f->format;
@@ -104,9 +119,17 @@ QImage FrameConverter::convert(const AVFrame *f, QSize target)
             slot = &pool[0]; // every pooled image is still on screen: make a fresh one
         *slot = QImage(w, h, QImage::Format_RGB32);
     }
-    uint8_t *dst[4] = {slot->bits(), nullptr, nullptr, nullptr};
-    int stride[4] = {static_cast<int>(slot->bytesPerLine()), 0, 0, 0};
-    sws_scale(sws.get(), f->data, f->linesize, 0, f->height, dst, stride);
+    // The image's own memory is the destination: the picture is written once, in place.
+    FramePtr dst(av_frame_alloc());
+    dst->format = AV_PIX_FMT_BGRA;
+    dst->width = w;
+    dst->height = h;
+    dst->data[0] = slot->bits();
+    dst->linesize[0] = static_cast<int>(slot->bytesPerLine());
+    dst->buf[0] = av_buffer_create(dst->data[0], static_cast<int>(slot->sizeInBytes()),
+                                   [](void *, uint8_t *) {}, nullptr, 0);
+    if (!dst->buf[0] || sws_scale_frame(sws.get(), dst.get(), f) < 0)
+        return QImage();
     return *slot;
 }
 
