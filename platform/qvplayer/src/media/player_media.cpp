@@ -203,17 +203,23 @@ void onSession(QVPlayer *p, const char *call, const std::string &args, bool hist
     }, reply(cb));
 }
 
-void stopStream(QVPlayer *p, const char *call, QVPlayerCallback cb)
+// Answers 0 and then runs `step` on the player's media state (outside the cloud lock).
+void afterAnswer(QVPlayer *p, const char *call, std::function<void(MediaCore &)> step, QVPlayerCallback cb)
 {
     std::weak_ptr<MediaCore> w = p->media()->core;
-    Cloud::get().call(call, "(" + serialOf(p) + ")", Lane::Player, true, [w] {
+    Cloud::get().call(call, "(" + serialOf(p) + ")", Lane::Player, true, [w, step] {
         Answer a = result(RESULT_OK);
-        a.apply = [w] {
+        a.apply = [w, step] {
             if (auto c = w.lock())
-                c->stopSession();
+                step(*c);
         };
         return a;
     }, reply(cb));
+}
+
+void stopStream(QVPlayer *p, const char *call, QVPlayerCallback cb)
+{
+    afterAnswer(p, call, [](MediaCore &c) { c.stopSession(); }, cb);
 }
 
 void crop(QVPlayer *p, std::vector<std::string> paths, std::vector<int> lenses, const char *start,
@@ -289,15 +295,7 @@ void crop(QVPlayer *p, std::vector<std::string> paths, std::vector<int> lenses, 
 
 void stopCrop(QVPlayer *p, const char *call, QVPlayerCallback cb)
 {
-    std::weak_ptr<MediaCore> w = p->media()->core;
-    Cloud::get().call(call, "(" + serialOf(p) + ")", Lane::Player, true, [w] {
-        Answer a = result(RESULT_OK);
-        a.apply = [w] {
-            if (auto c = w.lock())
-                c->stopCrop();
-        };
-        return a;
-    }, reply(cb));
+    afterAnswer(p, call, [](MediaCore &c) { c.stopCrop(); }, cb);
 }
 
 } // namespace
