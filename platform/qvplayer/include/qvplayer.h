@@ -1,7 +1,9 @@
 #pragma once
 // The platform SDK: process-level functions and every public header in one include.
 #include "QVHttpReq.h"
+#include "MemPlayer.h"
 #include "QVPlayer.h"
+#include "QvplayerImage.h"
 #include "cjson_copy.h"
 #include "hv_compat.h"
 #include "kes_platform_log.h"

@@ -268,6 +268,13 @@ void setPlayerSerial(QVPlayer *p, const std::string &sn)
         it->second = sn;
 }
 
+std::string playerSerial(QVPlayer *p)
+{
+    std::lock_guard<std::mutex> lock(players().mutex);
+    auto it = players().serials.find(p);
+    return it == players().serials.end() ? std::string() : it->second;
+}
+
 bool serialInUse(const std::string &sn)
 {
     std::lock_guard<std::mutex> lock(players().mutex);

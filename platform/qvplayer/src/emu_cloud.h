@@ -157,6 +157,8 @@ void registerPlayer(QVPlayer *p);
 void unregisterPlayer(QVPlayer *p);
 void setPlayerSerial(QVPlayer *p, const std::string &sn);
 bool serialInUse(const std::string &sn);
+// What the player is logged in to: "<serial>", "<nvr>/<channel serial>", or "" when none.
+std::string playerSerial(QVPlayer *p);
 
 std::string mask(const std::string &secret);
 std::string hexDigest(const std::string &text, int chars);

@@ -3,6 +3,7 @@
 #include "QVPlayer.h"
 
 #include "emu_cloud.h"
+#include "media/player_media.h"
 
 #include <cjson/cJSON.h>
 
@@ -33,7 +34,7 @@ enum { MAX_DOC = 64 * 1024, WAKE_MS = 1500 };
 
 } // namespace
 
-QVPlayer::QVPlayer()
+QVPlayer::QVPlayer() : m_media(new PlayerMedia)
 {
     std::memset(&mdevice, 0, sizeof mdevice);
     mdevice.recInfo = new video_time_t[QV_DAY_TABLE_CAPACITY]();
@@ -46,6 +47,10 @@ QVPlayer::QVPlayer()
 QVPlayer::~QVPlayer()
 {
     unregisterPlayer(this);
+    // Streams and exports end here, on the owner's thread, never on one of their own.
+    m_media->core->stopSession();
+    m_media->core->stopCrop();
+    delete m_media;
     delete[] mdevice.recInfo;
     delete[] mdevice.eventRecInfo;
     std::free(loginData);
@@ -163,9 +168,15 @@ void QVPlayer::login(const char *data, QVPlayerCallback cb, QVPlayerIntCallback 
 void QVPlayer::logout(QVPlayerCallback cb)
 {
     std::string serial(mdevice.snNum, strnlen(mdevice.snNum, sizeof mdevice.snNum));
-    Cloud::get().call("player.logout", "(" + serial + ")", Lane::Player, true, [this] {
+    std::weak_ptr<MediaCore> media = m_media->core;
+    Cloud::get().call("player.logout", "(" + serial + ")", Lane::Player, true, [this, media] {
         setPlayerSerial(this, "");
-        return result(0);
+        Answer a = result(0);
+        a.apply = [media] { // the device session ends, and its streams with it
+            if (auto c = media.lock())
+                c->stopSession();
+        };
+        return a;
     }, playerReply(cb));
 }
 

@@ -1,0 +1,159 @@
+#include "decoder.h"
+
+#include <QSaveFile>
+#include <QThread>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include <algorithm>
+#include <thread>
+
+namespace qvemu {
+namespace media {
+
+void quietLibav()
+{
+    // Faults are reported through the platform log; libav*'s own console lines are not wanted.
+    av_log_set_level(AV_LOG_FATAL);
+}
+
+bool VideoDecoder::open(AVCodecID id, int width, int height, int threads, std::string *error)
+{
+    quietLibav();
+    ctx.reset();
+    const AVCodec *dec = avcodec_find_decoder(id);
+    if (!dec) {
+        if (error)
+            *error = "no decoder";
+        return false;
+    }
+    CodecPtr c(avcodec_alloc_context3(dec));
+    if (threads <= 0) {
+        int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        threads = int64_t(width) * height >= 1280 * 720 ? std::min(4, cores) : 1;
+    }
+    c->thread_count = threads;
+    c->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    int err = avcodec_open2(c.get(), dec, nullptr);
+    if (err < 0) {
+        if (error)
+            *error = avError(err);
+        return false;
+    }
+    ctx = std::move(c);
+    if (!frame)
+        frame.reset(av_frame_alloc());
+    return true;
+}
+
+int VideoDecoder::decode(const AVPacket *pkt, const std::function<void(const AVFrame *)> &fn)
+{
+    if (!ctx)
+        return AVERROR(EINVAL);
+    int err = avcodec_send_packet(ctx.get(), pkt);
+    int result = err == AVERROR(EAGAIN) || err == AVERROR_EOF ? 0 : err;
+    for (;;) {
+        int r = avcodec_receive_frame(ctx.get(), frame.get());
+        if (r < 0) {
+            if (r != AVERROR(EAGAIN) && r != AVERROR_EOF && result == 0)
+                result = r;
+            break;
+        }
+        fn(frame.get());
+        av_frame_unref(frame.get());
+    }
+    return result;
+}
+
+void VideoDecoder::flush()
+{
+    if (ctx)
+        avcodec_flush_buffers(ctx.get());
+}
+
+QImage FrameConverter::convert(const AVFrame *f, QSize target)
+{
+    int w = f->width, h = f->height;
+    if (target.isValid() && !target.isEmpty() && target.width() < w && target.height() < h) {
+        w = std::max(2, target.width());
+        h = std::max(2, target.height());
+    }
+    if (!sws || f->width != srcW || f->height != srcH || f->format != srcFmt || w != dstW || h != dstH) {
+        // Same size: a colour conversion only. Smaller: a fast bilinear reduction on the way.
+        // Large pictures are converted in slices on a few threads.
+        sws.reset(sws_alloc_context());
+        int threads = int64_t(f->width) * f->height >= 1280 * 720 ? std::min(4, QThread::idealThreadCount()) : 1;
+        av_opt_set_int(sws.get(), "srcw", f->width, 0);
+        av_opt_set_int(sws.get(), "srch", f->height, 0);
+        av_opt_set_int(sws.get(), "src_format", f->format, 0);
+        av_opt_set_int(sws.get(), "dstw", w, 0);
+        av_opt_set_int(sws.get(), "dsth", h, 0);
+        av_opt_set_int(sws.get(), "dst_format", AV_PIX_FMT_BGRA, 0);
+        av_opt_set_int(sws.get(), "sws_flags", (w == f->width && h == f->height) ? SWS_POINT : SWS_FAST_BILINEAR, 0);
+        av_opt_set_int(sws.get(), "threads", threads, 0);
+        if (sws_init_context(sws.get(), nullptr, nullptr) < 0)
+            sws.reset();
+        srcW = f->width;
+        srcH = f->height;
+        srcFmt = f->format;
+        dstW = w;
+        dstH = h;
+    }
+    if (!sws)
+        return QImage();
+    QImage *slot = nullptr;
+    for (QImage &img : pool)
+        if (img.width() == w && img.height() == h && img.isDetached()) {
+            slot = &img;
+            break;
+        }
+    if (!slot) {
+        for (QImage &img : pool)
+            if (img.isNull() || img.isDetached() || img.size() != QSize(w, h)) {
+                slot = &img;
+                break;
+            }
+        if (!slot)
+            slot = &pool[0]; // every pooled image is still on screen: make a fresh one
+        *slot = QImage(w, h, QImage::Format_RGB32);
+    }
+    // The image's own memory is the destination: the picture is written once, in place.
+    FramePtr dst(av_frame_alloc());
+    dst->format = AV_PIX_FMT_BGRA;
+    dst->width = w;
+    dst->height = h;
+    dst->data[0] = slot->bits();
+    dst->linesize[0] = static_cast<int>(slot->bytesPerLine());
+    dst->buf[0] = av_buffer_create(dst->data[0], static_cast<int>(slot->sizeInBytes()),
+                                   [](void *, uint8_t *) {}, nullptr, 0);
+    if (!dst->buf[0] || sws_scale_frame(sws.get(), dst.get(), f) < 0)
+        return QImage();
+    return *slot;
+}
+
+QString pathText(const std::string &path)
+{
+    QByteArray raw = QByteArray::fromStdString(path);
+    QString utf8 = QString::fromUtf8(raw);
+    // Paths come as UTF-8 or as Latin-1; a Latin-1 path does not survive a UTF-8 round trip.
+    return utf8.toUtf8() == raw ? utf8 : QString::fromLatin1(raw);
+}
+
+QImage toImage(const AVFrame *f)
+{
+    FrameConverter c;
+    return c.convert(f); // the converter's pool goes with it: the image is the caller's alone
+}
+
+bool saveJpeg(const QImage &img, const std::string &path)
+{
+    if (img.isNull() || path.empty())
+        return false;
+    QSaveFile f(pathText(path));
+    return f.open(QIODevice::WriteOnly) && img.save(&f, "JPG", 90) && f.commit();
+}
+
+} // namespace media
+} // namespace qvemu

@@ -1,0 +1,308 @@
+#include "stream_session.h"
+
+#include "platform_log.h"
+
+#include <QDateTime>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace qvemu {
+namespace media {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The emulated cameras send their middle stream as H.265, the others as H.264.
+Codec codecOf(int streamId)
+{
+    return streamId == 101 ? Codec::H265 : Codec::H264;
+}
+
+} // namespace
+
+int64_t parseTime14(const std::string &t)
+{
+    if (t.size() != 14 || t.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    std::tm tm{};
+    tm.tm_year = std::stoi(t.substr(0, 4)) - 1900;
+    tm.tm_mon = std::stoi(t.substr(4, 2)) - 1;
+    tm.tm_mday = std::stoi(t.substr(6, 2));
+    tm.tm_hour = std::stoi(t.substr(8, 2));
+    tm.tm_min = std::stoi(t.substr(10, 2));
+    tm.tm_sec = std::stoi(t.substr(12, 2));
+    if (tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 ||
+        tm.tm_sec > 59)
+        return -1;
+    return static_cast<int64_t>(timegm(&tm)); // the camera's wall clock, no zone applied
+}
+
+StreamSession::StreamSession(Options o, SessionEvents e)
+    : opt(std::move(o)), ev(std::move(e)), alive(std::make_shared<std::atomic<bool>>(true))
+{
+    if (opt.lensIds.empty())
+        opt.lensIds.push_back(0);
+    lenses.resize(opt.lensIds.size());
+    worker = std::thread([this] { run(); });
+}
+
+StreamSession::~StreamSession()
+{
+    *alive = false;
+    {
+        std::lock_guard<std::mutex> lock(m);
+        stopping = true;
+    }
+    cv.notify_all();
+    worker.join();
+    for (Lens &l : lenses)
+        l.rec.abandon();
+}
+
+bool StreamSession::load(int streamId)
+{
+    for (size_t i = 0; i < lenses.size(); i++) {
+        int id = opt.kind == Aov ? AOV_STREAM : streamId;
+        StreamSpec spec = streamSpec(id, opt.lensIds[i] % 8, codecOf(streamId));
+        std::shared_ptr<const Clip> clip = loadClip(spec);
+        std::string err;
+        if (!clip || !lenses[i].dec.open(codecId(spec.codec), spec.width, spec.height, 1, &err)) {
+            sdkLog(1, "stream %d lens %d cannot start %s", streamId, opt.lensIds[i], err.c_str());
+            return false;
+        }
+        lenses[i].clip = clip;
+        lenses[i].lastIndex = -1;
+        lenses[i].rec.abandon();
+    }
+    opt.streamId = streamId;
+    return true;
+}
+
+void StreamSession::pause()
+{
+    std::lock_guard<std::mutex> lock(m);
+    paused = true;
+}
+
+void StreamSession::resume()
+{
+    {
+        std::lock_guard<std::mutex> lock(m);
+        paused = false;
+        announce11 = opt.kind == History;
+    }
+    cv.notify_all();
+}
+
+void StreamSession::seek(int64_t seconds)
+{
+    {
+        std::lock_guard<std::mutex> lock(m);
+        seekTo = seconds;
+        announce11 = opt.kind == History;
+    }
+    cv.notify_all();
+}
+
+void StreamSession::step()
+{
+    {
+        std::lock_guard<std::mutex> lock(m);
+        stepOnce = true;
+    }
+    cv.notify_all();
+}
+
+void StreamSession::setSpeed(double factor)
+{
+    std::lock_guard<std::mutex> lock(m);
+    speed = factor >= 0.125 && factor <= 16 ? factor : 1.0;
+}
+
+void StreamSession::changeStream(int streamId)
+{
+    {
+        std::lock_guard<std::mutex> lock(m);
+        newStream = streamId;
+    }
+    cv.notify_all();
+}
+
+QImage StreamSession::snapshot(size_t lens)
+{
+    std::lock_guard<std::mutex> lock(m);
+    if (lens >= lenses.size() || !lenses[lens].last)
+        return QImage();
+    return toImage(lenses[lens].last.get());
+}
+
+bool StreamSession::startRecord(const std::vector<std::string> &paths)
+{
+    std::lock_guard<std::mutex> lock(m);
+    if (paths.size() < lenses.size())
+        return false;
+    for (size_t i = 0; i < lenses.size(); i++) {
+        Lens &l = lenses[i];
+        std::string err;
+        if (!l.clip || !l.rec.open(paths[i], codecId(l.clip->spec.codec), l.clip->spec.width,
+                                   l.clip->spec.height, l.clip->spec.fps, l.clip->extradata, &err)) {
+            sdkLog(1, "recording cannot start: %s", err.c_str());
+            for (Lens &o : lenses)
+                o.rec.abandon();
+            return false;
+        }
+        l.recFrames = 0;
+    }
+    return true;
+}
+
+bool StreamSession::stopRecord()
+{
+    std::lock_guard<std::mutex> lock(m);
+    bool ok = true, any = false;
+    for (Lens &l : lenses) {
+        if (!l.rec.isOpen())
+            continue;
+        any = true;
+        ok = l.rec.close() && ok;
+    }
+    return any && ok;
+}
+
+bool StreamSession::recording()
+{
+    std::lock_guard<std::mutex> lock(m);
+    return !lenses.empty() && lenses[0].rec.isOpen();
+}
+
+void StreamSession::run()
+{
+    if (!load(opt.streamId))
+        return;
+    int fps = lenses[0].clip->spec.fps;
+    if (opt.kind == History) {
+        if (opt.end <= opt.start)
+            opt.end = opt.start - opt.start % 86400 + 86399; // to the end of that day
+        recFrame = opt.start * fps;
+    }
+    Clock::time_point next = Clock::now();
+    std::unique_lock<std::mutex> lock(m);
+    while (!stopping) {
+        bool due = !paused && !ended && Clock::now() >= next;
+        if (!due && !stepOnce && seekTo < 0 && newStream == 0) {
+            if (paused || ended)
+                cv.wait(lock);
+            else
+                cv.wait_until(lock, next);
+            continue;
+        }
+        if (newStream) {
+            int id = newStream;
+            newStream = 0;
+            if (!load(id))
+                return;
+            fps = lenses[0].clip->spec.fps;
+        }
+        if (seekTo >= 0) {
+            int64_t t = std::max(opt.start, std::min(opt.end, seekTo));
+            seekTo = -1;
+            recFrame = t * fps;
+            lastSecond = -1;
+            ended = false;
+            next = Clock::now();
+            if (paused)
+                continue; // shown on continue or step
+        }
+        bool stepping = stepOnce;
+        stepOnce = false;
+        if (ended)
+            continue;
+        produce();
+        // Events run unlocked: a callback may well call back into the player.
+        std::vector<std::function<void()>> events;
+        events.swap(pending);
+        lock.unlock();
+        for (auto &fn : events)
+            fn();
+        lock.lock();
+        double interval = 1.0 / fps / (stepping ? 1.0 : speed);
+        next += std::chrono::microseconds(static_cast<int64_t>(interval * 1e6));
+        if (Clock::now() - next > std::chrono::seconds(1))
+            next = Clock::now(); // fell far behind (a slow machine): do not race to catch up
+    }
+}
+
+// Runs on the session thread with the lock held.
+void StreamSession::produce()
+{
+    int fps = lenses[0].clip->spec.fps;
+    bool first = firstFrame;
+    firstFrame = false;
+    bool say11 = announce11;
+    announce11 = false;
+    // The first-picture status goes out before the picture is posted, so it always precedes
+    // the render status that the widget's paint triggers.
+    if (first && ev.status)
+        pending.push_back([status = ev.status, st = opt.kind == History ? 9 : 1] { status(st); });
+    for (size_t i = 0; i < lenses.size(); i++) {
+        Lens &l = lenses[i];
+        int n = static_cast<int>(l.clip->packets.size());
+        int idx = static_cast<int>(recFrame % n);
+        int from = (l.lastIndex >= 0 && (l.lastIndex + 1) % n == idx) ? idx : l.clip->keyBefore(idx);
+        if (from != idx || l.lastIndex < 0)
+            l.dec.flush();
+        for (int k = from; k <= idx; k++) {
+            const AVPacket *pkt = l.clip->packets[k].get();
+            l.dec.decode(pkt, [&](const AVFrame *f) {
+                if (k != idx)
+                    return;
+                if (!l.last)
+                    l.last.reset(av_frame_alloc());
+                av_frame_unref(l.last.get());
+                av_frame_ref(l.last.get(), f);
+            });
+        }
+        l.lastIndex = idx;
+        if (l.rec.isOpen())
+            l.rec.write(l.clip->packets[idx].get(), l.recFrames++);
+        if (i < opt.sinks.size() && opt.sinks[i] && l.last) {
+            QImage img = l.conv.convert(l.last.get(), opt.sinks[i]->wanted());
+            std::function<void()> painted;
+            if (i == 0 && (first || say11)) {
+                auto a = alive;
+                auto status = ev.status;
+                bool history = opt.kind == History;
+                painted = [a, status, first, history] {
+                    if (!*a || !status)
+                        return;
+                    if (first)
+                        status(history ? 10 : 2);
+                    if (history)
+                        status(11);
+                };
+            }
+            QString label = QString::fromStdString(opt.label);
+            if (opt.kind == History)
+                label += " " + QDateTime::fromSecsSinceEpoch(recFrame / fps, Qt::UTC).toString("yyyy-MM-dd hh:mm:ss");
+            pending.push_back([sink = opt.sinks[i], img, label, painted = std::move(painted)]() mutable {
+                sink->post(img, label, std::move(painted));
+            });
+        }
+    }
+    int64_t second = recFrame / fps;
+    if (opt.kind == History && second != lastSecond && ev.frameTime) {
+        lastSecond = second;
+        pending.push_back([fn = ev.frameTime, second] { fn(second); });
+    }
+    if (opt.kind == Aov && ev.aovTime)
+        pending.push_back([fn = ev.aovTime, t = static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch())] { fn(t); });
+    recFrame++;
+    if (opt.kind == History && recFrame > opt.end * fps)
+        ended = true; // the span's last second has been shown
+}
+
+} // namespace media
+} // namespace qvemu

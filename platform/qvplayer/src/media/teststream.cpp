@@ -1,0 +1,362 @@
+#include "teststream.h"
+
+#include "decoder.h"
+#include "platform_log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace qvemu {
+namespace media {
+
+namespace {
+
+enum { GENERATOR_VERSION = 1, MAX_CACHED_PACKET = 8 << 20, MAX_CACHED_PACKETS = 100000 };
+const char CACHE_MAGIC[8] = {'V', 'K', 'C', 'L', 'I', 'P', '0', '1'};
+
+struct Yuv
+{
+    uint8_t y, u, v;
+};
+
+// 100 % bars, BT.601 limited range: white, yellow, cyan, green, magenta, red, blue, black.
+const Yuv BARS[8] = {{235, 128, 128}, {210, 16, 146}, {170, 166, 16}, {145, 54, 34},
+                     {106, 202, 222}, {81, 90, 240},  {41, 240, 110}, {16, 128, 128}};
+// Lower band per lens.
+const Yuv LENS_BAND[8] = {{60, 150, 110}, {60, 110, 160}, {60, 100, 100}, {60, 160, 150},
+                          {60, 128, 170}, {60, 170, 128}, {60, 90, 128},  {60, 128, 90}};
+
+// Seven-segment digits: bits a b c d e f g.
+const uint8_t SEGMENTS[10] = {0x7E, 0x30, 0x6D, 0x79, 0x33, 0x5B, 0x5F, 0x70, 0x7F, 0x7B};
+
+void fillRect(AVFrame *f, int x0, int y0, int w, int h, Yuv c)
+{
+    int x1 = std::min(f->width, x0 + w), y1 = std::min(f->height, y0 + h);
+    x0 = std::max(0, x0);
+    y0 = std::max(0, y0);
+    for (int y = y0; y < y1; y++)
+        std::memset(f->data[0] + y * f->linesize[0] + x0, c.y, std::max(0, x1 - x0));
+    for (int y = y0 / 2; y < (y1 + 1) / 2; y++) {
+        std::memset(f->data[1] + y * f->linesize[1] + x0 / 2, c.u, std::max(0, (x1 + 1) / 2 - x0 / 2));
+        std::memset(f->data[2] + y * f->linesize[2] + x0 / 2, c.v, std::max(0, (x1 + 1) / 2 - x0 / 2));
+    }
+}
+
+void drawDigit(AVFrame *f, int x, int y, int size, int digit, Yuv c)
+{
+    int t = std::max(2, size / 5), w = size, h = size * 2;
+    uint8_t s = digit < 0 ? 0x01 /* g: a dash */ : SEGMENTS[digit % 10];
+    if (s & 0x40) fillRect(f, x, y, w, t, c);                 // a
+    if (s & 0x20) fillRect(f, x + w - t, y, t, h / 2, c);     // b
+    if (s & 0x10) fillRect(f, x + w - t, y + h / 2, t, h / 2, c); // c
+    if (s & 0x08) fillRect(f, x, y + h - t, w, t, c);         // d
+    if (s & 0x04) fillRect(f, x, y + h / 2, t, h / 2, c);     // e
+    if (s & 0x02) fillRect(f, x, y, t, h / 2, c);             // f
+    if (s & 0x01) fillRect(f, x, y + h / 2 - t / 2, w, t, c); // g
+}
+
+std::string cachePath(const StreamSpec &s)
+{
+    return QDir(cacheDir()).filePath(QString::fromStdString(s.cacheName())).toStdString();
+}
+
+// Parameter-set NAL units in front of the first picture of a key frame, with start codes.
+std::vector<uint8_t> parameterSets(const AVPacket *p, Codec codec)
+{
+    std::vector<uint8_t> out;
+    const uint8_t *d = p->data, *end = p->data + p->size;
+    auto nextStart = [&](const uint8_t *from) {
+        for (const uint8_t *q = from; q + 3 <= end; q++)
+            if (q[0] == 0 && q[1] == 0 && q[2] == 1)
+                return q;
+        return end;
+    };
+    const uint8_t *s = nextStart(d);
+    while (s < end) {
+        const uint8_t *nal = s + 3;
+        const uint8_t *next = nextStart(nal);
+        const uint8_t *stop = next;
+        while (stop > nal && stop[-1] == 0)
+            stop--; // the zero of a four-byte start code belongs to the next unit
+        if (nal >= end)
+            break;
+        int type = codec == Codec::H264 ? (nal[0] & 0x1F) : ((nal[0] >> 1) & 0x3F);
+        bool vcl = codec == Codec::H264 ? (type >= 1 && type <= 5) : type < 32;
+        bool ps = codec == Codec::H264 ? (type == 7 || type == 8) : (type >= 32 && type <= 34);
+        if (vcl)
+            break;
+        if (ps) {
+            static const uint8_t sc[4] = {0, 0, 0, 1};
+            out.insert(out.end(), sc, sc + 4);
+            out.insert(out.end(), nal, stop);
+        }
+        s = next;
+    }
+    return out;
+}
+
+bool readCache(const StreamSpec &spec, Clip *clip)
+{
+    QFile f(QString::fromStdString(cachePath(spec)));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray all = f.readAll();
+    const char *p = all.constData(), *end = p + all.size();
+    auto u32 = [&](uint32_t *v) {
+        if (end - p < 4)
+            return false;
+        std::memcpy(v, p, 4);
+        p += 4;
+        return true;
+    };
+    uint32_t count = 0;
+    if (end - p < 8 || std::memcmp(p, CACHE_MAGIC, 8) != 0)
+        return false;
+    p += 8;
+    if (!u32(&count) || count == 0 || count > MAX_CACHED_PACKETS)
+        return false;
+    for (uint32_t i = 0; i < count; i++) {
+        uint32_t size = 0, key = 0;
+        if (!u32(&size) || !u32(&key) || size == 0 || size > MAX_CACHED_PACKET ||
+            uint64_t(end - p) < size)
+            return false;
+        PacketPtr pkt(av_packet_alloc());
+        if (!pkt || av_new_packet(pkt.get(), static_cast<int>(size)) < 0)
+            return false;
+        std::memcpy(pkt->data, p, size);
+        p += size;
+        pkt->pts = pkt->dts = i;
+        pkt->duration = 1;
+        if (key)
+            pkt->flags |= AV_PKT_FLAG_KEY;
+        clip->packets.push_back(std::move(pkt));
+    }
+    return p == end && static_cast<int>(count) == spec.frames;
+}
+
+void writeCache(const StreamSpec &spec, const Clip &clip)
+{
+    if (!QDir().mkpath(cacheDir()))
+        return;
+    QSaveFile f(QString::fromStdString(cachePath(spec)));
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write(CACHE_MAGIC, 8);
+    uint32_t count = static_cast<uint32_t>(clip.packets.size());
+    f.write(reinterpret_cast<const char *>(&count), 4);
+    for (const PacketPtr &p : clip.packets) {
+        uint32_t size = static_cast<uint32_t>(p->size), key = (p->flags & AV_PKT_FLAG_KEY) ? 1 : 0;
+        f.write(reinterpret_cast<const char *>(&size), 4);
+        f.write(reinterpret_cast<const char *>(&key), 4);
+        f.write(reinterpret_cast<const char *>(p->data), p->size);
+    }
+    f.commit();
+}
+
+bool encode(const StreamSpec &spec, Clip *clip, std::string *error)
+{
+    std::string name;
+    const AVCodec *enc = encoderFor(spec.codec, &name);
+    if (!enc) {
+        *error = "no encoder for the test stream (" + name + ")";
+        return false;
+    }
+    CodecPtr ctx(avcodec_alloc_context3(enc));
+    ctx->width = spec.width;
+    ctx->height = spec.height;
+    ctx->pix_fmt = AV_PIX_FMT_YUV420P;
+    ctx->time_base = AVRational{1, spec.fps};
+    ctx->framerate = AVRational{spec.fps, 1};
+    ctx->gop_size = spec.gop;
+    ctx->max_b_frames = 0;
+    ctx->thread_count = 1; // one thread: the same bytes every run
+    AVDictionary *opts = nullptr;
+    av_dict_set(&opts, "preset", "ultrafast", 0);
+    if (spec.codec == Codec::H264) {
+        av_dict_set(&opts, "tune", "zerolatency", 0);
+        av_dict_set(&opts, "crf", "26", 0);
+        std::string p = "keyint=" + std::to_string(spec.gop) + ":min-keyint=" +
+                        std::to_string(spec.gop) + ":scenecut=0:bframes=0";
+        av_dict_set(&opts, "x264-params", p.c_str(), 0);
+    } else {
+        av_dict_set(&opts, "crf", "28", 0);
+        std::string p = "log-level=none:pools=none:frame-threads=1:keyint=" + std::to_string(spec.gop) +
+                        ":min-keyint=" + std::to_string(spec.gop) +
+                        ":scenecut=0:bframes=0:repeat-headers=1";
+        av_dict_set(&opts, "x265-params", p.c_str(), 0);
+    }
+    int err = avcodec_open2(ctx.get(), enc, &opts);
+    av_dict_free(&opts);
+    if (err < 0) {
+        *error = "cannot open " + name + ": " + avError(err);
+        return false;
+    }
+    FramePtr frame(av_frame_alloc());
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = spec.width;
+    frame->height = spec.height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0) {
+        *error = "out of memory";
+        return false;
+    }
+    PacketPtr pkt(av_packet_alloc());
+    auto drain = [&]() {
+        while (avcodec_receive_packet(ctx.get(), pkt.get()) == 0) {
+            PacketPtr keep(av_packet_alloc());
+            av_packet_move_ref(keep.get(), pkt.get());
+            keep->duration = 1;
+            clip->packets.push_back(std::move(keep));
+        }
+    };
+    for (int i = 0; i < spec.frames; i++) {
+        av_frame_make_writable(frame.get());
+        drawFrame(spec, i, frame.get());
+        frame->pts = i;
+        frame->pict_type = i % spec.gop == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        if (avcodec_send_frame(ctx.get(), frame.get()) < 0) {
+            *error = "encoding failed";
+            return false;
+        }
+        drain();
+    }
+    avcodec_send_frame(ctx.get(), nullptr);
+    drain();
+    if (static_cast<int>(clip->packets.size()) != spec.frames) {
+        *error = "encoder gave " + std::to_string(clip->packets.size()) + " packets";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string StreamSpec::cacheName() const
+{
+    return "clip-v" + std::to_string(GENERATOR_VERSION) + (codec == Codec::H264 ? "-h264-" : "-h265-") +
+           std::to_string(width) + "x" + std::to_string(height) + "-" + std::to_string(fps) + "fps-" +
+           std::to_string(frames) + "f-g" + std::to_string(gop) + "-l" + std::to_string(lens) + ".vkclip";
+}
+
+StreamSpec streamSpec(int streamId, int lens, Codec codec)
+{
+    StreamSpec s;
+    s.streamId = streamId;
+    s.lens = std::max(0, std::min(7, lens));
+    s.codec = codec;
+    switch (streamId) {
+    case 101: s.width = 960; s.height = 540; break;
+    case 102:
+    case 105: s.width = 1280; s.height = 720; break;
+    case AOV_STREAM:
+        s.fps = 1;
+        s.frames = 8;
+        s.gop = 4;
+        break;
+    case BENCH_STREAM_1080: s.width = 1920; s.height = 1080; break;
+    default: s.streamId = 100; break; // sub stream
+    }
+    return s;
+}
+
+const AVCodec *encoderFor(Codec codec, std::string *name)
+{
+    const char *n = codec == Codec::H264 ? "libx264" : "libx265";
+    if (name)
+        *name = n;
+    return avcodec_find_encoder_by_name(n);
+}
+
+AVCodecID codecId(Codec codec)
+{
+    return codec == Codec::H264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_HEVC;
+}
+
+QString cacheDir()
+{
+    QByteArray env = qgetenv("VELKOR_MEDIA_CACHE");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    QByteArray xdg = qgetenv("XDG_CACHE_HOME");
+    QString base = !xdg.isEmpty() ? QString::fromLocal8Bit(xdg) : QDir::homePath() + "/.cache";
+    return base + "/velkor/media";
+}
+
+void drawFrame(const StreamSpec &spec, int index, AVFrame *f)
+{
+    int w = spec.width, h = spec.height;
+    int barsH = h * 2 / 3;
+    for (int b = 0; b < 8; b++) {
+        int x0 = w * b / 8;
+        fillRect(f, x0, 0, w * (b + 1) / 8 - x0, barsH, BARS[b]);
+    }
+    fillRect(f, 0, barsH, w, h - barsH, LENS_BAND[spec.lens]);
+    // The block crosses the band once per clip, so the loop is seamless.
+    int block = (h - barsH) / 2;
+    int x = static_cast<int>(int64_t(index % spec.frames) * (w - block) / std::max(1, spec.frames - 1));
+    fillRect(f, x, barsH + (h - barsH - block) / 2, block, block, Yuv{200, 128, 128});
+    // Frame number (4 digits) and the lens id, top left of the band.
+    int size = std::max(4, (h - barsH) / 6);
+    Yuv ink{235, 128, 128};
+    int n = index % 10000;
+    for (int d = 0; d < 4; d++) {
+        int div = d == 0 ? 1000 : d == 1 ? 100 : d == 2 ? 10 : 1;
+        drawDigit(f, size + d * size * 3 / 2, barsH + size / 2, size, (n / div) % 10, ink);
+    }
+    drawDigit(f, size + 5 * size * 3 / 2, barsH + size / 2, size, -1, ink);
+    drawDigit(f, size + 6 * size * 3 / 2, barsH + size / 2, size, spec.lens, ink);
+}
+
+QImage referenceImage(const StreamSpec &spec, int index)
+{
+    FramePtr f(av_frame_alloc());
+    f->format = AV_PIX_FMT_YUV420P;
+    f->width = spec.width;
+    f->height = spec.height;
+    if (av_frame_get_buffer(f.get(), 0) < 0)
+        return QImage();
+    drawFrame(spec, index, f.get());
+    QImage img(spec.width, spec.height, QImage::Format_RGB32);
+    SwsPtr sws(sws_getContext(spec.width, spec.height, AV_PIX_FMT_YUV420P, spec.width, spec.height,
+                              AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
+    uint8_t *dst[4] = {img.bits(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {static_cast<int>(img.bytesPerLine()), 0, 0, 0};
+    sws_scale(sws.get(), f->data, f->linesize, 0, spec.height, dst, dstStride);
+    return img;
+}
+
+std::shared_ptr<const Clip> loadClip(const StreamSpec &spec, std::string *error)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const Clip>> clips;
+    std::lock_guard<std::mutex> lock(mutex); // one encoder at a time; others wait for the result
+    quietLibav();
+    std::string key = spec.cacheName();
+    auto it = clips.find(key);
+    if (it != clips.end())
+        return it->second;
+    auto clip = std::make_shared<Clip>();
+    clip->spec = spec;
+    if (!readCache(spec, clip.get())) {
+        clip->packets.clear();
+        std::string err;
+        if (!encode(spec, clip.get(), &err)) {
+            sdkLog(1, "test stream %s: %s", key.c_str(), err.c_str());
+            if (error)
+                *error = err;
+            return nullptr;
+        }
+        writeCache(spec, *clip);
+    }
+    clip->extradata = parameterSets(clip->packets.front().get(), spec.codec);
+    clips[key] = clip;
+    return clip;
+}
+
+} // namespace media
+} // namespace qvemu

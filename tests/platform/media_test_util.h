@@ -1,0 +1,114 @@
+#pragma once
+// Helpers for the media tests: a logged-in player over shown render widgets, status
+// recording, picture comparisons against the generator's reference frames.
+#include "cloud_test_util.h"
+
+#include "media/teststream.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace mediatest {
+
+using namespace cloudtest;
+
+// Mean absolute difference per channel of two same-sized pictures (255 = opposite).
+inline double meanDiff(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int r = 0; r < x.height(); r += 2) {
+        const QRgb *p = reinterpret_cast<const QRgb *>(x.constScanLine(r));
+        const QRgb *q = reinterpret_cast<const QRgb *>(y.constScanLine(r));
+        for (int c = 0; c < x.width(); c += 2)
+            sum += std::abs(qRed(p[c]) - qRed(q[c])) + std::abs(qGreen(p[c]) - qGreen(q[c])) +
+                   std::abs(qBlue(p[c]) - qBlue(q[c]));
+    }
+    return sum / (3.0 * ((x.height() + 1) / 2) * ((x.width() + 1) / 2));
+}
+
+// Smallest difference to any frame of the clip: the picture is one of its frames.
+inline double bestMatch(const QImage &img, const qvemu::media::StreamSpec &spec)
+{
+    double best = 255;
+    for (int i = 0; i < spec.frames; i++)
+        best = std::min(best, meanDiff(img, qvemu::media::referenceImage(spec, i)));
+    return best;
+}
+
+// The eight bars across the upper part: white, yellow, cyan, green, magenta, red, blue, black.
+inline bool hasColourBars(const QImage &img)
+{
+    static const QRgb bars[8] = {qRgb(255, 255, 255), qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(0, 255, 0),
+                                 qRgb(255, 0, 255),  qRgb(255, 0, 0),   qRgb(0, 0, 255),   qRgb(0, 0, 0)};
+    if (img.isNull())
+        return false;
+    for (int b = 0; b < 8; b++) {
+        QRgb p = img.pixel(img.width() * (2 * b + 1) / 16, img.height() / 3);
+        if (std::abs(qRed(p) - qRed(bars[b])) > 40 || std::abs(qGreen(p) - qGreen(bars[b])) > 40 ||
+            std::abs(qBlue(p) - qBlue(bars[b])) > 40)
+            return false;
+    }
+    return true;
+}
+
+struct Statuses
+{
+    std::mutex m;
+    std::vector<int> seen;
+    std::function<void(int)> fn()
+    {
+        return [this](int s) {
+            std::lock_guard<std::mutex> l(m);
+            seen.push_back(s);
+        };
+    }
+    std::vector<int> get()
+    {
+        std::lock_guard<std::mutex> l(m);
+        return seen;
+    }
+    bool waitFor(int status, int ms = 8000)
+    {
+        return cloudtest::waitFor([&] {
+            auto v = get();
+            return std::find(v.begin(), v.end(), status) != v.end();
+        }, ms);
+    }
+};
+
+class MediaTest : public CloudTest
+{
+protected:
+    void SetUp() override
+    {
+        CloudTest::SetUp();
+        signIn();
+        for (auto *w : {&main, &inset}) {
+            w->resize(320, 180);
+            w->show();
+        }
+    }
+
+    // Binds the player to a listed device and logs it in.
+    void loginPlayer(QVPlayer &p, const char *sn)
+    {
+        ASSERT_NE(record(sn), nullptr);
+        ASSERT_TRUE(h->find_device_by_sn(sn, &p.mdevice));
+        p.get_login_data("");
+        Recorder r;
+        p.login(p.loginData, r.player(), nullptr);
+        ASSERT_TRUE(r.waitCount(1));
+        ASSERT_EQ(r.at(0).map["result"], "0");
+        void *windows[2] = {main.getRenderWindow(), inset.getRenderWindow()};
+        p.setPlay(windows, 2);
+    }
+
+    QvplayerImage main{true};
+    QvplayerImage inset{true};
+};
+
+} // namespace mediatest

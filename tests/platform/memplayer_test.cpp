@@ -1,0 +1,206 @@
+// The frame-fed player: H.264/H.265 frames with their media header, statuses by mode, frame
+// times, snapshots, and bad input dropped with a log line.
+#include "media_test_util.h"
+
+#include "MemPlayer.h"
+#include "kes_platform_log.h"
+
+#include <QTemporaryDir>
+
+#include <cstring>
+
+using namespace mediatest;
+using namespace qvemu::media;
+
+namespace {
+
+std::mutex g_logMutex;
+std::vector<std::string> g_log;
+
+void captureLog(int, const char *, const char *line)
+{
+    std::lock_guard<std::mutex> l(g_logMutex);
+    if (line)
+        g_log.push_back(line);
+}
+
+size_t logCount(const std::string &needle)
+{
+    std::lock_guard<std::mutex> l(g_logMutex);
+    size_t n = 0;
+    for (const std::string &s : g_log)
+        n += s.find(needle) != std::string::npos;
+    return n;
+}
+
+QV_MEDIA_HEADER videoHeader(const Clip &clip, int i, uint32_t seconds)
+{
+    QV_MEDIA_HEADER h;
+    std::memset(&h, 0, sizeof h);
+    h.codec = clip.spec.codec == Codec::H264 ? QV_CODEC_H264 : QV_CODEC_H265;
+    h.frameType = (clip.packets[i]->flags & AV_PKT_FLAG_KEY) ? QV_FRAME_I : QV_FRAME_P;
+    h.width = clip.spec.width;
+    h.height = clip.spec.height;
+    h.seconds = seconds;
+    h.timeMs = seconds * 1000u + static_cast<uint32_t>(i % clip.spec.fps) * 40u;
+    h.length = static_cast<uint32_t>(clip.packets[i]->size);
+    return h;
+}
+
+class MemPlayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kes_set_callback(captureLog);
+        image.resize(320, 180);
+        image.show();
+    }
+
+    // Feeds frames [from, to) with seconds advancing once per 25 frames from `base`.
+    void feed(MemPlayer &p, const Clip &clip, int from, int to, uint32_t base)
+    {
+        for (int i = from; i < to; i++) {
+            QV_MEDIA_HEADER h = videoHeader(clip, i, base + static_cast<uint32_t>(i / clip.spec.fps));
+            ASSERT_EQ(p.InputData(&h, reinterpret_cast<char *>(clip.packets[i]->data), clip.packets[i]->size), 0);
+        }
+    }
+
+    QvplayerImage image{true};
+};
+
+} // namespace
+
+TEST(MediaHeader, LayoutIsTheWireLayout)
+{
+    EXPECT_EQ(offsetof(QV_MEDIA_HEADER, codec), 12u);
+    EXPECT_EQ(offsetof(QV_MEDIA_HEADER, frameType), 16u);
+    EXPECT_EQ(offsetof(QV_MEDIA_HEADER, sampleRate), 20u);
+    EXPECT_EQ(offsetof(QV_MEDIA_HEADER, width), 24u);
+    EXPECT_EQ(offsetof(QV_MEDIA_HEADER, height), 28u);
+    EXPECT_EQ(offsetof(QV_MEDIA_HEADER, timeMs), 32u);
+    EXPECT_EQ(offsetof(QV_MEDIA_HEADER, seconds), 36u);
+    EXPECT_EQ(offsetof(QV_MEDIA_HEADER, length), 40u);
+}
+
+TEST_F(MemPlayerTest, DecodesEachCodecAndReportsTheHeaderSeconds)
+{
+    struct Case { Codec codec; int mode; std::vector<int> statuses; } cases[] = {
+        {Codec::H265, 0, {1, 2}},
+        {Codec::H264, 1, {9, 10}},
+    };
+    for (const Case &c : cases) {
+        StreamSpec spec = streamSpec(100, 0, c.codec);
+        auto clip = loadClip(spec);
+        ASSERT_TRUE(clip);
+        MemPlayer p;
+        Statuses st;
+        std::mutex m;
+        std::vector<int64_t> secs;
+        std::atomic<int> decodeMode{-1};
+        p.RegisterStatusCallback(st.fn());
+        p.RegisterDecodeModeCallBack([&](int mode) { decodeMode = mode; });
+        p.RegisterCommonCallback(2, [&](int, const void *buf, int len) {
+            ASSERT_EQ(len, 8);
+            int64_t t;
+            std::memcpy(&t, buf, 8);
+            std::lock_guard<std::mutex> l(m);
+            secs.push_back(t);
+        });
+        char o0[] = "memplayer", o1[] = "-sync", o2[] = "ext", o3[] = "-vcodec", o4[] = "d3d11va",
+             o5[] = "-out_pix_fmt", o6[] = "-1";
+        char *opts[] = {o0, o1, o2, o3, o4, o5, o6};
+        EXPECT_EQ(p.SetPlayOptions(opts, 7, {}), 0);
+        ASSERT_EQ(p.Play(image.getRenderWindow(), c.mode, {}), 0);
+        feed(p, *clip, 0, 60, 1767600000);
+        ASSERT_TRUE(st.waitFor(c.statuses[1]));
+        EXPECT_EQ(st.get(), c.statuses);
+        EXPECT_EQ(decodeMode, 0);
+        ASSERT_TRUE(waitFor([&] {
+            std::lock_guard<std::mutex> l(m);
+            return secs.size() >= 3;
+        }));
+        {
+            std::lock_guard<std::mutex> l(m);
+            EXPECT_EQ(secs, (std::vector<int64_t>{1767600000, 1767600001, 1767600002}));
+        }
+        ASSERT_TRUE(waitFor([&] { return hasColourBars(image.currentImage()); }));
+
+        QTemporaryDir dir;
+        std::string path = dir.filePath("s.jpg").toStdString();
+        std::atomic<int> code{1};
+        p.SnapshotJpg(&path[0], {[&](int c2, HBuf) { code = c2; }, nullptr, nullptr});
+        ASSERT_TRUE(waitFor([&] { return code != 1; }));
+        EXPECT_EQ(code, 0);
+        EXPECT_LT(bestMatch(QImage(QString::fromStdString(path)), spec), 8.0);
+
+        std::atomic<int> stopped{0};
+        p.Stop({[&](int, HBuf) { stopped++; }, nullptr, nullptr});
+        ASSERT_TRUE(waitFor([&] { return stopped == 1; }));
+        QV_MEDIA_HEADER h = videoHeader(*clip, 0, 1);
+        EXPECT_EQ(p.InputData(&h, reinterpret_cast<char *>(clip->packets[0]->data), clip->packets[0]->size), -1);
+        p.FreePort(1);
+    }
+}
+
+TEST_F(MemPlayerTest, BadInputIsDroppedWithALogLine)
+{
+    auto clip = loadClip(streamSpec(100, 0, Codec::H265));
+    ASSERT_TRUE(clip);
+    MemPlayer p;
+    Statuses st;
+    p.RegisterStatusCallback(st.fn());
+    ASSERT_EQ(p.Play(image.getRenderWindow(), 0, {}), 0);
+
+    std::vector<char> garbage(3000);
+    for (size_t i = 0; i < garbage.size(); i++)
+        garbage[i] = static_cast<char>((i * 7919u) >> 3);
+    const AVPacket *key = clip->packets[0].get();
+    struct Case { const char *why; uint32_t codec; uint8_t kind; int lenDelta; bool useGarbage; bool taken; } cases[] = {
+        {"unknown video codec", 7, QV_FRAME_I, 0, false, false},
+        {"unknown audio codec", 1, QV_FRAME_AUDIO, 0, false, false},
+        {"unknown frame kind", 4, 0x33, 0, false, false},
+        {"length differs from the header", 4, QV_FRAME_I, -10, false, false}, // truncated
+        {"undecodable video", 4, QV_FRAME_I, 0, true, true},                  // garbage passes the checks
+    };
+    for (const Case &c : cases) {
+        QV_MEDIA_HEADER h = videoHeader(*clip, 0, 5);
+        h.codec = c.codec;
+        h.frameType = c.kind;
+        const char *data = c.useGarbage ? garbage.data() : reinterpret_cast<const char *>(key->data);
+        int len = c.useGarbage ? static_cast<int>(garbage.size()) : key->size;
+        h.length = static_cast<uint32_t>(len);
+        int given = len + c.lenDelta;
+        EXPECT_EQ(p.InputData(&h, const_cast<char *>(data), given), c.taken ? 0 : -1) << c.why;
+        EXPECT_TRUE(waitFor([&] { return logCount(c.why) > 0; })) << c.why;
+    }
+    QV_MEDIA_HEADER h = videoHeader(*clip, 0, 5);
+    EXPECT_EQ(p.InputData(nullptr, nullptr, 10), -1);
+    EXPECT_EQ(p.InputData(&h, nullptr, 0), -1);
+    h.length = 64u << 20;
+    std::vector<char> big(1);
+    EXPECT_EQ(p.InputData(&h, big.data(), int(64u << 20)), -1); // refused before anything is copied
+    EXPECT_TRUE(waitFor([&] { return logCount("frame too large") > 0; }));
+
+    // A good stream after all that still plays.
+    feed(p, *clip, 0, 30, 100);
+    EXPECT_TRUE(st.waitFor(2));
+}
+
+TEST_F(MemPlayerTest, NeverFedPlayerAnswersAndStops)
+{
+    MemPlayer p;
+    p.GetPort();
+    p.SetAudioVolume(30);
+    p.SetAudioPlay(true);
+    EXPECT_TRUE(p.GetAudioPlay());
+    p.SetAudioPlay(false);
+    EXPECT_FALSE(p.GetAudioPlay());
+    std::atomic<int> snap{1}, stop{0};
+    char path[] = "/nonexistent-dir/x.jpg";
+    p.SnapshotJpg(path, {[&](int c, HBuf) { snap = c; }, nullptr, nullptr});
+    p.Stop({[&](int, HBuf) { stop++; }, nullptr, nullptr});
+    EXPECT_TRUE(waitFor([&] { return snap == -1 && stop == 1; }));
+    EXPECT_EQ(p.Play(nullptr, 0, {}), -1); // no window to draw into
+    p.FreePort(1);
+}
