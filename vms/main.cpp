@@ -1,14 +1,13 @@
-#include "apphome.h"
-#include "config/configinfo.h"
 #include "myapplication.h"
-
-#include <QDebug>
+#include "startup.h"
 
 int main(int argc, char *argv[])
 {
     MyApplication app(argc, argv);
-    if (!velkor::enterHomeDirectory())
-        qWarning() << "cannot enter working directory" << velkor::homeDirectory();
-    ConfigInfo::GetInstance();
-    return app.exec();
+    velkor::startServices(app);
+    auto client = velkor::buildClient(app, velkor::kStartCheckDelayMs);
+    int exitCode = app.exec();
+    exitCode = velkor::finishRun(exitCode);
+    client.reset();
+    return exitCode;
 }

@@ -10,6 +10,11 @@ MyApplication::MyApplication(int &argc, char **argv)
 bool MyApplication::notify(QObject *receiver, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove)
-        emit mouseMoved();
+        emit mouseMoveSignal();
     return QApplication::notify(receiver, event);
+}
+
+void MyApplication::toEmitMouseMoveSignal()
+{
+    emit mouseMoveSignal();
 }

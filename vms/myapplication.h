@@ -10,6 +10,9 @@ public:
     MyApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // Emits mouseMoveSignal(); nothing in the client calls it.
+    void toEmitMouseMoveSignal();
+
 signals:
-    void mouseMoved();
+    void mouseMoveSignal();
 };

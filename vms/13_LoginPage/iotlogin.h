@@ -1,0 +1,270 @@
+#pragma once
+// The cloud session: one object that is both the cloud login window and the process-wide
+// session over the platform SDK. Reached only through getIotUser(); lives until the process
+// ends and runs on the GUI thread. Its work is split by concern over iotlogin*.cpp.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "qvplayer.h"
+
+class QComboBox;
+class QGraphicsDropShadowEffect;
+class QListView;
+class QTimer;
+class IotDeviceThread;
+class IotSubThread;
+class tavelMqttThread;
+class aliMqttThread;
+class toDeleteCacheAlarmMessagesThread;
+struct presetPointDeviceInfo;
+struct account_info_t;
+
+namespace Ui {
+class IOTLogin;
+}
+
+// Result functions of the session's operations; 1001 is success, -1 a failure the client found.
+using ResultCodeCallBack = std::function<void(int code)>;
+using ResultCodeQStringCallBack = std::function<void(int code, QString text)>;
+using ResultCodeStrCallBack = std::function<void(int code, const std::string &text)>;
+
+// One country of the login's country list.
+struct countryInfo
+{
+    QString countryName;
+    QString phoneCode;   // digits, such as "86"
+    QString countryCode; // such as "CN"
+    QString displayText; // countryName + "(" + countryCode + ") +" + phoneCode
+};
+
+class IOTLogin : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit IOTLogin(QWidget *parent = nullptr);
+    ~IOTLogin() override;
+
+    // Login state.
+    enum { LoginIdle = 0, LoginLoggedIn = 1, LoginLoggingIn = 2 };
+
+    // Read and written directly by other parts of the client.
+    int loginStatus = LoginIdle;
+    QByteArray countryCode;
+    QByteArray account;
+    QList<QVPlayer *> livePlayerList;
+    QList<QVPlayer *> playbackPlayerList;
+
+    static bool isLocalChinese();
+    // Sends the stored language to the cloud.
+    void updateLngType();
+    static bool containsEmoji(const QString &text);
+    bool getAutomaticLogin() const { return automaticLogin; }
+
+    // Window state.
+    void updateView();
+    void initUi();
+
+    // Start-up entry points of the logins.
+    void userQVHttpToLogin(ResultCodeCallBack callback);
+
+    // The QR page: a code's image (the valid view), or the expiry overlay. showQrCode falls back
+    // to the overlay, and returns false, when the text cannot be drawn as a QR code.
+    bool showQrCode(const QString &text);
+    void showQrExpired();
+    // Asks the cloud for a new QR code; the answer arrives as getQrCodeInfoSignal.
+    void requestQrCode();
+
+    // The resource texts as read at construction.
+    const QMap<QByteArray, QByteArray> &applications() const { return appTable; }
+    const QList<countryInfo *> &countries() const { return countryList; }
+    const QStringList &servers() const { return serverList; }
+    int currentCountryIndex() const { return countryIndex; }
+    // The API server the logins use: entry 6 of the server list; empty when the list is short.
+    QByteArray apiServerEntry() const;
+    Ui::IOTLogin *form() const { return ui; }
+
+    // Country code chosen from the system's interface languages: "CN" or "US".
+    static QString defaultCountryCode(const QStringList &uiLanguages);
+    // Index of the entry that start-up selects, or -1 when the list is empty.
+    static int selectCountry(const QList<countryInfo *> &list, const QString &defaultCode,
+                             int storedPhoneCode);
+
+    // Resource-text readers (BOM-tolerant); used by the constructor and by tests.
+    static QMap<QByteArray, QByteArray> parseApps(const QByteArray &bytes);
+    static QStringList parseServers(const QByteArray &bytes);
+    static QList<countryInfo *> parseCountries(const QByteArray &bytes);
+    static QString countryFileFor(int languageType);
+
+signals:
+    void mqttGetAlarmMessage(QString licenseIDString, QString deviceNameString);
+    void toQVplayerLiveNeedAuthSignal(QVPlayer *qvplayer, QVDevice *qvcamera);
+    void toQVplayerSDNeedAuthSignal(QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void qvplayerSDLoginEnd(QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void httpInfoClear();
+    void httpLogoutSuccess();
+    void qvplayerLiveLoginFail(char *sn, int code);
+    void qvplayerSDLoginFailed(char *sn, int code);
+    void qvplayerSDLoginSuccessToLab(char *sn, int code);
+    void qvplayerSDLoginSuccess(int count, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void searchSdMonthData(char *data, int count, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void searchSdDayData(const char *data, int count, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void searchSdDaySuccess_v1(const char *data, int count, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void searchSdDaySuccess_v2(const char *data, int count, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void getIotTodayTimeData_v1(QString text, const char *data, int count, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void getIotTodayTimeData_v2(QString text, const char *data, int count, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void getRecinfo(int count, QVPlayer *qvplayer, QVDevice *qvcamera, int month, int day);
+    void pretreeToShowOrHide(int area);
+    void pbtreeToShowOrHide(int area);
+    void iotLoginToLogin();
+    void sigCallbackUpdate(QString text);
+    void sigCallBackLoginResult(int result, QString LoginInfo);
+    void qvDeviceStatusChange();
+    void qvDeviceStatusChangeToConnectting();
+    void getIotDeviceListSuccess();
+    void qvDeviceDelete(qulonglong id);
+    void iotuserQVHttpLoginSuccess(QString text);
+    void iotuserQVHttpLoginFall(QString text);
+    void getMonthMaskSuccess(int mask, int month, int year);
+    void playChangeAudioIcon(int value);
+    void playBackChangeAudioIcon(int value);
+    void closeAllQvCamera();
+    void seekSuccess();
+    void iotNvrFresh(QString text);
+    void QVplayerLiveToReconnect(QVPlayer *qvplayer, QVDevice *qvcamera);
+    void QVplayerSDToReconnect(int control_index, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void toChangeLiveDayAndNightStatus(QVPlayer *qvplayer);
+    void RegisterStatusCallbackAgainSignal(QVPlayer *qvplayer);
+    void toChangeItemNameSingal(QVDevice *qvcamera, QString name);
+    void deviceNumVecUpdatePassword(QVPlayer *qvplayer);
+    void updateToDeleteQVDevice(QVDevice *qvcamera);
+    void updateToDelQVDevice();
+    void toGetSDStatus(QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void iotDeviceSubSignal();
+    void tokenInvalidSignal(int code, bool flag);
+    void updatelistToHideCamera();
+    void downloadPressPointPointImageSignal(char *imageUrl, QString downloadPresetPointImageLocalPath);
+    void httpRedirectSuccess();
+    void userQVHttpGetDeviceListSuccess();
+    void userQVHttpGetDeviceListSuccessManual();
+    void userQVHttpToLoginSuccess();
+    void userQVHttpGetTavelIotConfigSuccess();
+    void ToGetStatusIs1023Signal();
+    void getStatus1023Signal();
+    void updateListSignal();
+    void getQrCodeInfoSignal(QString str);
+    void getQrCodeLoginInfoSignal(QString value);
+    void getQrCodeLoginInfoFailSignal(QString serverURL);
+    void getQrCodeLoginInfoSuccessSignal(QString serverURL, QString value);
+    void downloadItemIconSuccessSignal(QString value);
+    void restartOrClose();
+    void closeVelkorVms();
+    void getCloudSourceOssTokenFinished(QString str1, QString str2);
+    void getCloudSourceDumpFinished(QString str);
+    void sendLabelQVCameraConnected(QVDevice *point, int screenIndex, bool isPreLabel, bool isConnect);
+    void logZipFinished(bool isSuccess, QString zipFilePath, QString timestampZip, QString folderToZip);
+    void dumpZipFinished(bool success, const QString &zipPath, const QString &timestampZip, const QString &folderToZip);
+
+public slots:
+    void sltCallBackLoginResult(int result, QString LoginInfo);
+    void userQVHttpRedirect();
+    void qrButtonClickedToScan();
+    void qrButtonClickedToLogin();
+    void IotNotifyNetworkChanged();
+
+private slots:
+    void getQrCodeInfoVoid(QString str);
+    void changeCheckBoxStatus(int value);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void loadapp();
+    void loadserver();
+    void loadcountry();
+    void applyLoginButtonRule();
+    void forgetStoredCloudLogin();
+
+    // Login and account.
+    QMap<QByteArray, QByteArray> appTable;
+    QComboBox *appComboBox = nullptr;
+    QByteArray appName;
+    int appId = 0;
+    QList<countryInfo *> countryList;
+    QStringList serverList;
+    int countryIndex = 0;
+    QByteArray apiServer;
+    QByteArray phoneCode;
+    QByteArray password;
+    bool automaticLogin = false;
+    QVector<account_info_t> *accountVec = nullptr;
+    bool interactiveLogin = false;
+    QTimer *loginTimeoutTimer = nullptr;
+
+    // QR login.
+    QString qrCodeText;
+    QStringList serverUrlList;
+    QStringList failedServerList;
+    int durationSecond = 0;
+    bool qrValid = false;
+    bool qrPolling = false;
+    QTimer *qrCodeTimer = nullptr;
+
+    // Players and tiles.
+    struct LiveReconnect
+    {
+        QVPlayer *player = nullptr;
+        QVDevice *device = nullptr;
+    };
+    struct SdReconnect
+    {
+        int controlIndex = 0;
+        QVDevice *device = nullptr;
+        QVPlayer *player = nullptr;
+        int year = 0, month = 0, day = 0;
+    };
+    QVector<LiveReconnect> liveReconnectList;
+    QTimer *liveReconnectTimer = nullptr;
+    QVector<SdReconnect> sdReconnectList;
+    QTimer *sdReconnectTimer = nullptr;
+    int monthMask = 0;
+    QMap<int, QByteArray> sdDayTable;
+    QList<presetPointDeviceInfo *> presetPointDeviceList;
+
+    // Devices and logout.
+    int updateListBusy = 0;
+    QTimer *deleteDeviceTimer = nullptr;
+    QTimer *checkDevicesTimer = nullptr;
+
+    // Worker threads.
+    IotDeviceThread *iotDeviceThread = nullptr;
+    IotSubThread *iotSubThread = nullptr;
+    tavelMqttThread *tavelMqtt = nullptr;
+    aliMqttThread *aliMqtt = nullptr;
+    toDeleteCacheAlarmMessagesThread *deleteCacheThread = nullptr;
+
+    // Window.
+    Ui::IOTLogin *ui = nullptr;
+    QGraphicsDropShadowEffect *shadowEffect = nullptr;
+    QListView *countrylistView = nullptr;
+    bool dragging = false;
+    QPoint dragOffset;
+
+    bool objectStorageReady = false;
+};
+
+// The process's one session, created on the first call (GUI thread only).
+IOTLogin *getIotUser();

@@ -1,0 +1,114 @@
+#include "startup.h"
+
+#include "13_LoginPage/iotlogin.h"
+#include "apphome.h"
+#include "config/configinfo.h"
+#include "loginpage.h"
+#include "mainvms.h"
+#include "myapplication.h"
+#include "toolWidget/languagetranslator.h"
+#include "toolWidget/networkmonitor.h"
+#include "toolWidget/traymanager.h"
+#include "vmslog.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QIcon>
+#include <QProcess>
+#include <QTimer>
+
+#include "qvplayer.h"
+
+void vmsLogHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
+{
+    VmsLog::instance()->Message(type, context, msg);
+}
+
+void hv_handler(int level, const char *buf, int len)
+{
+    if (!buf || len < 0)
+        return;
+    kes_print_log(level, "qvsdk-jni", "%.*s", len, buf);
+}
+
+namespace velkor {
+
+void startServices(MyApplication &app)
+{
+    app.setWindowIcon(QIcon(":/logo.png"));
+    if (!enterHomeDirectory())
+        qWarning() << "cannot enter working directory" << homeDirectory();
+    ConfigInfo::GetInstance();
+    LanguageTranslator::GetInstance()->VmsStartSetLanguage();
+    getTrayManager()->onShow();
+    VmsLog::instance()->toFile(true);
+    qInstallMessageHandler(vmsLogHandler);
+
+    kes_set_level_print(3);
+    kes_enable_log_encrypt(1);
+    logger_set_handler(hv_default_logger(), hv_handler);
+    logger_set_level(hv_default_logger(), 2);
+    logger_set_format(hv_default_logger(), "%s");
+
+    qvplayer_init();
+    makeQvPlayerCallbackOnCurrentThread();
+    makeQvHttpCallbackOnCurrentThread();
+    makeAovPlayerLoginOnCurrentThread();
+}
+
+ClientObjects::~ClientObjects()
+{
+    monitor.reset();
+    loginPage.reset();
+    mainVms.reset();
+}
+
+std::unique_ptr<ClientObjects> buildClient(MyApplication &app, int loginDelayMs)
+{
+    auto objects = std::make_unique<ClientObjects>();
+    objects->mainVms = std::make_unique<MainVms>();
+    MainVms *mainVms = objects->mainVms.get();
+    app.installEventFilter(mainVms);
+    mainVms->setWindowTitle("Velkor");
+    mainVms->hide();
+
+    objects->loginPage = std::make_unique<LoginPage>();
+    objects->loginPage->hide();
+    objects->monitor = std::make_unique<NetworkMonitor>();
+
+    QObject::connect(objects->monitor.get(), &NetworkMonitor::networkIPChange, getIotUser(),
+                     &IOTLogin::IotNotifyNetworkChanged);
+    QObject::connect(&app, &MyApplication::mouseMoveSignal, mainVms, &MainVms::setMouseMoved);
+    QObject::connect(getIotUser(), &IOTLogin::userQVHttpGetDeviceListSuccess, mainVms,
+                     &MainVms::displayUsersAccount);
+
+    // The page outlives the timer: both go when main() returns, the timer's run long before.
+    LoginPage *page = objects->loginPage.get();
+    QTimer::singleShot(loginDelayMs, [page] {
+        if (page->isAllowCreateVms() == 0)
+            getIotUser()->show();
+    });
+    return objects;
+}
+
+int finishRun(int exitCode, const Launcher &launch)
+{
+    disableQvPlayerCallbackSwitchThread();
+    disableAovPlayerLoginSwitchThread();
+    if (exitCode != MainVms::kRestartExitCode)
+        return exitCode;
+    qDebug() << "传入 qApp->applicationFilePath()，启动自己";
+    if (!launch(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--restarted"), QStringLiteral("--reason=auto-restart")}))
+        qWarning() << "restart failed:" << QCoreApplication::applicationFilePath();
+    return 0;
+}
+
+int finishRun(int exitCode)
+{
+    return finishRun(exitCode, [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    });
+}
+
+} // namespace velkor
