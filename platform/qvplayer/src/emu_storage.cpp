@@ -38,21 +38,29 @@ struct Request
     }
 };
 
+// Appends what arrives within 5 s; false on silence, close or error.
+bool receive(int fd, std::string *out)
+{
+    char chunk[8192];
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0)
+        return false;
+    const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+    if (n <= 0)
+        return false;
+    out->append(chunk, static_cast<size_t>(n));
+    return true;
+}
+
 bool readRequest(int fd, Request *r)
 {
     std::string buf;
-    char chunk[8192];
     size_t end;
     while ((end = buf.find("\r\n\r\n")) == std::string::npos) {
         if (buf.size() > kMaxHeaderBytes)
             return false;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0)
+        if (!receive(fd, &buf))
             return false;
-        const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-        if (n <= 0)
-            return false;
-        buf.append(chunk, static_cast<size_t>(n));
     }
     const std::string head = buf.substr(0, end);
     size_t pos = head.find("\r\n");
@@ -80,13 +88,8 @@ bool readRequest(int fd, Request *r)
         return false;
     r->body = buf.substr(end + 4);
     while (r->body.size() < length) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0)
+        if (!receive(fd, &r->body))
             return false;
-        const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-        if (n <= 0)
-            return false;
-        r->body.append(chunk, static_cast<size_t>(n));
     }
     r->body.resize(static_cast<size_t>(length));
     return true;
