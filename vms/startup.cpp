@@ -63,7 +63,7 @@ ClientObjects::~ClientObjects()
     mainVms.reset();
 }
 
-std::unique_ptr<ClientObjects> buildClient(MyApplication &app, int loginDelayMs)
+std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs)
 {
     auto objects = std::make_unique<ClientObjects>();
     objects->mainVms = std::make_unique<MainVms>();
@@ -78,7 +78,8 @@ std::unique_ptr<ClientObjects> buildClient(MyApplication &app, int loginDelayMs)
 
     QObject::connect(objects->monitor.get(), &NetworkMonitor::networkIPChange, getIotUser(),
                      &IOTLogin::IotNotifyNetworkChanged);
-    QObject::connect(&app, &MyApplication::mouseMoveSignal, mainVms, &MainVms::setMouseMoved);
+    if (auto *myApp = qobject_cast<MyApplication *>(&app))
+        QObject::connect(myApp, &MyApplication::mouseMoveSignal, mainVms, &MainVms::setMouseMoved);
     QObject::connect(getIotUser(), &IOTLogin::userQVHttpGetDeviceListSuccess, mainVms,
                      &MainVms::displayUsersAccount);
 

@@ -10,6 +10,7 @@
 class LoginPage;
 class MainVms;
 class MyApplication;
+class QApplication;
 class NetworkMonitor;
 
 // Qt message handler: hands every message to the log sink.
@@ -34,7 +35,7 @@ struct ClientObjects
 
 // Builds the hidden main window and login page and the network monitor, wires them, and after
 // loginDelayMs runs the start check and shows the cloud login window.
-std::unique_ptr<ClientObjects> buildClient(MyApplication &app, int loginDelayMs = 5000);
+std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs = 5000);
 
 // Starts a program detached with arguments; true when it started.
 using Launcher = std::function<bool(const QString &program, const QStringList &arguments)>;

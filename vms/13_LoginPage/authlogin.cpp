@@ -16,6 +16,7 @@
 authLogin::authLogin(QWidget *parent)
     : QWidget(parent)
 {
+    registerQvMetaTypes();
     setObjectName("authLogin");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "qvplayer.h"
+#include "13_LoginPage/qvmetatypes.h"
 
 class QLabel;
 class QLineEdit;

@@ -16,7 +16,8 @@
 #include <string>
 
 #include "qvplayer.h"
-#include "presetcache.h"
+#include "13_LoginPage/qvmetatypes.h"
+#include "13_LoginPage/presetcache.h"
 
 class QComboBox;
 class QGraphicsDropShadowEffect;
@@ -93,6 +94,7 @@ public:
     // The API server the logins use: entry 6 of the server list; empty when the list is short.
     QByteArray apiServerEntry() const;
     Ui::IOTLogin *form() const { return ui; }
+    QTimer *loginWatchdog() const { return loginTimeoutTimer; }
 
     // Country code chosen from the system's interface languages: "CN" or "US".
     static QString defaultCountryCode(const QStringList &uiLanguages);

@@ -348,4 +348,11 @@
         <translation>确定</translation>
     </message>
 </context>
+<context>
+    <name>MainVms</name>
+    <message>
+        <source>账号或密码有误</source>
+        <translation>账号或密码有误</translation>
+    </message>
+</context>
 </TS>

@@ -348,4 +348,11 @@
         <translation>Confirm</translation>
     </message>
 </context>
+<context>
+    <name>MainVms</name>
+    <message>
+        <source>账号或密码有误</source>
+        <translation>Account or password incorrect</translation>
+    </message>
+</context>
 </TS>

@@ -348,4 +348,11 @@
         <translation type="unfinished">Confirm</translation>
     </message>
 </context>
+<context>
+    <name>MainVms</name>
+    <message>
+        <source>账号或密码有误</source>
+        <translation type="unfinished">Account or password incorrect</translation>
+    </message>
+</context>
 </TS>

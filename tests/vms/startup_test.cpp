@@ -1,0 +1,126 @@
+// Start-up and restart: the hidden main window, the login window after the start check, the
+// restart on exit code 777, the libhv log route and the screen ratio.
+#include "13_LoginPage/iotlogin.h"
+#include "13_LoginPage/session_fixture.h"
+#include "config/configinfo.h"
+#include "loginpage.h"
+#include "mainvms.h"
+#include "screenresolution.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+using velkor::test::SessionTest;
+
+TEST(StartupRestart, OnlyExitCode777StartsTheClientAgain)
+{
+    struct Case { int code; int returned; bool launched; };
+    for (const Case &c : {Case{777, 0, true}, Case{0, 0, false}, Case{1, 1, false}, Case{776, 776, false}}) {
+        std::vector<std::pair<QString, QStringList>> launched;
+        const int result = velkor::finishRun(c.code, [&](const QString &program, const QStringList &args) {
+            launched.push_back({program, args});
+            return true;
+        });
+        EXPECT_EQ(result, c.returned) << c.code;
+        ASSERT_EQ(launched.size(), c.launched ? 1u : 0u) << c.code;
+        if (c.launched) {
+            EXPECT_EQ(launched[0].first, QCoreApplication::applicationFilePath());
+            EXPECT_EQ(launched[0].second, (QStringList{"--restarted", "--reason=auto-restart"}));
+        }
+    }
+    EXPECT_EQ(velkor::finishRun(777, [](const QString &, const QStringList &) { return false; }), 0)
+        << "a failed restart still ends this process with 0";
+}
+
+TEST(StartupScreen, RatioToTheDesignSize)
+{
+    const auto ratio = ScreenResolution::scaleRatioFor(QRect(0, 0, 1440, 875));
+    EXPECT_DOUBLE_EQ(ratio.first, 0.75);
+    EXPECT_DOUBLE_EQ(ratio.second, 0.8101851851851852);
+    EXPECT_EQ(ScreenResolution::getInstance(), ScreenResolution::getInstance());
+}
+
+namespace {
+std::mutex g_linesMutex;
+std::vector<std::pair<int, std::string>> g_lines;
+void captureLine(int level, const char *, const char *line)
+{
+    std::lock_guard<std::mutex> lock(g_linesMutex);
+    g_lines.push_back({level, line ? line : ""});
+}
+} // namespace
+
+TEST(StartupLog, LibhvLinesGoToThePlatformLogWithTheirExactLength)
+{
+    kes_set_callback(captureLine);
+    hv_handler(2, "abcdef", 3);
+    hv_handler(4, "whole line", 10);
+    qvemu::control().waitIdle(2000);
+    std::lock_guard<std::mutex> lock(g_linesMutex);
+    ASSERT_GE(g_lines.size(), 2u);
+    EXPECT_EQ(g_lines[g_lines.size() - 2], (std::pair<int, std::string>{2, "abc"}));
+    EXPECT_EQ(g_lines.back(), (std::pair<int, std::string>{4, "whole line"}));
+    kes_set_callback(nullptr);
+}
+
+class StartupClient : public SessionTest
+{
+};
+
+TEST_F(StartupClient, LoginWindowAfterTheStartCheckMainWindowOnlyWithTheDeviceList)
+{
+    auto client = velkor::buildClient(*qApp, 50);
+    IOTLogin *login = getIotUser();
+    EXPECT_EQ(gMainVmsHandel, client->mainVms.get());
+    EXPECT_EQ(client->mainVms->windowTitle(), "Velkor");
+    EXPECT_FALSE(client->mainVms->isVisible());
+    EXPECT_FALSE(client->loginPage->isVisible());
+    EXPECT_FALSE(login->isVisible());
+    QSignalSpy tokenLogin(login, &IOTLogin::iotLoginToLogin);
+
+    QTRY_VERIFY_WITH_TIMEOUT(login->isVisible(), 5000);
+    EXPECT_FALSE(client->mainVms->isVisible());
+    EXPECT_EQ(tokenLogin.count(), 0) << "no stored login to start";
+
+    emit login->userQVHttpGetDeviceListSuccess();
+    EXPECT_TRUE(client->mainVms->isVisible());
+}
+
+TEST_F(StartupClient, StoredAutomaticLoginStartsTheTokenLoginAndTheWindowStillShows)
+{
+    ConfigInfo *config = ConfigInfo::GetInstance();
+    config->setConfigAutomaticLogin(true);
+    config->setUserToken("stored-token");
+    config->setUserID(1234567);
+    auto client = velkor::buildClient(*qApp, 50);
+    IOTLogin *login = getIotUser();
+    QSignalSpy tokenLogin(login, &IOTLogin::iotLoginToLogin);
+    QTRY_VERIFY_WITH_TIMEOUT(login->isVisible(), 5000);
+    EXPECT_EQ(tokenLogin.count(), 1);
+    EXPECT_EQ(client->loginPage->isAllowCreateVms(), 0);
+}
+
+TEST_F(StartupClient, MouseMovesReachTheMainWindowAndRestartEndsTheLoop)
+{
+    MainVms mainVms;
+    EXPECT_FALSE(mainVms.isMouseMoved());
+    mainVms.setMouseMoved();
+    EXPECT_TRUE(mainVms.isMouseMoved());
+    EXPECT_FALSE(mainVms.eventFilter(&mainVms, nullptr));
+
+    // Logout ends in a restart, or in a plain quit once the user chose to close.
+    for (bool closing : {false, true}) {
+        mainVms.setClosing(closing);
+        QTimer::singleShot(0, [] { emit getIotUser()->restartOrClose(); });
+        EXPECT_EQ(qApp->exec(), closing ? 0 : MainVms::kRestartExitCode);
+        EXPECT_FALSE(mainVms.isVisible());
+    }
+}

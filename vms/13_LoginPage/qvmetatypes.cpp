@@ -1,0 +1,7 @@
+#include "qvmetatypes.h"
+
+void registerQvMetaTypes()
+{
+    qRegisterMetaType<QVPlayer *>("QVPlayer*");
+    qRegisterMetaType<QVDevice *>("QVDevice*");
+}
