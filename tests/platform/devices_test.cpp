@@ -365,6 +365,8 @@ static std::vector<std::string> scriptedRun(QVHttpReq *h)
 
 TEST_F(CloudTest, TwoRunsOfOneFixtureGiveIdenticalJournals)
 {
+    // Both runs start from a freshly loaded fixture (the set-up's start-up calls are not part of it).
+    ASSERT_TRUE(qvemu::control().loadFixture(kFixture));
     std::vector<std::string> first = scriptedRun(h);
     ASSERT_TRUE(qvemu::control().loadFixture(kFixture));
     std::vector<std::string> second = scriptedRun(h);

@@ -4,7 +4,10 @@
 #include "emu_storage.h"
 #include "platform_log.h"
 
+#include <cstdio>
+
 #include <QCryptographicHash>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -384,6 +387,16 @@ void Cloud::journalLine(const std::string &kind, const std::string &name, const 
     std::lock_guard<std::recursive_mutex> lock(m);
     journal.push_back(std::to_string(Dispatcher::get().now()) + " " + kind + " " + name +
                       (detail.empty() ? "" : " " + detail));
+    // VELKOR_CLOUD_JOURNAL mirrors the journal into a file, so a test can follow a whole
+    // client process from outside.
+    static FILE *mirror = [] {
+        const QByteArray path = qgetenv("VELKOR_CLOUD_JOURNAL");
+        return path.isEmpty() ? nullptr : std::fopen(path.constData(), "a");
+    }();
+    if (mirror) {
+        std::fprintf(mirror, "%s\n", journal.back().c_str());
+        std::fflush(mirror);
+    }
 }
 
 int Cloud::latencyOf(const std::string &name)

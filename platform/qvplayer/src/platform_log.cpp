@@ -4,6 +4,7 @@
 #include "kes_platform_log.h"
 #include "hv_compat.h"
 #include "platform_log.h"
+#include "emu_cloud.h"
 
 #include <atomic>
 #include <chrono>
@@ -124,6 +125,7 @@ void kes_print_log(int level, const char *tag, const char *fmt, ...)
 
 void kes_set_level_print(int level)
 {
+    qvemu::Cloud::get().journalLine("call", "kes_set_level_print", std::to_string(level));
     LogQueue &q = queue();
     std::lock_guard<std::mutex> lock(q.mutex);
     q.printLevel = level;
@@ -131,6 +133,7 @@ void kes_set_level_print(int level)
 
 void kes_enable_log_encrypt(int on)
 {
+    qvemu::Cloud::get().journalLine("call", "kes_enable_log_encrypt", std::to_string(on));
     LogQueue &q = queue();
     std::lock_guard<std::mutex> lock(q.mutex);
     q.encrypt = on != 0;

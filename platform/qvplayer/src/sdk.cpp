@@ -59,22 +59,25 @@ char *get_all_library_connect_infos(CamMngInterface *)
 
 void qvplayer_init()
 {
-    Cloud::get();
+    Cloud::get().journalLine("call", "qvplayer_init", "");
     sdkLog(2, "qvplayer_init: emulated cloud ready");
 }
 
 void makeQvPlayerCallbackOnCurrentThread()
 {
+    Cloud::get().journalLine("call", "makeQvPlayerCallbackOnCurrentThread", "");
     switchOn(Lane::Player);
 }
 
 void makeQvHttpCallbackOnCurrentThread()
 {
+    Cloud::get().journalLine("call", "makeQvHttpCallbackOnCurrentThread", "");
     switchOn(Lane::Http);
 }
 
 void makeAovPlayerLoginOnCurrentThread()
 {
+    Cloud::get().journalLine("call", "makeAovPlayerLoginOnCurrentThread", "");
     switchOn(Lane::AovLogin);
 }
 

@@ -1,0 +1,68 @@
+// The real client started as its own process: the order of its start-up steps as the
+// platform stand-in records them.
+#include "home_test.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using velkor::test::HomeTest;
+
+namespace {
+
+QStringList journalCalls(const QString &path)
+{
+    QFile f(path);
+    QStringList calls;
+    if (!f.open(QIODevice::ReadOnly))
+        return calls;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() >= 3 && parts[1] == "call")
+            calls << QString::fromUtf8(parts[2] + (parts.size() > 3 ? " " + parts[3] : QByteArray()));
+    }
+    return calls;
+}
+
+} // namespace
+
+class StartupOrder : public HomeTest
+{
+};
+
+TEST_F(StartupOrder, PlatformStartsInOrderBeforeTheSessionAsksForItsFirstQrCode)
+{
+    copyResources();
+    const QString journal = path("journal.txt");
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VELKOR_HOME", home());
+    env.insert("VELKOR_CLOUD_JOURNAL", journal);
+    client.setProcessEnvironment(env);
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.start(QCoreApplication::applicationDirPath() + "/Velkor", QStringList());
+    ASSERT_TRUE(client.waitForStarted(10000));
+
+    QTRY_VERIFY_WITH_TIMEOUT(journalCalls(journal).contains("getQrCodeInfo"), 20000);
+    client.kill();
+    client.waitForFinished(5000);
+
+    const QStringList calls = journalCalls(journal);
+    const QStringList expected = {"setLngType", "kes_set_level_print 3", "kes_enable_log_encrypt 1",
+                                  "qvplayer_init", "makeQvPlayerCallbackOnCurrentThread",
+                                  "makeQvHttpCallbackOnCurrentThread",
+                                  "makeAovPlayerLoginOnCurrentThread", "getQrCodeInfo"};
+    int previous = -1;
+    for (const QString &step : expected) {
+        int at = -1;
+        for (int i = 0; i < calls.size() && at < 0; ++i)
+            if (calls[i] == step || calls[i].startsWith(step + " "))
+                at = i;
+        ASSERT_GE(at, 0) << step.toStdString() << " missing from " << calls.join(", ").toStdString();
+        EXPECT_GT(at, previous) << step.toStdString() << " out of order: " << calls.join(", ").toStdString();
+        previous = at;
+    }
+}
