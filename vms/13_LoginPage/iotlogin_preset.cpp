@@ -17,20 +17,6 @@
 
 namespace {
 
-// Snapshots come with the media part of the SDK; a player without it reports a failure.
-template <typename Player, typename Done>
-auto takeSnapshot(Player *player, const char *path, Done done, int) -> decltype(player->snapshot(path, done), bool())
-{
-    player->snapshot(path, std::move(done));
-    return true;
-}
-
-template <typename Player, typename Done>
-bool takeSnapshot(Player *, const char *, Done, long)
-{
-    return false;
-}
-
 int resultOf(const QVMap &map)
 {
     auto it = map.find("result");
@@ -110,18 +96,14 @@ void IOTLogin::snapPhotoToLocalPresetPointImage(QVPlayer *qvplayer, int index, R
         return;
     }
     QPointer<IOTLogin> self(this);
-    const bool started = takeSnapshot(qvplayer, path.toUtf8().constData(), [self, path, callback](QVMap result) {
+    qvplayer->snapshot(path.toUtf8().constData(), [self, path, callback](QVMap result) {
         if (!self)
             return;
         const int code = resultOf(result);
         qDebug() << "snapPhotoToLocalPresetPointImage" << path << code;
         if (callback)
             callback(code, path);
-    }, 0);
-    if (!started) {
-        qDebug() << "snapPhotoToLocalPresetPointImage: this player takes no snapshots";
-        fail();
-    }
+    });
 }
 
 void IOTLogin::getAppOssToken(QVPlayer *qvplayer, QString localPath, ResultCodeStrCallBack callback)
