@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 ShoppingWidget::ShoppingWidget(QWidget *parent)
     : QWidget(parent)
 {
@@ -120,11 +122,27 @@ void ShoppingWidget::ensureView()
     connect(m_page, &CustomWebEnginePage::openUrlSignal, this, &ShoppingWidget::handleOpenUrlSignal);
 }
 
+bool ShoppingWidget::engineCanStart()
+{
+    // The engine aborts the whole process when it runs as root with its sandbox on; the sandbox is
+    // the user's to switch off, never ours.
+    if (geteuid() != 0)
+        return true;
+    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+           || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
+}
+
 void ShoppingWidget::loadShop()
 {
     // Without any shop address there is nothing to load: say so rather than load a blank page.
     if (m_shopUrl.isEmpty()) {
         qWarning() << "no shop address for this account";
+        m_stack->setCurrentIndex(ErrorPage);
+        return;
+    }
+    if (!m_view && !engineCanStart()) {
+        qWarning() << "the shop's web engine cannot run as root with its sandbox on;"
+                   << "set QTWEBENGINE_DISABLE_SANDBOX=1 to allow it";
         m_stack->setCurrentIndex(ErrorPage);
         return;
     }

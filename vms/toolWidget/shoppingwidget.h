@@ -30,6 +30,8 @@ public:
     QPushButton *browserButton() const { return m_browserBtn; }
     QPushButton *errorRefreshButton() const { return m_errorRefreshBtn; }
     QLabel *errorLabel() const { return m_errorText; }
+    // Whether the web engine may start in this process.
+    static bool engineCanStart();
 
 public slots:
     void onLoadFinished(bool ok);
