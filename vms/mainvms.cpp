@@ -39,6 +39,17 @@ QSpacerItem *spacer(int width, int height)
     return new QSpacerItem(width, height, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
+// A box layout with its object name, spacing and margins; installed on parent when given.
+template <typename Box>
+Box *box(QWidget *parent, const char *name, int spacing, QMargins margins = QMargins())
+{
+    auto *layout = parent ? new Box(parent) : new Box;
+    layout->setObjectName(name);
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(margins);
+    return layout;
+}
+
 QPushButton *fixedButton(QWidget *parent, const char *name, QSize size)
 {
     auto *button = new QPushButton(parent);
@@ -56,32 +67,20 @@ void MainVmsForm::setupUi(QWidget *window)
     window->setMinimumSize(1280, 720);
     window->setFocusPolicy(Qt::StrongFocus);
     window->setToolTip(QString());
-    verticalLayout = new QVBoxLayout(window);
-    verticalLayout->setObjectName("verticalLayout");
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    verticalLayout = box<QVBoxLayout>(window, "verticalLayout", 0);
 
     systemBar = new QWidget(window);
     systemBar->setObjectName("systemBar");
     systemBar->setFixedHeight(102);
     systemBar->setAttribute(Qt::WA_StyledBackground);
-    auto *barLayout = new QVBoxLayout(systemBar);
-    barLayout->setObjectName("verticalLayout_2");
-    barLayout->setSpacing(0);
-    barLayout->setContentsMargins(0, 0, 0, 0);
+    auto *barLayout = box<QVBoxLayout>(systemBar, "verticalLayout_2", 0);
 
     sysUpWidget = new QWidget(systemBar);
     sysUpWidget->setObjectName("sysUpWidget");
     sysUpWidget->resize(sysUpWidget->width(), 40);
-    auto *upLayout = new QHBoxLayout(sysUpWidget);
-    upLayout->setObjectName("horizontalLayout");
-    upLayout->setSpacing(0);
-    upLayout->setContentsMargins(0, 0, 0, 0);
+    auto *upLayout = box<QHBoxLayout>(sysUpWidget, "horizontalLayout", 0);
     upLayout->addItem(spacer(40, 20));
-    auto *windowButtons = new QHBoxLayout;
-    windowButtons->setObjectName("horizontalLayout_6");
-    windowButtons->setSpacing(14);
-    windowButtons->setContentsMargins(0, 0, 20, 0);
+    auto *windowButtons = box<QHBoxLayout>(nullptr, "horizontalLayout_6", 14, QMargins(0, 0, 20, 0));
     minBtn = fixedButton(sysUpWidget, "minBtn", QSize(24, 24));
     maxBtn = fixedButton(sysUpWidget, "maxBtn", QSize(24, 24));
     closeBtn = fixedButton(sysUpWidget, "closeBtn", QSize(24, 24));
@@ -95,10 +94,7 @@ void MainVmsForm::setupUi(QWidget *window)
     sysDownWidget = new QWidget(systemBar);
     sysDownWidget->setObjectName("sysDownWidget");
     sysDownWidget->setFixedHeight(62);
-    auto *downLayout = new QHBoxLayout(sysDownWidget);
-    downLayout->setObjectName("horizontalLayout_2");
-    downLayout->setSpacing(0);
-    downLayout->setContentsMargins(30, 0, 30, 0);
+    auto *downLayout = box<QHBoxLayout>(sysDownWidget, "horizontalLayout_2", 0, QMargins(30, 0, 30, 0));
     logoLabel = new QLabel(sysDownWidget);
     logoLabel->setObjectName("logoLabel");
     logoLabel->setFixedSize(116, 30);
@@ -108,10 +104,7 @@ void MainVmsForm::setupUi(QWidget *window)
 
     widget_2 = new QWidget(sysDownWidget);
     widget_2->setObjectName("widget_2");
-    auto *tabLayout = new QHBoxLayout(widget_2);
-    tabLayout->setObjectName("horizontalLayout_7");
-    tabLayout->setSpacing(80);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
+    auto *tabLayout = box<QHBoxLayout>(widget_2, "horizontalLayout_7", 80);
     preBtn = fixedButton(widget_2, "preBtn", QSize(120, 60));
     plyBtn = fixedButton(widget_2, "plyBtn", QSize(120, 60));
     payBtn = fixedButton(widget_2, "payBtn", QSize(120, 60));
@@ -125,15 +118,9 @@ void MainVmsForm::setupUi(QWidget *window)
     widget = new QWidget(sysDownWidget);
     widget->setObjectName("widget");
     widget->setFixedWidth(116);
-    auto *rightLayout = new QHBoxLayout(widget);
-    rightLayout->setObjectName("horizontalLayout_3");
-    rightLayout->setSpacing(0);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto *rightLayout = box<QHBoxLayout>(widget, "horizontalLayout_3", 0);
     rightLayout->addItem(spacer(40, 20));
-    auto *toolLayout = new QHBoxLayout;
-    toolLayout->setObjectName("horizontalLayout_5");
-    toolLayout->setSpacing(14);
-    toolLayout->setContentsMargins(0, 0, 0, 0);
+    auto *toolLayout = box<QHBoxLayout>(nullptr, "horizontalLayout_5", 14);
     messageBtn = fixedButton(widget, "messageBtn", QSize(29, 29));
     settingBtn = fixedButton(widget, "settingBtn", QSize(29, 29));
     for (QPushButton *button : {messageBtn, settingBtn}) {
