@@ -351,8 +351,94 @@
 <context>
     <name>MainVms</name>
     <message>
+        <source>预览</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>回放</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>商城</source>
+        <translation>商城</translation>
+    </message>
+    <message>
+        <source>报警消息</source>
+        <translation>报警消息</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+    <message>
         <source>账号或密码有误</source>
         <translation>账号或密码有误</translation>
+    </message>
+</context>
+<context>
+    <name>ShoppingWidget</name>
+    <message>
+        <source>主页</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>在外部浏览器打开</source>
+        <translation>在外部浏览器打开</translation>
+    </message>
+    <message>
+        <source>抱歉，目前无法打开商城，请尝试刷新页面</source>
+        <translation>抱歉，目前无法打开商城，请尝试刷新页面</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>客户端登录</source>
+        <translation>客户端登录</translation>
+    </message>
+    <message>
+        <source>首次登录，请创建您的登录密码</source>
+        <translation>首次登录，请创建您的登录密码</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>账号</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>自动登录</source>
+        <translation>自动登录</translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>记住密码</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>请创建密码</source>
+        <translation>请创建密码</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>欢迎登录</source>
+        <translation>欢迎登录</translation>
     </message>
 </context>
 </TS>

@@ -351,8 +351,94 @@
 <context>
     <name>MainVms</name>
     <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>回放</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>商城</source>
+        <translation>Mall</translation>
+    </message>
+    <message>
+        <source>报警消息</source>
+        <translation>Alarm Message</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
         <source>账号或密码有误</source>
         <translation>Account or password incorrect</translation>
+    </message>
+</context>
+<context>
+    <name>ShoppingWidget</name>
+    <message>
+        <source>主页</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>在外部浏览器打开</source>
+        <translation>Open in an external browser</translation>
+    </message>
+    <message>
+        <source>抱歉，目前无法打开商城，请尝试刷新页面</source>
+        <translation>Sorry, the mall cannot be opened at the moment. Please try refreshing the page.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>客户端登录</source>
+        <translation>Client login</translation>
+    </message>
+    <message>
+        <source>首次登录，请创建您的登录密码</source>
+        <translation>First login, please create your login password</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>自动登录</source>
+        <translation>Auto Login</translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>Save password</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>请创建密码</source>
+        <translation>Please create the password</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>Please input a password</translation>
+    </message>
+    <message>
+        <source>欢迎登录</source>
+        <translation>Welcome to Login</translation>
     </message>
 </context>
 </TS>

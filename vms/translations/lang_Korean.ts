@@ -351,8 +351,94 @@
 <context>
     <name>MainVms</name>
     <message>
+        <source>预览</source>
+        <translation>미리보기</translation>
+    </message>
+    <message>
+        <source>回放</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>商城</source>
+        <translation>쇼핑몰</translation>
+    </message>
+    <message>
+        <source>报警消息</source>
+        <translation>알람 메시지</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>설정</translation>
+    </message>
+    <message>
         <source>账号或密码有误</source>
         <translation type="unfinished">Account or password incorrect</translation>
+    </message>
+</context>
+<context>
+    <name>ShoppingWidget</name>
+    <message>
+        <source>主页</source>
+        <translation>홈</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>새로고침</translation>
+    </message>
+    <message>
+        <source>在外部浏览器打开</source>
+        <translation>외부 브라우저에서 열기</translation>
+    </message>
+    <message>
+        <source>抱歉，目前无法打开商城，请尝试刷新页面</source>
+        <translation>죄송합니다. 지금은 쇼핑몰을 열 수 없습니다. 페이지를 새로고침해 보세요.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>客户端登录</source>
+        <translation>클라이언트 로그인</translation>
+    </message>
+    <message>
+        <source>首次登录，请创建您的登录密码</source>
+        <translation>첫 로그인입니다. 로그인 비밀번호를 만드세요</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>계정</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>비밀번호</translation>
+    </message>
+    <message>
+        <source>自动登录</source>
+        <translation>자동 로그인</translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>비밀번호 저장</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>로그인</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>请创建密码</source>
+        <translation>비밀번호를 만드세요</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>비밀번호를 입력하세요</translation>
+    </message>
+    <message>
+        <source>欢迎登录</source>
+        <translation>로그인 환영합니다</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,8 @@
+#include "videowindows.h"
+
+videowindows::videowindows(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName("videowindows");
+    setAttribute(Qt::WA_StyledBackground);
+}

@@ -1,0 +1,8 @@
+#include "pbvideowindows.h"
+
+PbVideoWindows::PbVideoWindows(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName("PbVideoWindows");
+    setAttribute(Qt::WA_StyledBackground);
+}
