@@ -5,16 +5,26 @@
 
 #define KES_LOG(level, tag, ...) log_output((level), (tag), __FILE__, __func__, __LINE__, __VA_ARGS__)
 
-/* A failed precondition logs "check [<cond>]" at level 1 and returns ret. */
-#define KES_CHECK_RET(cond, tag, ret)                      \
+#define KES_CHECK_LINE_(failed, text, tag, ret)            \
     do {                                                   \
-        if (!(cond)) {                                     \
-            KES_LOG(1, (tag), "check [%s]", #cond);        \
+        if (failed) {                                      \
+            KES_LOG(1, (tag), "check [%s]", text);         \
             return ret;                                    \
         }                                                  \
     } while (0)
 
-#define KES_CHECK(cond, tag) KES_CHECK_RET(cond, tag, -1)
-#define KES_CHECK_NULL(cond, tag) KES_CHECK_RET(cond, tag, NULL)
+/* Each macro stringifies its own argument: going through another macro would expand NULL and
+ * the like before the text is taken. */
+
+/* A failed precondition logs "check [<cond>]" at level 1 and returns ret. */
+#define KES_CHECK_RET(cond, tag, ret) KES_CHECK_LINE_(!(cond), #cond, tag, ret)
+#define KES_CHECK(cond, tag) KES_CHECK_LINE_(!(cond), #cond, tag, -1)
+#define KES_CHECK_NULL(cond, tag) KES_CHECK_LINE_(!(cond), #cond, tag, NULL)
+
+/* The same line, written the way the check lines read: cond names the failure
+ * (KES_FAIL_IF(handle == NULL, "client") logs "check [handle == NULL]" when handle is null). */
+#define KES_FAIL_IF_RET(cond, tag, ret) KES_CHECK_LINE_((cond), #cond, tag, ret)
+#define KES_FAIL_IF(cond, tag) KES_CHECK_LINE_((cond), #cond, tag, -1)
+#define KES_FAIL_IF_NULL(cond, tag) KES_CHECK_LINE_((cond), #cond, tag, NULL)
 
 #endif

@@ -49,14 +49,13 @@ static const char *base_name(const char *path)
 void log_output(int level, const char *tag, const char *file, const char *func, int line,
                 const char *fmt, ...)
 {
-    char text[LINE_MAX_BYTES];
-    va_list ap;
-    va_start(ap, fmt);
-    if (fmt)
+    char text[LINE_MAX_BYTES] = "";
+    if (fmt) {
+        va_list ap;
+        va_start(ap, fmt);
         vsnprintf(text, sizeof text, fmt, ap);
-    else
-        text[0] = '\0';
-    va_end(ap);
+        va_end(ap);
+    }
 
     /* The hook is called under the lock so a test can remove it and free its state safely. */
     pthread_mutex_lock(&g_hook_lock);

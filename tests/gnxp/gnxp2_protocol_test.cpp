@@ -12,7 +12,8 @@
 using namespace gnxp2test;
 using velkor::test::KesLogCapture;
 
-// A stand-in for the TCP client's send ring: counts calls and keeps the queued bytes.
+// Stands in for the TCP client's send ring (these definitions take the place of the transport
+// library's for this test binary): counts calls and keeps the queued bytes.
 namespace {
 struct FakeRing
 {

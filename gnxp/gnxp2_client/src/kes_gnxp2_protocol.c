@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "kes_gnxp2_transport.h"
+#include "kes_client.h"
 #include "nv_codec.h"
 
 enum { NV_CHECKED_BYTES = 44 };
@@ -67,7 +67,6 @@ int kes_gnxp2_protocol_packet(void *client, uint32_t cmd, const void *msg, int m
                               const void *dat, int dat_len, int async)
 {
     NV_FAIL_IF(client == NULL || msg == NULL);
-    NV_FAIL_IF(kes_client_send_space == NULL || kes_client_send_data == NULL);
     /* The header carries dat_len as given: a tail it announces must be sent. */
     NV_FAIL_IF(dat_len < 0 || (dat == NULL && dat_len != 0));
 

@@ -16,13 +16,7 @@ extern "C" {
 #define NV_TAG "nvr"
 
 /* Logs "check [<failure condition>]" at level 1 and returns -1 when the condition holds. */
-#define NV_FAIL_IF(cond)                                   \
-    do {                                                   \
-        if (cond) {                                        \
-            KES_LOG(1, NV_TAG, "check [%s]", #cond);       \
-            return -1;                                     \
-        }                                                  \
-    } while (0)
+#define NV_FAIL_IF(cond) KES_CHECK_LINE_((cond), #cond, NV_TAG, -1)
 
 typedef enum nv_kind {
     NV_K_INT,   /* int32 */

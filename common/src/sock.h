@@ -1,0 +1,49 @@
+#ifndef KES_SOCK_H
+#define KES_SOCK_H
+/* Socket helpers of the transport, server and multicast code. Timeouts in milliseconds;
+ * a wait that timed out gives -KES_ETIMEDOUT. */
+#include <netinet/in.h>
+#include <stdint.h>
+#include <sys/socket.h>
+
+#include "sockutil.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int socket_t;
+#define socket_invalid (-1)
+
+/* IPv6 text with the terminator. */
+#define SOCKET_ADDR_TEXT_LEN 46
+
+int socket_close(socket_t sock);
+int socket_setnonblock(socket_t sock, int nonblock);
+
+/* Resolves host and port (getaddrinfo, first result). 0 or the resolver's error. */
+int socket_addr_from(struct sockaddr_storage *addr, socklen_t *addrlen, const char *host,
+                     uint16_t port);
+/* IPv4 and IPv6 only; -1 for other families. */
+int socket_addr_setport(struct sockaddr *addr, uint16_t port);
+/* Address to IP text (SOCKET_ADDR_TEXT_LEN bytes) and host-order port; -1 for other families. */
+int socket_addr_to(const struct sockaddr *addr, socklen_t addrlen, char ip[SOCKET_ADDR_TEXT_LEN],
+                   uint16_t *port);
+/* getsockname, then socket_addr_to. */
+int socket_local_addr(socket_t sock, char ip[SOCKET_ADDR_TEXT_LEN], uint16_t *port);
+
+/* Leaves the socket non-blocking. 0 connected, else the error number (KES_ETIMEDOUT when the
+ * wait ran out) or -1. */
+int socket_connect_by_time(socket_t sock, const struct sockaddr *addr, socklen_t addrlen,
+                           int timeout_ms);
+/* One send when writable in time; MSG_NOSIGNAL is always added, so a reset peer gives an error
+ * and never a signal. Bytes sent, -1 on error, -KES_ETIMEDOUT when not writable in time. */
+int socket_send_by_time(socket_t sock, const void *buf, int len, int flags, int timeout_ms);
+/* One recv when readable in time. Bytes received, 0 when the peer closed, -1 on error,
+ * -KES_ETIMEDOUT when nothing arrived in time. */
+int socket_recv_by_time(socket_t sock, void *buf, int len, int flags, int timeout_ms);
+
+#ifdef __cplusplus
+}
+#endif
+#endif
