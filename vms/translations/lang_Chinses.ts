@@ -355,4 +355,99 @@
         <translation>账号或密码有误</translation>
     </message>
 </context>
+<context>
+    <name>IotItem</name>
+    <message>
+        <source>离线</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>低功耗休眠</source>
+        <translation>低功耗休眠</translation>
+    </message>
+    <message>
+        <source>连接中...</source>
+        <translation>连接中...</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>回放</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>未知命令</source>
+        <translation>未知命令</translation>
+    </message>
+</context>
+<context>
+    <name>IOTNvrItem</name>
+    <message>
+        <source>离线</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>低功耗休眠</source>
+        <translation>低功耗休眠</translation>
+    </message>
+    <message>
+        <source>连接中...</source>
+        <translation>连接中...</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>密码错误</translation>
+    </message>
+    <message>
+        <source>已离线</source>
+        <translation>已离线</translation>
+    </message>
+    <message>
+        <source>端口错误</source>
+        <translation>端口错误</translation>
+    </message>
+    <message>
+        <source>未知命令</source>
+        <translation>未知命令</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTree</name>
+    <message>
+        <source>设备</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>pBDeviceTree</name>
+    <message>
+        <source>设备</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>YunBind</name>
+    <message>
+        <source>请前往APP添加设备</source>
+        <translation>请前往APP添加设备</translation>
+    </message>
+</context>
 </TS>

@@ -355,4 +355,99 @@
         <translation>Account or password incorrect</translation>
     </message>
 </context>
+<context>
+    <name>IotItem</name>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>低功耗休眠</source>
+        <translation>Low Power Sleep</translation>
+    </message>
+    <message>
+        <source>连接中...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>回放</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>未知命令</source>
+        <translation>Unknown command</translation>
+    </message>
+</context>
+<context>
+    <name>IOTNvrItem</name>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>低功耗休眠</source>
+        <translation>Low Power Sleep</translation>
+    </message>
+    <message>
+        <source>连接中...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>Password error</translation>
+    </message>
+    <message>
+        <source>已离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>端口错误</source>
+        <translation>Port number error</translation>
+    </message>
+    <message>
+        <source>未知命令</source>
+        <translation>Unknown command</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTree</name>
+    <message>
+        <source>设备</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>pBDeviceTree</name>
+    <message>
+        <source>设备</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>YunBind</name>
+    <message>
+        <source>请前往APP添加设备</source>
+        <translation>Please go to the APP to add devices</translation>
+    </message>
+</context>
 </TS>

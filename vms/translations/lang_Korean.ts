@@ -355,4 +355,99 @@
         <translation type="unfinished">Account or password incorrect</translation>
     </message>
 </context>
+<context>
+    <name>IotItem</name>
+    <message>
+        <source>离线</source>
+        <translation>오프라인</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>온라인</translation>
+    </message>
+    <message>
+        <source>低功耗休眠</source>
+        <translation>저전력 절전</translation>
+    </message>
+    <message>
+        <source>连接中...</source>
+        <translation>연결 중...</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>라이브</translation>
+    </message>
+    <message>
+        <source>回放</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>未知命令</source>
+        <translation>알 수 없는 명령</translation>
+    </message>
+</context>
+<context>
+    <name>IOTNvrItem</name>
+    <message>
+        <source>离线</source>
+        <translation>오프라인</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>온라인</translation>
+    </message>
+    <message>
+        <source>低功耗休眠</source>
+        <translation>저전력 절전</translation>
+    </message>
+    <message>
+        <source>连接中...</source>
+        <translation>연결 중...</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>비밀번호 오류</translation>
+    </message>
+    <message>
+        <source>已离线</source>
+        <translation>오프라인됨</translation>
+    </message>
+    <message>
+        <source>端口错误</source>
+        <translation>포트 번호 오류</translation>
+    </message>
+    <message>
+        <source>未知命令</source>
+        <translation>알 수 없는 명령</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTree</name>
+    <message>
+        <source>设备</source>
+        <translation>장치</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>검색</translation>
+    </message>
+</context>
+<context>
+    <name>pBDeviceTree</name>
+    <message>
+        <source>设备</source>
+        <translation>장치</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>검색</translation>
+    </message>
+</context>
+<context>
+    <name>YunBind</name>
+    <message>
+        <source>请前往APP添加设备</source>
+        <translation>앱에서 장치를 추가하세요</translation>
+    </message>
+</context>
 </TS>
