@@ -3,8 +3,13 @@
 #include "qvplayer.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+#include <QTransform>
 
 #include <cstring>
 #include <mutex>
@@ -147,6 +152,57 @@ QVChannelRecord *channelRecord(const char *nvrSerial, int channel)
                 return &table.channels[c];
     }
     return nullptr;
+}
+
+void NameField::show(const QString &text, int rowWidth)
+{
+    m_full = fitField(m_field, text, rowWidth);
+}
+
+void NameField::showRenamed(const QString &name, int rowWidth, int elideMargin)
+{
+    m_field->setText(name);
+    fitFieldWidth(m_field, rowWidth);
+    m_full = m_field->text();
+    m_field->setToolTip(m_full);
+    m_field->setText(elided(m_field, m_full, rowWidth - elideMargin));
+}
+
+void NameField::filterEvent(QObject *watched, QEvent *event, bool rowResize, int rowWidth)
+{
+    if (watched == m_field) {
+        bool restore = event->type() == QEvent::FocusOut;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            restore = key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        if (restore && m_field->text().isEmpty())
+            show(m_full, rowWidth);
+    } else if (rowResize && event->type() == QEvent::Resize) {
+        m_field->setFixedWidth(rowWidth - 168);
+        m_field->setText(elided(m_field, m_full, rowWidth - 170));
+    }
+}
+
+Spinner::Spinner(QLabel *label, QObject *owner)
+    : QObject(owner)
+    , m_label(label)
+    , m_picture(":/image/waiting.png")
+    , m_timer(new QTimer(this))
+{
+    m_label->setPixmap(m_picture);
+    m_label->setFixedSize(m_picture.size());
+    m_label->setAlignment(Qt::AlignCenter);
+    m_timer->setInterval(25);
+    connect(m_timer, &QTimer::timeout, this, [this] { step(); });
+    m_timer->start();
+}
+
+void Spinner::step()
+{
+    m_angle += 9;
+    m_label->setPixmap(m_picture.transformed(QTransform().rotate(m_angle), Qt::FastTransformation));
+    m_label->repaint();
 }
 
 } // namespace cloudrows

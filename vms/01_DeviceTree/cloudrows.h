@@ -1,11 +1,16 @@
 #pragma once
 // Small rules the cloud rows of both device trees share: status text to state, the device
 // picture's file, the name field's fitting and the writes into the platform's records.
+#include <QObject>
+#include <QPixmap>
 #include <QString>
 
 #include "qv_records.h"
 
+class QEvent;
+class QLabel;
 class QLineEdit;
+class QTimer;
 
 namespace cloudrows {
 
@@ -43,5 +48,41 @@ bool isListedRecord(const QVDevice *record);
 // The channel record of an NVR's table, looked up by the NVR's serial and the channel number;
 // null when the platform lists no such channel.
 QVChannelRecord *channelRecord(const char *nvrSerial, int channel);
+
+// The name field of a row and the whole name behind its elided text.
+class NameField
+{
+public:
+    void attach(QLineEdit *field) { m_field = field; }
+    QLineEdit *field() const { return m_field; }
+    QString full() const { return m_full; }
+    // Shows `text` fitted to the row (the fit rule above) and keeps it as the whole name.
+    void show(const QString &text, int rowWidth);
+    // A rename announced for the row's device: the same fit, elided to rowWidth - elideMargin.
+    void showRenamed(const QString &name, int rowWidth, int elideMargin);
+    // Return, Enter or focus loss in an empty field bring the whole name back; a resize of the
+    // row refits the field. The event goes on either way.
+    void filterEvent(QObject *watched, QEvent *event, bool rowResize, int rowWidth);
+
+private:
+    QLineEdit *m_field = nullptr;
+    QString m_full;
+};
+
+// The busy spinner of a row: the picture turned 9 degrees further every 25 ms for the row's
+// whole life.
+class Spinner : public QObject
+{
+public:
+    Spinner(QLabel *label, QObject *owner);
+
+private:
+    void step();
+
+    QLabel *m_label;
+    QPixmap m_picture;
+    double m_angle = 0;
+    QTimer *m_timer;
+};
 
 } // namespace cloudrows

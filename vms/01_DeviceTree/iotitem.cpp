@@ -27,7 +27,6 @@
 
 namespace {
 
-const char *const kSpinner = ":/image/waiting.png";
 const char *const kRedDot = ":/image/ret_point.png";
 const char *const kGreenDot = ":/image/green_point.png";
 const char *const kYellowDot = ":/image/yellow_point.png";
@@ -79,14 +78,7 @@ IotItem::IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent)
     m_widget->installEventFilter(this);
     m_nameLabel->installEventFilter(this);
 
-    m_spinnerPicture = QPixmap(kSpinner);
-    m_funcButton1->setPixmap(m_spinnerPicture);
-    m_funcButton1->setFixedSize(m_spinnerPicture.size());
-    m_funcButton1->setAlignment(Qt::AlignCenter);
-    m_spinnerTimer = new QTimer(this);
-    m_spinnerTimer->setInterval(25);
-    connect(m_spinnerTimer, &QTimer::timeout, this, &IotItem::spinnerStep);
-    m_spinnerTimer->start();
+    new cloudrows::Spinner(m_funcButton1, this);
 
     const QString folder = ConfigInfo::GetInstance()->getConfigDownloadIconPath();
     m_iconFile = cloudrows::iconFilePath(folder, m_record ? m_record->iconUrl : nullptr);
@@ -138,6 +130,7 @@ void IotItem::buildForm()
     nameLine->setContentsMargins(8, d, 18, d);
     m_nameLabel = new QLineEdit(m_widget);
     m_nameLabel->setObjectName("nameLabel");
+    m_name.attach(m_nameLabel);
     nameLine->addWidget(m_nameLabel);
     nameLine->addItem(new QSpacerItem(211, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_renameBtn = new QPushButton(m_widget);
@@ -215,7 +208,7 @@ QString IotItem::GetNameLabelText() const
 
 void IotItem::fitName(const QString &text)
 {
-    m_fullName = cloudrows::fitField(m_nameLabel, text, width());
+    m_name.show(text, width());
 }
 
 void IotItem::SetCameraName(const QString &name)
@@ -236,13 +229,8 @@ void IotItem::changeName(unsigned long long)
 
 void IotItem::changeIotName(QVDevice *qvcamera, QString name)
 {
-    if (!qvcamera || qvcamera != m_record)
-        return;
-    m_nameLabel->setText(name);
-    cloudrows::fitFieldWidth(m_nameLabel, width());
-    m_fullName = m_nameLabel->text();
-    m_nameLabel->setToolTip(m_fullName);
-    m_nameLabel->setText(cloudrows::elided(m_nameLabel, m_fullName, width() - 118));
+    if (qvcamera && qvcamera == m_record)
+        m_name.showRenamed(name, width(), 118);
 }
 
 QString IotItem::stateText() const
@@ -467,7 +455,7 @@ void IotItem::rename()
     if (!m_record || m_record->renameLock != 0 || m_record->renameLock2 != 0)
         return;
     m_nameLabel->setMaxLength(kNameLength);
-    m_nameLabel->setText(m_fullName);
+    m_nameLabel->setText(m_name.full());
     m_editing = true;
     m_nameLabel->setReadOnly(false);
     m_nameLabel->setFocus(Qt::OtherFocusReason);
@@ -481,26 +469,24 @@ void IotItem::finishRename()
         return;
     const QString text = m_nameLabel->text();
     if (IOTLogin::containsEmoji(text) || text.trimmed().isEmpty()) {
-        m_nameLabel->setText(m_fullName);
+        m_nameLabel->setText(m_name.full());
         return;
     }
-    const QString oldName = m_fullName;
-    m_nameLabel->setText(text.trimmed());
+    const QString oldName = m_name.full();
     m_editing = false;
     m_nameLabel->setEnabled(false);
     m_nameLabel->setReadOnly(true);
-    m_nameLabel->setCursorPosition(0);
     m_nameLabel->setMaxLength(32767);
-    cloudrows::fitFieldWidth(m_nameLabel, width());
-    m_fullName = m_nameLabel->text();
-    m_nameLabel->setToolTip(m_fullName);
+    m_name.showRenamed(text.trimmed(), width(), 170);
+    m_nameLabel->setCursorPosition(0);
+    const QString newName = m_name.full();
 
     if (m_channel < 1 && m_record) {
         QVDevice *record = m_record;
         // A refused rename puts the old name back everywhere instead of showing the new one
         // as if it had been stored.
         getQVHttpReqInterface()->changeDeviceName(
-            record->devKind, 0, record->deviceId, m_fullName.toUtf8().constData(),
+            record->devKind, 0, record->deviceId, newName.toUtf8().constData(),
             [record, oldName](int code) {
                 if (code == 1001)
                     return;
@@ -511,11 +497,10 @@ void IotItem::finishRename()
                 emit getIotUser()->toChangeItemNameSingal(record, oldName);
             });
     }
-    cloudrows::writeRecordName(m_record, m_fullName);
-    m_nameLabel->setText(cloudrows::elided(m_nameLabel, m_fullName, width() - 170));
+    cloudrows::writeRecordName(m_record, newName);
     // Every view of the device shows the new name, this row again through changeIotName.
     if (m_record)
-        emit getIotUser()->toChangeItemNameSingal(m_record, m_fullName);
+        emit getIotUser()->toChangeItemNameSingal(m_record, newName);
 }
 
 bool IotItem::eventFilter(QObject *watched, QEvent *event)
@@ -527,18 +512,7 @@ bool IotItem::eventFilter(QObject *watched, QEvent *event)
         m_renameBtn->hide();
         m_renameBtn->setEnabled(false);
     }
-    if (watched == m_nameLabel) {
-        bool restore = event->type() == QEvent::FocusOut;
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            restore = key == Qt::Key_Return || key == Qt::Key_Enter;
-        }
-        if (restore && m_nameLabel->text().isEmpty())
-            fitName(m_fullName);
-    } else if (event->type() == QEvent::Resize && (watched == this || watched == m_widget)) {
-        m_nameLabel->setFixedWidth(width() - 168);
-        m_nameLabel->setText(cloudrows::elided(m_nameLabel, m_fullName, width() - 170));
-    }
+    m_name.filterEvent(watched, event, watched == this || watched == m_widget, width());
     return QWidget::eventFilter(watched, event);
 }
 
@@ -572,9 +546,3 @@ void IotItem::mouseMoveEvent(QMouseEvent *event)
     drag->exec(Qt::MoveAction);
 }
 
-void IotItem::spinnerStep()
-{
-    m_spinnerAngle += 9;
-    m_funcButton1->setPixmap(m_spinnerPicture.transformed(QTransform().rotate(m_spinnerAngle), Qt::FastTransformation));
-    m_funcButton1->repaint();
-}

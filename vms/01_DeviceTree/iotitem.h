@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "01_DeviceTree/cloudrows.h"
 #include "qv_records.h"
 
 class QHBoxLayout;
@@ -59,7 +60,7 @@ public:
     QString stateText() const;
     QString stateIconPath() const { return m_dotPath; }
     QString screenIconPath() const { return m_screenPath; }
-    QString fullName() const { return m_fullName; }
+    QString fullName() const { return m_name.full(); }
     QString iconFile() const { return m_iconFile; }
     bool isEditing() const { return m_editing; }
     bool isRenamable() const { return m_renamable; }
@@ -99,7 +100,6 @@ private:
     void showStateDisplay(int state);
     void emitOnlineOnce();
     void finishRename();
-    void spinnerStep();
     void showPicture();
 
     QVDevice *m_record = nullptr;
@@ -107,7 +107,7 @@ private:
     bool m_nvrChannel = false;
     int m_channel = 0;
     QString m_channelSerial;
-    QString m_fullName;
+    cloudrows::NameField m_name;
     bool m_renamable = false;
     bool m_liveTree = false;
     int m_state = -1; // none yet: the first state always applies
@@ -118,8 +118,6 @@ private:
     int m_playbackTileNumber = 0;
     bool m_editing = false;
     QPoint m_pressPos;
-    double m_spinnerAngle = 0;
-    QPixmap m_spinnerPicture;
     QString m_iconFile;
     bool m_isIpc = false;
     QString m_dotPath;
@@ -136,5 +134,4 @@ private:
     QLabel *m_pointLabel = nullptr;
     QLabel *m_textLabel = nullptr;
     QLabel *m_screenLabel = nullptr;
-    QTimer *m_spinnerTimer = nullptr;
 };

@@ -31,7 +31,6 @@ namespace {
 QList<IOTNvrItem *> itemList;
 int deleteWaitLimitMs = 30000;
 const int kDeleteTick = 100;
-const char *const kSpinner = ":/image/waiting.png";
 const char *const kRedDot = ":/image/ret_point.png";
 
 // One answer (or one request) for an NVR record reaches every row of that NVR in both trees.
@@ -127,14 +126,7 @@ IOTNvrItem::IOTNvrItem(unsigned long long deviceId, QWidget *parent)
     connect(m_displayButton, &QPushButton::clicked, this, &IOTNvrItem::toggleChannels);
     m_nameLabel->installEventFilter(this);
     installEventFilter(this);
-    m_spinnerPicture = QPixmap(kSpinner);
-    m_funcButton1->setPixmap(m_spinnerPicture);
-    m_funcButton1->setFixedSize(m_spinnerPicture.size());
-    m_funcButton1->setAlignment(Qt::AlignCenter);
-    m_spinnerTimer = new QTimer(this);
-    m_spinnerTimer->setInterval(25);
-    connect(m_spinnerTimer, &QTimer::timeout, this, &IOTNvrItem::spinnerStep);
-    m_spinnerTimer->start();
+    new cloudrows::Spinner(m_funcButton1, this);
     m_nameLabel->setCursorPosition(0);
 
     connect(this, &IOTNvrItem::getIotItem, this, &IOTNvrItem::addIotItem);
@@ -194,6 +186,7 @@ void IOTNvrItem::buildForm()
     nameLine->setContentsMargins(8, 7, 20, d);
     m_nameLabel = new QLineEdit(m_widget);
     m_nameLabel->setObjectName("nvrNameLabel");
+    m_name.attach(m_nameLabel);
     m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     nameLine->addWidget(m_nameLabel);
     nameLine->addItem(new QSpacerItem(20, 27, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -234,7 +227,7 @@ QString IOTNvrItem::GetNameLabelText() const
 
 void IOTNvrItem::fitName(const QString &text)
 {
-    m_fullName = cloudrows::fitField(m_nameLabel, text, width());
+    m_name.show(text, width());
 }
 
 void IOTNvrItem::SetCameraName(const QString &name)
@@ -255,13 +248,8 @@ void IOTNvrItem::changeName(unsigned long long)
 
 void IOTNvrItem::changeIotName(QVDevice *qvcamera, QString name)
 {
-    if (!qvcamera || qvcamera != m_record)
-        return;
-    m_nameLabel->setText(name);
-    cloudrows::fitFieldWidth(m_nameLabel, width());
-    m_fullName = m_nameLabel->text();
-    m_nameLabel->setToolTip(m_fullName);
-    m_nameLabel->setText(cloudrows::elided(m_nameLabel, m_fullName, width() - 170));
+    if (qvcamera && qvcamera == m_record)
+        m_name.showRenamed(name, width(), 170);
 }
 
 void IOTNvrItem::SetCameraState(int s)
@@ -530,24 +518,6 @@ void IOTNvrItem::deleteSelfTimer()
 
 bool IOTNvrItem::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_nameLabel) {
-        bool restore = event->type() == QEvent::FocusOut;
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            restore = key == Qt::Key_Return || key == Qt::Key_Enter;
-        }
-        if (restore && m_nameLabel->text().isEmpty())
-            fitName(m_fullName);
-    } else if (event->type() == QEvent::Resize) {
-        m_nameLabel->setFixedWidth(width() - 168);
-        m_nameLabel->setText(cloudrows::elided(m_nameLabel, m_fullName, width() - 170));
-    }
+    m_name.filterEvent(watched, event, true, width());
     return QWidget::eventFilter(watched, event);
-}
-
-void IOTNvrItem::spinnerStep()
-{
-    m_spinnerAngle += 9;
-    m_funcButton1->setPixmap(m_spinnerPicture.transformed(QTransform().rotate(m_spinnerAngle), Qt::FastTransformation));
-    m_funcButton1->repaint();
 }

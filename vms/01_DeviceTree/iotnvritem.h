@@ -4,10 +4,10 @@
 // same NVR (in both trees) counts those requests and builds its channel rows once the last
 // answer has arrived, so the live and playback trees stay in step.
 #include <QList>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
+#include "01_DeviceTree/cloudrows.h"
 #include "qv_records.h"
 
 class IotItem;
@@ -57,7 +57,7 @@ public:
     int lastRequestCount() const { return m_lastRequests; }
     int currentState() const { return m_state; }
     bool isExpanded() const { return m_expanded != 0; }
-    QString fullName() const { return m_fullName; }
+    QString fullName() const { return m_name.full(); }
     QString iconFile() const { return m_iconFile; }
     QString displayIconPath() const { return m_displayIcon; }
     const QList<IotItem *> &channelRows() const { return m_channelRows; }
@@ -91,7 +91,6 @@ private:
     void clearChannelRows();
     void statusChanged();
     void connectingChanged();
-    void spinnerStep();
     void showPicture();
 
     QVDevice *m_record = nullptr;
@@ -102,12 +101,9 @@ private:
     int m_pending = 0;
     int m_lastRequests = 0;
     int m_state = -1; // none yet: the first state always applies
-    QString m_fullName;
+    cloudrows::NameField m_name;
     QString m_iconFile;
     QString m_displayIcon;
-    double m_spinnerAngle = 0;
-    QPixmap m_spinnerPicture;
-    bool m_editing = false;
     QTimer *m_deleteTimer = nullptr;
     int m_deleteWaitedMs = 0;
 
@@ -119,5 +115,4 @@ private:
     QPushButton *m_funcButton0 = nullptr;
     LabelWithIcon *m_stateLabelView = nullptr;
     QPushButton *m_displayButton = nullptr;
-    QTimer *m_spinnerTimer = nullptr;
 };

@@ -128,6 +128,7 @@ TEST_F(DeviceTreeTest, DemoAccountInBothTrees)
     const QImage shot = live.grab().toImage();
     EXPECT_EQ(shot.width(), 338);
     const QByteArray target = qgetenv("VELKOR_TREE_SCREENSHOT");
-    if (!target.isEmpty())
+    if (!target.isEmpty()) {
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(target)));
+    }
 }

@@ -2,18 +2,17 @@
 // A test home with the shipped sheets, the emulated cloud signed in and the SDK's answers on
 // the test's thread; device-list reports are raised through the session's declared signal, as
 // the session's device-list flow does once it has fetched the lists.
+#include "../../platform/cloud_test_util.h"
 #include "../13_LoginPage/session_fixture.h"
 
 #include "13_LoginPage/iotlogin.h"
 #include "qvemu_control.h"
 #include "qvplayer.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace velkor::test {
@@ -44,16 +43,10 @@ inline const char *kEmptyFixture = R"({
   "accounts": [{"account": "t@test", "password": "pw-tree-1", "userId": 77}]
 })";
 
-template <typename Pred>
-bool waitUntil(Pred pred, int ms = 3000)
+using cloudtest::waitFor;
+inline bool waitUntil(const std::function<bool()> &pred, int ms = 3000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return pred();
+    return waitFor(pred, ms);
 }
 
 class TreeTest : public SessionTest
