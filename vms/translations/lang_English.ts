@@ -1,444 +1,539 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
-<context>
-    <name>TrayManager</name>
-    <message>
-        <source>显示主窗口</source>
-        <translation>Display the main window</translation>
-    </message>
-    <message>
-        <source>退出Velkor</source>
-        <translation>Exit Velkor</translation>
-    </message>
-</context>
-<context>
-    <name>TrayMessageRightWidget</name>
-    <message>
-        <source>Velkor</source>
-        <translation>Velkor</translation>
-    </message>
-    <message>
-        <source>退出 Velkor</source>
-        <translation>Exit Velkor</translation>
-    </message>
-</context>
-<context>
-    <name>ApplicationTrayController</name>
-    <message>
-        <source>最小化到托盘</source>
-        <translation>Minimize to tray</translation>
-    </message>
-    <message>
-        <source>关闭Velkor</source>
-        <translation>Close Velkor</translation>
-    </message>
-    <message>
-        <source>不再提醒</source>
-        <translation>Do not remind again</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>Confirm</translation>
-    </message>
-</context>
-<context>
-    <name>CustomTip</name>
-    <message>
-        <source>录制成功</source>
-        <translation>Record successfully</translation>
-    </message>
-    <message>
-        <source>已保存至本地文件/下载/NVR视频</source>
-        <translation>Have saved to local path: /下载/NVR视频</translation>
-    </message>
-    <message>
-        <source>我知道了  5s</source>
-        <translation>I know 5s</translation>
-    </message>
-    <message>
-        <source>我知道了 %ds</source>
-        <translation>I know %ds</translation>
-    </message>
-    <message>
-        <source>我知道了</source>
-        <translation>I know</translation>
-    </message>
-</context>
-<context>
-    <name>CustomCombo</name>
-    <message>
-        <source>切换账号</source>
-        <translation>Switch account</translation>
-    </message>
-    <message>
-        <source>退出登录</source>
-        <translation>Logout</translation>
-    </message>
-</context>
-<context>
-    <name>CustomMessageDialog</name>
-    <message>
-        <source>网络不可达</source>
-        <translation>Network unreachable</translation>
-    </message>
-    <message>
-        <source>密码错误</source>
-        <translation>Password error</translation>
-    </message>
-    <message>
-        <source>用户不存在</source>
-        <translation>User does not exist</translation>
-    </message>
-    <message>
-        <source>未知错误</source>
-        <translation>Unknown error</translation>
-    </message>
-    <message>
-        <source>连接失败</source>
-        <translation>Connect failed</translation>
-    </message>
-    <message>
-        <source>设备不支持</source>
-        <translation>Device not supported</translation>
-    </message>
-    <message>
-        <source>设备已添加</source>
-        <translation>Device has been added</translation>
-    </message>
-    <message>
-        <source>网络搜索中</source>
-        <translation>Searching</translation>
-    </message>
-    <message>
-        <source>确认要格式化吗？</source>
-        <translation>Do you want to format?</translation>
-    </message>
-    <message>
-        <source>确认重启设备吗？</source>
-        <translation>Are you sure to restart the device?</translation>
-    </message>
-    <message>
-        <source>确认删除设备吗？</source>
-        <translation>Are you sure to delete the device?</translation>
-    </message>
-    <message>
-        <source>确认要格式化磁盘吗？</source>
-        <translation>Confirmed To Format The Disk?</translation>
-    </message>
-    <message>
-        <source>当前相机正在下载!</source>
-        <translation>Downloading, please wait</translation>
-    </message>
-    <message>
-        <source>账号错误</source>
-        <translation>Account error</translation>
-    </message>
-    <message>
-        <source>确认要修改密码吗?</source>
-        <translation>Confirmed To Change Password?</translation>
-    </message>
-    <message>
-        <source>正在下载中，此时无法进行操作</source>
-        <translation>Downloading In Progress, Unable To Proceed At This Time</translation>
-    </message>
-    <message>
-        <source>云设备只支持一个窗口预览</source>
-        <translation>Cloud Devices Only Support One Window Preview</translation>
-    </message>
-    <message>
-        <source>云设备只支持一个窗口回放</source>
-        <translation>Cloud Devices Only Support Playback Of One Window</translation>
-    </message>
-    <message>
-        <source>没有操作30分钟后自动关闭</source>
-        <translation>Automatic switch-off after 30 minutes of no operation</translation>
-    </message>
-    <message>
-        <source>当前操作暂无权限</source>
-        <translation>No permission for current operation</translation>
-    </message>
-    <message>
-        <source>当前设备无回放权限</source>
-        <translation>Current device has no playback permission</translation>
-    </message>
-    <message>
-        <source>是否删除预置点？</source>
-        <translation>Do you want to delete the preset point?</translation>
-    </message>
-    <message>
-        <source>删除预置点失败</source>
-        <translation>Failed to delete preset point</translation>
-    </message>
-    <message>
-        <source>添加预置点失败</source>
-        <translation>Failed to add preset point</translation>
-    </message>
-    <message>
-        <source>请先设置预置点</source>
-        <translation>Please set the preset point first</translation>
-    </message>
-    <message>
-        <source>预置点个数已满</source>
-        <translation>The number of preset points is full</translation>
-    </message>
-    <message>
-        <source>当前已是最新版本</source>
-        <translation>The current version is the latest</translation>
-    </message>
-    <message>
-        <source>即将跳转到外部浏览器</source>
-        <translation>Will redirect to an external browser</translation>
-    </message>
-    <message>
-        <source>清理临时缓存文件</source>
-        <translation>Clean up temporary cache files</translation>
-    </message>
-    <message>
-        <source>下载失败</source>
-        <translation>Download failed</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <source>确认</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>IOTLogin</name>
-    <message>
-        <source>Velkor 账号登录</source>
-        <translation>Velkor Account Login</translation>
-    </message>
-    <message>
-        <source>国家</source>
-        <translation>Country</translation>
-    </message>
-    <message>
-        <source>账号</source>
-        <translation>Account</translation>
-    </message>
-    <message>
-        <source>密码</source>
-        <translation>Password</translation>
-    </message>
-    <message>
-        <source>请输入账号</source>
-        <translation>Please input the account</translation>
-    </message>
-    <message>
-        <source>请输入密码</source>
-        <translation>Please Enter Password</translation>
-    </message>
-    <message>
-        <source>登录</source>
-        <translation>Login</translation>
-    </message>
-    <message>
-        <source>登录中</source>
-        <translation>Logging In</translation>
-    </message>
-    <message>
-        <source>登录成功</source>
-        <translation>Login Successful</translation>
-    </message>
-    <message>
-        <source>自动登录</source>
-        <translation>Auto Login</translation>
-    </message>
-    <message>
-        <source>二维码已失效</source>
-        <translation>The QR code has expired</translation>
-    </message>
-    <message>
-        <source>点击刷新</source>
-        <translation>Click to refresh</translation>
-    </message>
-    <message>
-        <source>请使用Velkor APP扫码登录</source>
-        <translation>Please use Velkor APP to scan and log in</translation>
-    </message>
-    <message>
-        <source>账号不能为空</source>
-        <translation>Account cannot be empty</translation>
-    </message>
-    <message>
-        <source>密码不能为空</source>
-        <translation>Password cannot be empty</translation>
-    </message>
-    <message>
-        <source>登录失败</source>
-        <translation>Login failed</translation>
-    </message>
-    <message>
-        <source>账号或密码有误</source>
-        <translation>Account or password incorrect</translation>
-    </message>
-    <message>
-        <source>登录失效</source>
-        <translation>Login failure</translation>
-    </message>
-    <message>
-        <source>登录信息已过期，请重新登录!</source>
-        <translation>Session expired, please log in again</translation>
-    </message>
-    <message>
-        <source>密码错误</source>
-        <translation>Password error</translation>
-    </message>
-    <message>
-        <source>视频已加密</source>
-        <translation>Encrypted Video</translation>
-    </message>
-    <message>
-        <source>加载失败</source>
-        <translation>Loading Failed</translation>
-    </message>
-    <message>
-        <source>无SD卡</source>
-        <translation>No Sd Card</translation>
-    </message>
-    <message>
-        <source>请稍后重试</source>
-        <translation>Please try again later.</translation>
-    </message>
-    <message>
-        <source>不支持的SD卡</source>
-        <translation>No support SD card</translation>
-    </message>
-</context>
-<context>
-    <name>IotFallCombo</name>
-    <message>
-        <source>账号或密码有误</source>
-        <translation>Account or password incorrect</translation>
-    </message>
-</context>
-<context>
-    <name>authLogin</name>
-    <message>
-        <source>提示</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>请输入您设置的设备访问密码</source>
-        <translation>Please enter the access code set for your device</translation>
-    </message>
-    <message>
-        <source>密码</source>
-        <translation>Password</translation>
-    </message>
-    <message>
-        <source>请输入密码</source>
-        <translation>Please Enter Password</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>Confirm</translation>
-    </message>
-</context>
-<context>
-    <name>MainVms</name>
-    <message>
-        <source>预览</source>
-        <translation>Preview</translation>
-    </message>
-    <message>
-        <source>回放</source>
-        <translation>Playback</translation>
-    </message>
-    <message>
-        <source>商城</source>
-        <translation>Mall</translation>
-    </message>
-    <message>
-        <source>报警消息</source>
-        <translation>Alarm Message</translation>
-    </message>
-    <message>
-        <source>设置</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>账号或密码有误</source>
-        <translation>Account or password incorrect</translation>
-    </message>
-</context>
-<context>
-    <name>ShoppingWidget</name>
-    <message>
-        <source>主页</source>
-        <translation>Home</translation>
-    </message>
-    <message>
-        <source>刷新</source>
-        <translation>Refresh</translation>
-    </message>
-    <message>
-        <source>在外部浏览器打开</source>
-        <translation>Open in an external browser</translation>
-    </message>
-    <message>
-        <source>抱歉，目前无法打开商城，请尝试刷新页面</source>
-        <translation>Sorry, the mall cannot be opened at the moment. Please try refreshing the page.</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>客户端登录</source>
-        <translation>Client login</translation>
-    </message>
-    <message>
-        <source>首次登录，请创建您的登录密码</source>
-        <translation>First login, please create your login password</translation>
-    </message>
-    <message>
-        <source>账号</source>
-        <translation>Account</translation>
-    </message>
-    <message>
-        <source>密码</source>
-        <translation>Password</translation>
-    </message>
-    <message>
-        <source>自动登录</source>
-        <translation>Auto Login</translation>
-    </message>
-    <message>
-        <source>记住密码</source>
-        <translation>Save password</translation>
-    </message>
-    <message>
-        <source>登录</source>
-        <translation>Login</translation>
-    </message>
-    <message>
-        <source>确认</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <source>请创建密码</source>
-        <translation>Please create the password</translation>
-    </message>
-    <message>
-        <source>请输入密码</source>
-        <translation>Please input a password</translation>
-    </message>
-    <message>
-        <source>欢迎登录</source>
-        <translation>Welcome to Login</translation>
-    </message>
-</context>
+    <context>
+        <name>TrayManager</name>
+        <message>
+            <source>显示主窗口</source>
+            <translation>Display the main window</translation>
+        </message>
+        <message>
+            <source>退出Velkor</source>
+            <translation>Exit Velkor</translation>
+        </message>
+    </context>
+    <context>
+        <name>TrayMessageRightWidget</name>
+        <message>
+            <source>Velkor</source>
+            <translation>Velkor</translation>
+        </message>
+        <message>
+            <source>退出 Velkor</source>
+            <translation>Exit Velkor</translation>
+        </message>
+    </context>
+    <context>
+        <name>ApplicationTrayController</name>
+        <message>
+            <source>最小化到托盘</source>
+            <translation>Minimize to tray</translation>
+        </message>
+        <message>
+            <source>关闭Velkor</source>
+            <translation>Close Velkor</translation>
+        </message>
+        <message>
+            <source>不再提醒</source>
+            <translation>Do not remind again</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>CustomTip</name>
+        <message>
+            <source>录制成功</source>
+            <translation>Record successfully</translation>
+        </message>
+        <message>
+            <source>已保存至本地文件/下载/NVR视频</source>
+            <translation>Have saved to local path: /下载/NVR视频</translation>
+        </message>
+        <message>
+            <source>我知道了  5s</source>
+            <translation>I know 5s</translation>
+        </message>
+        <message>
+            <source>我知道了 %ds</source>
+            <translation>I know %ds</translation>
+        </message>
+        <message>
+            <source>我知道了</source>
+            <translation>I know</translation>
+        </message>
+    </context>
+    <context>
+        <name>CustomCombo</name>
+        <message>
+            <source>切换账号</source>
+            <translation>Switch account</translation>
+        </message>
+        <message>
+            <source>退出登录</source>
+            <translation>Logout</translation>
+        </message>
+    </context>
+    <context>
+        <name>CustomMessageDialog</name>
+        <message>
+            <source>网络不可达</source>
+            <translation>Network unreachable</translation>
+        </message>
+        <message>
+            <source>密码错误</source>
+            <translation>Password error</translation>
+        </message>
+        <message>
+            <source>用户不存在</source>
+            <translation>User does not exist</translation>
+        </message>
+        <message>
+            <source>未知错误</source>
+            <translation>Unknown error</translation>
+        </message>
+        <message>
+            <source>连接失败</source>
+            <translation>Connect failed</translation>
+        </message>
+        <message>
+            <source>设备不支持</source>
+            <translation>Device not supported</translation>
+        </message>
+        <message>
+            <source>设备已添加</source>
+            <translation>Device has been added</translation>
+        </message>
+        <message>
+            <source>网络搜索中</source>
+            <translation>Searching</translation>
+        </message>
+        <message>
+            <source>确认要格式化吗？</source>
+            <translation>Do you want to format?</translation>
+        </message>
+        <message>
+            <source>确认重启设备吗？</source>
+            <translation>Are you sure to restart the device?</translation>
+        </message>
+        <message>
+            <source>确认删除设备吗？</source>
+            <translation>Are you sure to delete the device?</translation>
+        </message>
+        <message>
+            <source>确认要格式化磁盘吗？</source>
+            <translation>Confirmed To Format The Disk?</translation>
+        </message>
+        <message>
+            <source>当前相机正在下载!</source>
+            <translation>Downloading, please wait</translation>
+        </message>
+        <message>
+            <source>账号错误</source>
+            <translation>Account error</translation>
+        </message>
+        <message>
+            <source>确认要修改密码吗?</source>
+            <translation>Confirmed To Change Password?</translation>
+        </message>
+        <message>
+            <source>正在下载中，此时无法进行操作</source>
+            <translation>Downloading In Progress, Unable To Proceed At This Time</translation>
+        </message>
+        <message>
+            <source>云设备只支持一个窗口预览</source>
+            <translation>Cloud Devices Only Support One Window Preview</translation>
+        </message>
+        <message>
+            <source>云设备只支持一个窗口回放</source>
+            <translation>Cloud Devices Only Support Playback Of One Window</translation>
+        </message>
+        <message>
+            <source>没有操作30分钟后自动关闭</source>
+            <translation>Automatic switch-off after 30 minutes of no operation</translation>
+        </message>
+        <message>
+            <source>当前操作暂无权限</source>
+            <translation>No permission for current operation</translation>
+        </message>
+        <message>
+            <source>当前设备无回放权限</source>
+            <translation>Current device has no playback permission</translation>
+        </message>
+        <message>
+            <source>是否删除预置点？</source>
+            <translation>Do you want to delete the preset point?</translation>
+        </message>
+        <message>
+            <source>删除预置点失败</source>
+            <translation>Failed to delete preset point</translation>
+        </message>
+        <message>
+            <source>添加预置点失败</source>
+            <translation>Failed to add preset point</translation>
+        </message>
+        <message>
+            <source>请先设置预置点</source>
+            <translation>Please set the preset point first</translation>
+        </message>
+        <message>
+            <source>预置点个数已满</source>
+            <translation>The number of preset points is full</translation>
+        </message>
+        <message>
+            <source>当前已是最新版本</source>
+            <translation>The current version is the latest</translation>
+        </message>
+        <message>
+            <source>即将跳转到外部浏览器</source>
+            <translation>Will redirect to an external browser</translation>
+        </message>
+        <message>
+            <source>清理临时缓存文件</source>
+            <translation>Clean up temporary cache files</translation>
+        </message>
+        <message>
+            <source>下载失败</source>
+            <translation>Download failed</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>确认</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>IOTLogin</name>
+        <message>
+            <source>Velkor 账号登录</source>
+            <translation>Velkor Account Login</translation>
+        </message>
+        <message>
+            <source>国家</source>
+            <translation>Country</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>Account</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>请输入账号</source>
+            <translation>Please input the account</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>Please Enter Password</translation>
+        </message>
+        <message>
+            <source>登录</source>
+            <translation>Login</translation>
+        </message>
+        <message>
+            <source>登录中</source>
+            <translation>Logging In</translation>
+        </message>
+        <message>
+            <source>登录成功</source>
+            <translation>Login Successful</translation>
+        </message>
+        <message>
+            <source>自动登录</source>
+            <translation>Auto Login</translation>
+        </message>
+        <message>
+            <source>二维码已失效</source>
+            <translation>The QR code has expired</translation>
+        </message>
+        <message>
+            <source>点击刷新</source>
+            <translation>Click to refresh</translation>
+        </message>
+        <message>
+            <source>请使用Velkor APP扫码登录</source>
+            <translation>Please use Velkor APP to scan and log in</translation>
+        </message>
+        <message>
+            <source>账号不能为空</source>
+            <translation>Account cannot be empty</translation>
+        </message>
+        <message>
+            <source>密码不能为空</source>
+            <translation>Password cannot be empty</translation>
+        </message>
+        <message>
+            <source>登录失败</source>
+            <translation>Login failed</translation>
+        </message>
+        <message>
+            <source>账号或密码有误</source>
+            <translation>Account or password incorrect</translation>
+        </message>
+        <message>
+            <source>登录失效</source>
+            <translation>Login failure</translation>
+        </message>
+        <message>
+            <source>登录信息已过期，请重新登录!</source>
+            <translation>Session expired, please log in again</translation>
+        </message>
+        <message>
+            <source>密码错误</source>
+            <translation>Password error</translation>
+        </message>
+        <message>
+            <source>视频已加密</source>
+            <translation>Encrypted Video</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>Loading Failed</translation>
+        </message>
+        <message>
+            <source>无SD卡</source>
+            <translation>No Sd Card</translation>
+        </message>
+        <message>
+            <source>请稍后重试</source>
+            <translation>Please try again later.</translation>
+        </message>
+        <message>
+            <source>不支持的SD卡</source>
+            <translation>No support SD card</translation>
+        </message>
+    </context>
+    <context>
+        <name>IotFallCombo</name>
+        <message>
+            <source>账号或密码有误</source>
+            <translation>Account or password incorrect</translation>
+        </message>
+    </context>
+    <context>
+        <name>authLogin</name>
+        <message>
+            <source>提示</source>
+            <translation>Tip</translation>
+        </message>
+        <message>
+            <source>请输入您设置的设备访问密码</source>
+            <translation>Please enter the access code set for your device</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>Please Enter Password</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainVms</name>
+        <message>
+            <source>预览</source>
+            <translation>Preview</translation>
+        </message>
+        <message>
+            <source>回放</source>
+            <translation>Playback</translation>
+        </message>
+        <message>
+            <source>商城</source>
+            <translation>Mall</translation>
+        </message>
+        <message>
+            <source>报警消息</source>
+            <translation>Alarm Message</translation>
+        </message>
+        <message>
+            <source>设置</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>账号或密码有误</source>
+            <translation>Account or password incorrect</translation>
+        </message>
+    </context>
+    <context>
+        <name>ShoppingWidget</name>
+        <message>
+            <source>主页</source>
+            <translation>Home</translation>
+        </message>
+        <message>
+            <source>刷新</source>
+            <translation>Refresh</translation>
+        </message>
+        <message>
+            <source>在外部浏览器打开</source>
+            <translation>Open in an external browser</translation>
+        </message>
+        <message>
+            <source>抱歉，目前无法打开商城，请尝试刷新页面</source>
+            <translation>Sorry, the mall cannot be opened at the moment. Please try refreshing the page.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginPage</name>
+        <message>
+            <source>客户端登录</source>
+            <translation>Client login</translation>
+        </message>
+        <message>
+            <source>首次登录，请创建您的登录密码</source>
+            <translation>First login, please create your login password</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>Account</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>自动登录</source>
+            <translation>Auto Login</translation>
+        </message>
+        <message>
+            <source>记住密码</source>
+            <translation>Save password</translation>
+        </message>
+        <message>
+            <source>登录</source>
+            <translation>Login</translation>
+        </message>
+        <message>
+            <source>确认</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>请创建密码</source>
+            <translation>Please create the password</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>Please input a password</translation>
+        </message>
+        <message>
+            <source>欢迎登录</source>
+            <translation>Welcome to Login</translation>
+        </message>
+    </context>
+    <context>
+        <name>IotItem</name>
+        <message>
+            <source>离线</source>
+            <translation>Offline</translation>
+        </message>
+        <message>
+            <source>在线</source>
+            <translation>Online</translation>
+        </message>
+        <message>
+            <source>低功耗休眠</source>
+            <translation>Low Power Sleep</translation>
+        </message>
+        <message>
+            <source>连接中...</source>
+            <translation>Connecting...</translation>
+        </message>
+        <message>
+            <source>预览</source>
+            <translation>Live</translation>
+        </message>
+        <message>
+            <source>回放</source>
+            <translation>Playback</translation>
+        </message>
+        <message>
+            <source>未知命令</source>
+            <translation>Unknown command</translation>
+        </message>
+    </context>
+    <context>
+        <name>IOTNvrItem</name>
+        <message>
+            <source>离线</source>
+            <translation>Offline</translation>
+        </message>
+        <message>
+            <source>在线</source>
+            <translation>Online</translation>
+        </message>
+        <message>
+            <source>低功耗休眠</source>
+            <translation>Low Power Sleep</translation>
+        </message>
+        <message>
+            <source>连接中...</source>
+            <translation>Connecting...</translation>
+        </message>
+        <message>
+            <source>密码错误</source>
+            <translation>Password error</translation>
+        </message>
+        <message>
+            <source>已离线</source>
+            <translation>Offline</translation>
+        </message>
+        <message>
+            <source>端口错误</source>
+            <translation>Port number error</translation>
+        </message>
+        <message>
+            <source>未知命令</source>
+            <translation>Unknown command</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeviceTree</name>
+        <message>
+            <source>设备</source>
+            <translation>Device</translation>
+        </message>
+        <message>
+            <source>搜索</source>
+            <translation>Search</translation>
+        </message>
+    </context>
+    <context>
+        <name>pBDeviceTree</name>
+        <message>
+            <source>设备</source>
+            <translation>Device</translation>
+        </message>
+        <message>
+            <source>搜索</source>
+            <translation>Search</translation>
+        </message>
+    </context>
+    <context>
+        <name>YunBind</name>
+        <message>
+            <source>请前往APP添加设备</source>
+            <translation>Please go to the APP to add devices</translation>
+        </message>
+    </context>
 </TS>

@@ -1,444 +1,539 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR" sourcelanguage="zh_CN">
-<context>
-    <name>TrayManager</name>
-    <message>
-        <source>显示主窗口</source>
-        <translation type="unfinished">Display the main window</translation>
-    </message>
-    <message>
-        <source>退出Velkor</source>
-        <translation type="unfinished">Exit Velkor</translation>
-    </message>
-</context>
-<context>
-    <name>TrayMessageRightWidget</name>
-    <message>
-        <source>Velkor</source>
-        <translation type="unfinished">Velkor</translation>
-    </message>
-    <message>
-        <source>退出 Velkor</source>
-        <translation type="unfinished">Exit Velkor</translation>
-    </message>
-</context>
-<context>
-    <name>ApplicationTrayController</name>
-    <message>
-        <source>最小化到托盘</source>
-        <translation type="unfinished">Minimize to tray</translation>
-    </message>
-    <message>
-        <source>关闭Velkor</source>
-        <translation type="unfinished">Close Velkor</translation>
-    </message>
-    <message>
-        <source>不再提醒</source>
-        <translation type="unfinished">Do not remind again</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation type="unfinished">Confirm</translation>
-    </message>
-</context>
-<context>
-    <name>CustomTip</name>
-    <message>
-        <source>录制成功</source>
-        <translation type="unfinished">Record successfully</translation>
-    </message>
-    <message>
-        <source>已保存至本地文件/下载/NVR视频</source>
-        <translation type="unfinished">Have saved to local path: /下载/NVR视频</translation>
-    </message>
-    <message>
-        <source>我知道了  5s</source>
-        <translation type="unfinished">I know 5s</translation>
-    </message>
-    <message>
-        <source>我知道了 %ds</source>
-        <translation type="unfinished">I know %ds</translation>
-    </message>
-    <message>
-        <source>我知道了</source>
-        <translation type="unfinished">I know</translation>
-    </message>
-</context>
-<context>
-    <name>CustomCombo</name>
-    <message>
-        <source>切换账号</source>
-        <translation type="unfinished">Switch account</translation>
-    </message>
-    <message>
-        <source>退出登录</source>
-        <translation type="unfinished">Logout</translation>
-    </message>
-</context>
-<context>
-    <name>CustomMessageDialog</name>
-    <message>
-        <source>网络不可达</source>
-        <translation type="unfinished">Network unreachable</translation>
-    </message>
-    <message>
-        <source>密码错误</source>
-        <translation type="unfinished">Password error</translation>
-    </message>
-    <message>
-        <source>用户不存在</source>
-        <translation type="unfinished">User does not exist</translation>
-    </message>
-    <message>
-        <source>未知错误</source>
-        <translation type="unfinished">Unknown error</translation>
-    </message>
-    <message>
-        <source>连接失败</source>
-        <translation type="unfinished">Connect failed</translation>
-    </message>
-    <message>
-        <source>设备不支持</source>
-        <translation type="unfinished">Device not supported</translation>
-    </message>
-    <message>
-        <source>设备已添加</source>
-        <translation type="unfinished">Device has been added</translation>
-    </message>
-    <message>
-        <source>网络搜索中</source>
-        <translation type="unfinished">Searching</translation>
-    </message>
-    <message>
-        <source>确认要格式化吗？</source>
-        <translation type="unfinished">Do you want to format?</translation>
-    </message>
-    <message>
-        <source>确认重启设备吗？</source>
-        <translation type="unfinished">Are you sure to restart the device?</translation>
-    </message>
-    <message>
-        <source>确认删除设备吗？</source>
-        <translation type="unfinished">Are you sure to delete the device?</translation>
-    </message>
-    <message>
-        <source>确认要格式化磁盘吗？</source>
-        <translation type="unfinished">Confirmed To Format The Disk?</translation>
-    </message>
-    <message>
-        <source>当前相机正在下载!</source>
-        <translation type="unfinished">Downloading, please wait</translation>
-    </message>
-    <message>
-        <source>账号错误</source>
-        <translation type="unfinished">Account error</translation>
-    </message>
-    <message>
-        <source>确认要修改密码吗?</source>
-        <translation type="unfinished">Confirmed To Change Password?</translation>
-    </message>
-    <message>
-        <source>正在下载中，此时无法进行操作</source>
-        <translation type="unfinished">Downloading In Progress, Unable To Proceed At This Time</translation>
-    </message>
-    <message>
-        <source>云设备只支持一个窗口预览</source>
-        <translation type="unfinished">Cloud Devices Only Support One Window Preview</translation>
-    </message>
-    <message>
-        <source>云设备只支持一个窗口回放</source>
-        <translation type="unfinished">Cloud Devices Only Support Playback Of One Window</translation>
-    </message>
-    <message>
-        <source>没有操作30分钟后自动关闭</source>
-        <translation type="unfinished">Automatic switch-off after 30 minutes of no operation</translation>
-    </message>
-    <message>
-        <source>当前操作暂无权限</source>
-        <translation type="unfinished">No permission for current operation</translation>
-    </message>
-    <message>
-        <source>当前设备无回放权限</source>
-        <translation type="unfinished">Current device has no playback permission</translation>
-    </message>
-    <message>
-        <source>是否删除预置点？</source>
-        <translation type="unfinished">Do you want to delete the preset point?</translation>
-    </message>
-    <message>
-        <source>删除预置点失败</source>
-        <translation type="unfinished">Failed to delete preset point</translation>
-    </message>
-    <message>
-        <source>添加预置点失败</source>
-        <translation type="unfinished">Failed to add preset point</translation>
-    </message>
-    <message>
-        <source>请先设置预置点</source>
-        <translation type="unfinished">Please set the preset point first</translation>
-    </message>
-    <message>
-        <source>预置点个数已满</source>
-        <translation type="unfinished">The number of preset points is full</translation>
-    </message>
-    <message>
-        <source>当前已是最新版本</source>
-        <translation type="unfinished">The current version is the latest</translation>
-    </message>
-    <message>
-        <source>即将跳转到外部浏览器</source>
-        <translation type="unfinished">Will redirect to an external browser</translation>
-    </message>
-    <message>
-        <source>清理临时缓存文件</source>
-        <translation type="unfinished">Clean up temporary cache files</translation>
-    </message>
-    <message>
-        <source>下载失败</source>
-        <translation type="unfinished">Download failed</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation type="unfinished">Confirm</translation>
-    </message>
-    <message>
-        <source>确认</source>
-        <translation type="unfinished">Confirm</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation type="unfinished">Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>IOTLogin</name>
-    <message>
-        <source>Velkor 账号登录</source>
-        <translation type="unfinished">Velkor Account Login</translation>
-    </message>
-    <message>
-        <source>国家</source>
-        <translation type="unfinished">Country</translation>
-    </message>
-    <message>
-        <source>账号</source>
-        <translation type="unfinished">Account</translation>
-    </message>
-    <message>
-        <source>密码</source>
-        <translation type="unfinished">Password</translation>
-    </message>
-    <message>
-        <source>请输入账号</source>
-        <translation type="unfinished">Please input the account</translation>
-    </message>
-    <message>
-        <source>请输入密码</source>
-        <translation type="unfinished">Please Enter Password</translation>
-    </message>
-    <message>
-        <source>登录</source>
-        <translation type="unfinished">Login</translation>
-    </message>
-    <message>
-        <source>登录中</source>
-        <translation type="unfinished">Logging In</translation>
-    </message>
-    <message>
-        <source>登录成功</source>
-        <translation type="unfinished">Login Successful</translation>
-    </message>
-    <message>
-        <source>自动登录</source>
-        <translation type="unfinished">Auto Login</translation>
-    </message>
-    <message>
-        <source>二维码已失效</source>
-        <translation type="unfinished">The QR code has expired</translation>
-    </message>
-    <message>
-        <source>点击刷新</source>
-        <translation type="unfinished">Click to refresh</translation>
-    </message>
-    <message>
-        <source>请使用Velkor APP扫码登录</source>
-        <translation type="unfinished">Please use Velkor APP to scan and log in</translation>
-    </message>
-    <message>
-        <source>账号不能为空</source>
-        <translation type="unfinished">Account cannot be empty</translation>
-    </message>
-    <message>
-        <source>密码不能为空</source>
-        <translation type="unfinished">Password cannot be empty</translation>
-    </message>
-    <message>
-        <source>登录失败</source>
-        <translation type="unfinished">Login failed</translation>
-    </message>
-    <message>
-        <source>账号或密码有误</source>
-        <translation type="unfinished">Account or password incorrect</translation>
-    </message>
-    <message>
-        <source>登录失效</source>
-        <translation type="unfinished">Login failure</translation>
-    </message>
-    <message>
-        <source>登录信息已过期，请重新登录!</source>
-        <translation type="unfinished">Session expired, please log in again</translation>
-    </message>
-    <message>
-        <source>密码错误</source>
-        <translation type="unfinished">Password error</translation>
-    </message>
-    <message>
-        <source>视频已加密</source>
-        <translation type="unfinished">Encrypted Video</translation>
-    </message>
-    <message>
-        <source>加载失败</source>
-        <translation type="unfinished">Loading Failed</translation>
-    </message>
-    <message>
-        <source>无SD卡</source>
-        <translation type="unfinished">No Sd Card</translation>
-    </message>
-    <message>
-        <source>请稍后重试</source>
-        <translation type="unfinished">Please try again later.</translation>
-    </message>
-    <message>
-        <source>不支持的SD卡</source>
-        <translation type="unfinished">No support SD card</translation>
-    </message>
-</context>
-<context>
-    <name>IotFallCombo</name>
-    <message>
-        <source>账号或密码有误</source>
-        <translation type="unfinished">Account or password incorrect</translation>
-    </message>
-</context>
-<context>
-    <name>authLogin</name>
-    <message>
-        <source>提示</source>
-        <translation type="unfinished">Tip</translation>
-    </message>
-    <message>
-        <source>请输入您设置的设备访问密码</source>
-        <translation type="unfinished">Please enter the access code set for your device</translation>
-    </message>
-    <message>
-        <source>密码</source>
-        <translation type="unfinished">Password</translation>
-    </message>
-    <message>
-        <source>请输入密码</source>
-        <translation type="unfinished">Please Enter Password</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation type="unfinished">Cancel</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation type="unfinished">Confirm</translation>
-    </message>
-</context>
-<context>
-    <name>MainVms</name>
-    <message>
-        <source>预览</source>
-        <translation>미리보기</translation>
-    </message>
-    <message>
-        <source>回放</source>
-        <translation>재생</translation>
-    </message>
-    <message>
-        <source>商城</source>
-        <translation>쇼핑몰</translation>
-    </message>
-    <message>
-        <source>报警消息</source>
-        <translation>알람 메시지</translation>
-    </message>
-    <message>
-        <source>设置</source>
-        <translation>설정</translation>
-    </message>
-    <message>
-        <source>账号或密码有误</source>
-        <translation type="unfinished">Account or password incorrect</translation>
-    </message>
-</context>
-<context>
-    <name>ShoppingWidget</name>
-    <message>
-        <source>主页</source>
-        <translation>홈</translation>
-    </message>
-    <message>
-        <source>刷新</source>
-        <translation>새로고침</translation>
-    </message>
-    <message>
-        <source>在外部浏览器打开</source>
-        <translation>외부 브라우저에서 열기</translation>
-    </message>
-    <message>
-        <source>抱歉，目前无法打开商城，请尝试刷新页面</source>
-        <translation>죄송합니다. 지금은 쇼핑몰을 열 수 없습니다. 페이지를 새로고침해 보세요.</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>客户端登录</source>
-        <translation>클라이언트 로그인</translation>
-    </message>
-    <message>
-        <source>首次登录，请创建您的登录密码</source>
-        <translation>첫 로그인입니다. 로그인 비밀번호를 만드세요</translation>
-    </message>
-    <message>
-        <source>账号</source>
-        <translation>계정</translation>
-    </message>
-    <message>
-        <source>密码</source>
-        <translation>비밀번호</translation>
-    </message>
-    <message>
-        <source>自动登录</source>
-        <translation>자동 로그인</translation>
-    </message>
-    <message>
-        <source>记住密码</source>
-        <translation>비밀번호 저장</translation>
-    </message>
-    <message>
-        <source>登录</source>
-        <translation>로그인</translation>
-    </message>
-    <message>
-        <source>确认</source>
-        <translation>확인</translation>
-    </message>
-    <message>
-        <source>请创建密码</source>
-        <translation>비밀번호를 만드세요</translation>
-    </message>
-    <message>
-        <source>请输入密码</source>
-        <translation>비밀번호를 입력하세요</translation>
-    </message>
-    <message>
-        <source>欢迎登录</source>
-        <translation>로그인 환영합니다</translation>
-    </message>
-</context>
+    <context>
+        <name>TrayManager</name>
+        <message>
+            <source>显示主窗口</source>
+            <translation type="unfinished">Display the main window</translation>
+        </message>
+        <message>
+            <source>退出Velkor</source>
+            <translation type="unfinished">Exit Velkor</translation>
+        </message>
+    </context>
+    <context>
+        <name>TrayMessageRightWidget</name>
+        <message>
+            <source>Velkor</source>
+            <translation type="unfinished">Velkor</translation>
+        </message>
+        <message>
+            <source>退出 Velkor</source>
+            <translation type="unfinished">Exit Velkor</translation>
+        </message>
+    </context>
+    <context>
+        <name>ApplicationTrayController</name>
+        <message>
+            <source>最小化到托盘</source>
+            <translation type="unfinished">Minimize to tray</translation>
+        </message>
+        <message>
+            <source>关闭Velkor</source>
+            <translation type="unfinished">Close Velkor</translation>
+        </message>
+        <message>
+            <source>不再提醒</source>
+            <translation type="unfinished">Do not remind again</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation type="unfinished">Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>CustomTip</name>
+        <message>
+            <source>录制成功</source>
+            <translation type="unfinished">Record successfully</translation>
+        </message>
+        <message>
+            <source>已保存至本地文件/下载/NVR视频</source>
+            <translation type="unfinished">Have saved to local path: /下载/NVR视频</translation>
+        </message>
+        <message>
+            <source>我知道了  5s</source>
+            <translation type="unfinished">I know 5s</translation>
+        </message>
+        <message>
+            <source>我知道了 %ds</source>
+            <translation type="unfinished">I know %ds</translation>
+        </message>
+        <message>
+            <source>我知道了</source>
+            <translation type="unfinished">I know</translation>
+        </message>
+    </context>
+    <context>
+        <name>CustomCombo</name>
+        <message>
+            <source>切换账号</source>
+            <translation type="unfinished">Switch account</translation>
+        </message>
+        <message>
+            <source>退出登录</source>
+            <translation type="unfinished">Logout</translation>
+        </message>
+    </context>
+    <context>
+        <name>CustomMessageDialog</name>
+        <message>
+            <source>网络不可达</source>
+            <translation type="unfinished">Network unreachable</translation>
+        </message>
+        <message>
+            <source>密码错误</source>
+            <translation type="unfinished">Password error</translation>
+        </message>
+        <message>
+            <source>用户不存在</source>
+            <translation type="unfinished">User does not exist</translation>
+        </message>
+        <message>
+            <source>未知错误</source>
+            <translation type="unfinished">Unknown error</translation>
+        </message>
+        <message>
+            <source>连接失败</source>
+            <translation type="unfinished">Connect failed</translation>
+        </message>
+        <message>
+            <source>设备不支持</source>
+            <translation type="unfinished">Device not supported</translation>
+        </message>
+        <message>
+            <source>设备已添加</source>
+            <translation type="unfinished">Device has been added</translation>
+        </message>
+        <message>
+            <source>网络搜索中</source>
+            <translation type="unfinished">Searching</translation>
+        </message>
+        <message>
+            <source>确认要格式化吗？</source>
+            <translation type="unfinished">Do you want to format?</translation>
+        </message>
+        <message>
+            <source>确认重启设备吗？</source>
+            <translation type="unfinished">Are you sure to restart the device?</translation>
+        </message>
+        <message>
+            <source>确认删除设备吗？</source>
+            <translation type="unfinished">Are you sure to delete the device?</translation>
+        </message>
+        <message>
+            <source>确认要格式化磁盘吗？</source>
+            <translation type="unfinished">Confirmed To Format The Disk?</translation>
+        </message>
+        <message>
+            <source>当前相机正在下载!</source>
+            <translation type="unfinished">Downloading, please wait</translation>
+        </message>
+        <message>
+            <source>账号错误</source>
+            <translation type="unfinished">Account error</translation>
+        </message>
+        <message>
+            <source>确认要修改密码吗?</source>
+            <translation type="unfinished">Confirmed To Change Password?</translation>
+        </message>
+        <message>
+            <source>正在下载中，此时无法进行操作</source>
+            <translation type="unfinished">Downloading In Progress, Unable To Proceed At This Time</translation>
+        </message>
+        <message>
+            <source>云设备只支持一个窗口预览</source>
+            <translation type="unfinished">Cloud Devices Only Support One Window Preview</translation>
+        </message>
+        <message>
+            <source>云设备只支持一个窗口回放</source>
+            <translation type="unfinished">Cloud Devices Only Support Playback Of One Window</translation>
+        </message>
+        <message>
+            <source>没有操作30分钟后自动关闭</source>
+            <translation type="unfinished">Automatic switch-off after 30 minutes of no operation</translation>
+        </message>
+        <message>
+            <source>当前操作暂无权限</source>
+            <translation type="unfinished">No permission for current operation</translation>
+        </message>
+        <message>
+            <source>当前设备无回放权限</source>
+            <translation type="unfinished">Current device has no playback permission</translation>
+        </message>
+        <message>
+            <source>是否删除预置点？</source>
+            <translation type="unfinished">Do you want to delete the preset point?</translation>
+        </message>
+        <message>
+            <source>删除预置点失败</source>
+            <translation type="unfinished">Failed to delete preset point</translation>
+        </message>
+        <message>
+            <source>添加预置点失败</source>
+            <translation type="unfinished">Failed to add preset point</translation>
+        </message>
+        <message>
+            <source>请先设置预置点</source>
+            <translation type="unfinished">Please set the preset point first</translation>
+        </message>
+        <message>
+            <source>预置点个数已满</source>
+            <translation type="unfinished">The number of preset points is full</translation>
+        </message>
+        <message>
+            <source>当前已是最新版本</source>
+            <translation type="unfinished">The current version is the latest</translation>
+        </message>
+        <message>
+            <source>即将跳转到外部浏览器</source>
+            <translation type="unfinished">Will redirect to an external browser</translation>
+        </message>
+        <message>
+            <source>清理临时缓存文件</source>
+            <translation type="unfinished">Clean up temporary cache files</translation>
+        </message>
+        <message>
+            <source>下载失败</source>
+            <translation type="unfinished">Download failed</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation type="unfinished">Confirm</translation>
+        </message>
+        <message>
+            <source>确认</source>
+            <translation type="unfinished">Confirm</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation type="unfinished">Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>IOTLogin</name>
+        <message>
+            <source>Velkor 账号登录</source>
+            <translation type="unfinished">Velkor Account Login</translation>
+        </message>
+        <message>
+            <source>国家</source>
+            <translation type="unfinished">Country</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation type="unfinished">Account</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation type="unfinished">Password</translation>
+        </message>
+        <message>
+            <source>请输入账号</source>
+            <translation type="unfinished">Please input the account</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation type="unfinished">Please Enter Password</translation>
+        </message>
+        <message>
+            <source>登录</source>
+            <translation type="unfinished">Login</translation>
+        </message>
+        <message>
+            <source>登录中</source>
+            <translation type="unfinished">Logging In</translation>
+        </message>
+        <message>
+            <source>登录成功</source>
+            <translation type="unfinished">Login Successful</translation>
+        </message>
+        <message>
+            <source>自动登录</source>
+            <translation type="unfinished">Auto Login</translation>
+        </message>
+        <message>
+            <source>二维码已失效</source>
+            <translation type="unfinished">The QR code has expired</translation>
+        </message>
+        <message>
+            <source>点击刷新</source>
+            <translation type="unfinished">Click to refresh</translation>
+        </message>
+        <message>
+            <source>请使用Velkor APP扫码登录</source>
+            <translation type="unfinished">Please use Velkor APP to scan and log in</translation>
+        </message>
+        <message>
+            <source>账号不能为空</source>
+            <translation type="unfinished">Account cannot be empty</translation>
+        </message>
+        <message>
+            <source>密码不能为空</source>
+            <translation type="unfinished">Password cannot be empty</translation>
+        </message>
+        <message>
+            <source>登录失败</source>
+            <translation type="unfinished">Login failed</translation>
+        </message>
+        <message>
+            <source>账号或密码有误</source>
+            <translation type="unfinished">Account or password incorrect</translation>
+        </message>
+        <message>
+            <source>登录失效</source>
+            <translation type="unfinished">Login failure</translation>
+        </message>
+        <message>
+            <source>登录信息已过期，请重新登录!</source>
+            <translation type="unfinished">Session expired, please log in again</translation>
+        </message>
+        <message>
+            <source>密码错误</source>
+            <translation type="unfinished">Password error</translation>
+        </message>
+        <message>
+            <source>视频已加密</source>
+            <translation type="unfinished">Encrypted Video</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation type="unfinished">Loading Failed</translation>
+        </message>
+        <message>
+            <source>无SD卡</source>
+            <translation type="unfinished">No Sd Card</translation>
+        </message>
+        <message>
+            <source>请稍后重试</source>
+            <translation type="unfinished">Please try again later.</translation>
+        </message>
+        <message>
+            <source>不支持的SD卡</source>
+            <translation type="unfinished">No support SD card</translation>
+        </message>
+    </context>
+    <context>
+        <name>IotFallCombo</name>
+        <message>
+            <source>账号或密码有误</source>
+            <translation type="unfinished">Account or password incorrect</translation>
+        </message>
+    </context>
+    <context>
+        <name>authLogin</name>
+        <message>
+            <source>提示</source>
+            <translation type="unfinished">Tip</translation>
+        </message>
+        <message>
+            <source>请输入您设置的设备访问密码</source>
+            <translation type="unfinished">Please enter the access code set for your device</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation type="unfinished">Password</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation type="unfinished">Please Enter Password</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation type="unfinished">Cancel</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation type="unfinished">Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainVms</name>
+        <message>
+            <source>预览</source>
+            <translation>미리보기</translation>
+        </message>
+        <message>
+            <source>回放</source>
+            <translation>재생</translation>
+        </message>
+        <message>
+            <source>商城</source>
+            <translation>쇼핑몰</translation>
+        </message>
+        <message>
+            <source>报警消息</source>
+            <translation>알람 메시지</translation>
+        </message>
+        <message>
+            <source>设置</source>
+            <translation>설정</translation>
+        </message>
+        <message>
+            <source>账号或密码有误</source>
+            <translation type="unfinished">Account or password incorrect</translation>
+        </message>
+    </context>
+    <context>
+        <name>ShoppingWidget</name>
+        <message>
+            <source>主页</source>
+            <translation>홈</translation>
+        </message>
+        <message>
+            <source>刷新</source>
+            <translation>새로고침</translation>
+        </message>
+        <message>
+            <source>在外部浏览器打开</source>
+            <translation>외부 브라우저에서 열기</translation>
+        </message>
+        <message>
+            <source>抱歉，目前无法打开商城，请尝试刷新页面</source>
+            <translation>죄송합니다. 지금은 쇼핑몰을 열 수 없습니다. 페이지를 새로고침해 보세요.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginPage</name>
+        <message>
+            <source>客户端登录</source>
+            <translation>클라이언트 로그인</translation>
+        </message>
+        <message>
+            <source>首次登录，请创建您的登录密码</source>
+            <translation>첫 로그인입니다. 로그인 비밀번호를 만드세요</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>계정</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>비밀번호</translation>
+        </message>
+        <message>
+            <source>自动登录</source>
+            <translation>자동 로그인</translation>
+        </message>
+        <message>
+            <source>记住密码</source>
+            <translation>비밀번호 저장</translation>
+        </message>
+        <message>
+            <source>登录</source>
+            <translation>로그인</translation>
+        </message>
+        <message>
+            <source>确认</source>
+            <translation>확인</translation>
+        </message>
+        <message>
+            <source>请创建密码</source>
+            <translation>비밀번호를 만드세요</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>비밀번호를 입력하세요</translation>
+        </message>
+        <message>
+            <source>欢迎登录</source>
+            <translation>로그인 환영합니다</translation>
+        </message>
+    </context>
+    <context>
+        <name>IotItem</name>
+        <message>
+            <source>离线</source>
+            <translation>오프라인</translation>
+        </message>
+        <message>
+            <source>在线</source>
+            <translation>온라인</translation>
+        </message>
+        <message>
+            <source>低功耗休眠</source>
+            <translation>저전력 절전</translation>
+        </message>
+        <message>
+            <source>连接中...</source>
+            <translation>연결 중...</translation>
+        </message>
+        <message>
+            <source>预览</source>
+            <translation>라이브</translation>
+        </message>
+        <message>
+            <source>回放</source>
+            <translation>재생</translation>
+        </message>
+        <message>
+            <source>未知命令</source>
+            <translation>알 수 없는 명령</translation>
+        </message>
+    </context>
+    <context>
+        <name>IOTNvrItem</name>
+        <message>
+            <source>离线</source>
+            <translation>오프라인</translation>
+        </message>
+        <message>
+            <source>在线</source>
+            <translation>온라인</translation>
+        </message>
+        <message>
+            <source>低功耗休眠</source>
+            <translation>저전력 절전</translation>
+        </message>
+        <message>
+            <source>连接中...</source>
+            <translation>연결 중...</translation>
+        </message>
+        <message>
+            <source>密码错误</source>
+            <translation>비밀번호 오류</translation>
+        </message>
+        <message>
+            <source>已离线</source>
+            <translation>오프라인됨</translation>
+        </message>
+        <message>
+            <source>端口错误</source>
+            <translation>포트 번호 오류</translation>
+        </message>
+        <message>
+            <source>未知命令</source>
+            <translation>알 수 없는 명령</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeviceTree</name>
+        <message>
+            <source>设备</source>
+            <translation>장치</translation>
+        </message>
+        <message>
+            <source>搜索</source>
+            <translation>검색</translation>
+        </message>
+    </context>
+    <context>
+        <name>pBDeviceTree</name>
+        <message>
+            <source>设备</source>
+            <translation>장치</translation>
+        </message>
+        <message>
+            <source>搜索</source>
+            <translation>검색</translation>
+        </message>
+    </context>
+    <context>
+        <name>YunBind</name>
+        <message>
+            <source>请前往APP添加设备</source>
+            <translation>앱에서 장치를 추가하세요</translation>
+        </message>
+    </context>
 </TS>

@@ -1,0 +1,134 @@
+// What only the live tree does: it records the account's low-power cameras in the saved device
+// list, and its rows are live-tree rows that ask for NVR channels.
+#include "01_DeviceTree/cloudrowlist.h"
+#include "01_DeviceTree/cloudrows.h"
+#include "01_DeviceTree/devicetree.h"
+#include "01_DeviceTree/iotitem.h"
+#include "01_DeviceTree/iotnvritem.h"
+#include "01_DeviceTree/yunbind.h"
+#include "02_PbDeviceTree/pbdevicetree.h"
+#include "config/configinfo.h"
+#include "toolWidget/languagetranslator.h"
+#include "tree_fixture.h"
+
+#include <map>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QLineEdit>
+
+using velkor::test::TreeTest;
+
+class DeviceTreeTest : public TreeTest
+{
+protected:
+    static QStringList saved()
+    {
+        QStringList out;
+        for (const device_num_info_t &entry : *ConfigInfo::GetInstance()->getDeviceNumVec())
+            out << QString("%1:%2").arg(entry.serial()).arg(entry.fourthGen);
+        return out;
+    }
+};
+
+TEST_F(DeviceTreeTest, LowPowerCamerasAreRecordedOnceAtTheFront)
+{
+    ASSERT_NE(ConfigInfo::GetInstance()->getDeviceNumVec(), nullptr);
+    device_num_info_t known;
+    ASSERT_TRUE(known.setSerial("KNOWN1"));
+    ConfigInfo::GetInstance()->getDeviceNumVec()->append(known);
+    std::string error;
+    signIn();
+    ASSERT_TRUE(qvemu::control().addDevice(R"({"list": 1, "serial": "AOV1", "deviceId": 30, "name": "Porch", "kind": 18})"));
+    ASSERT_TRUE(qvemu::control().addDevice(R"({"list": 9, "serial": "NVR7", "deviceId": 31, "name": "Gate", "kind": 7})"));
+    fetchLists();
+
+    pBDeviceTree playback;
+    report();
+    EXPECT_EQ(saved(), QStringList({"KNOWN1:0"})) << "the playback tree records nothing";
+
+    DeviceTree live;
+    report();
+    report();
+    // List order: BAT1 (list 1) then AOV1 (list 1), each put in front; the NVR is never recorded.
+    EXPECT_EQ(saved(), QStringList({"AOV1:3600", "BAT1:3600", "KNOWN1:0"}));
+}
+
+TEST_F(DeviceTreeTest, FormAndLiveRows)
+{
+    signIn();
+    DeviceTree tree;
+    EXPECT_EQ(tree.objectName(), "DeviceTree");
+    EXPECT_EQ(tree.minimumWidth(), 338);
+    EXPECT_EQ(tree.maximumWidth(), 338);
+    EXPECT_EQ(tree.form().devicesBtn->text(), QString::fromUtf8("设备"));
+    EXPECT_EQ(tree.form().lineEdit->placeholderText(), QString::fromUtf8("搜索"));
+    EXPECT_TRUE(tree.form().searchBar->isHidden());
+    EXPECT_TRUE(tree.form().hint->isHidden()) << "no report yet";
+    report();
+    for (IotItem *row : tree.rows()->cameraRows())
+        EXPECT_TRUE(row->isPreTree());
+    for (IOTNvrItem *row : tree.rows()->nvrRows())
+        EXPECT_TRUE(row->isPreTree());
+}
+
+// The demo account as the session would bring it in: lists fetched with their pictures, the
+// report, then the statuses. Both trees list every demo device with its picture and state; the
+// live tree with its NVR expanded is saved to $VELKOR_TREE_SCREENSHOT when that is set.
+TEST_F(DeviceTreeTest, DemoAccountInBothTrees)
+{
+    LanguageTranslator::GetInstance()->RealTimeSettingLanguage(1);
+    qvemu::control().loadDemo();
+    int code = 0;
+    http->login("US", "1", "demo@velkor.test", "Velkor-demo-2026", [&code](int c) { code = c; });
+    ASSERT_TRUE(velkor::test::waitUntil([&] { return code != 0; }));
+    ASSERT_EQ(code, 1001);
+    QStringList pictures;
+    code = 0;
+    http->getAllDeviceList([&code](int c, const std::string &) { code = c; },
+                           [&pictures](const char *sn) { pictures << QString::fromUtf8(sn); });
+    ASSERT_TRUE(velkor::test::waitUntil([&] { return code != 0; }));
+
+    DeviceTree live;
+    pBDeviceTree playback;
+    report();
+    for (const QString &sn : qAsConst(pictures))
+        emit session->downloadItemIconSuccessSignal(sn);
+    const std::map<std::string, std::string> statuses = {
+        {"EMUPTZ0001", "online"},  {"EMUDUO0001", "online"},  {"EMUBAT0001", "dormancy"},
+        {"EMUAOV0001", "online"},  {"EMUOFF0001", "offline"}, {"EMUPWD0001", "online"},
+        {"EMUHUM0001", "online"},  {"EMUNOSD0001", "online"}, {"EMUBUSY0001", "online"},
+        {"EMUNVR0001", "online"}};
+    for (const auto &s : statuses)
+        http->update_device_status(s.first.c_str(), s.second.c_str());
+    settle();
+    emit session->qvDeviceStatusChange();
+    emit session->iotNvrFresh("EMUNVR0001");
+    settle();
+
+    for (const CloudRowList *rows : {live.rows(), playback.rows()}) {
+        ASSERT_EQ(rows->nvrRows().size(), 1);
+        ASSERT_EQ(rows->cameraRows().size(), 9);
+        for (IotItem *row : rows->cameraRows()) {
+            const auto *rec = reinterpret_cast<const QVDevice *>(static_cast<quintptr>(row->GetCameraId()));
+            EXPECT_TRUE(QFileInfo(row->iconFile()).isFile()) << rec->snNum;
+            EXPECT_EQ(row->currentState(), cloudrows::stateFromStatus(statuses.at(rec->snNum).c_str())) << rec->snNum;
+        }
+        EXPECT_EQ(rows->nvrRows()[0]->currentState(), IOTNvrItem::CAMERA_ONLINE);
+        EXPECT_EQ(rows->nvrRows()[0]->channelRows().size(), 3);
+    }
+    EXPECT_EQ(live.rows()->cameraRows()[0]->stateText(), "Online") << "English texts";
+
+    live.resize(338, 1500);
+    live.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&live));
+    QTest::qWait(50);
+    const QImage shot = live.grab().toImage();
+    EXPECT_EQ(shot.width(), 338);
+    const QByteArray target = qgetenv("VELKOR_TREE_SCREENSHOT");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(target)));
+    }
+}

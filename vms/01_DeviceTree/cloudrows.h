@@ -1,0 +1,88 @@
+#pragma once
+// Small rules the cloud rows of both device trees share: status text to state, the device
+// picture's file, the name field's fitting and the writes into the platform's records.
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+
+#include "qv_records.h"
+
+class QEvent;
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace cloudrows {
+
+// "online" 1, "dormancy" 2, "connecting" 3, any other text 0; exact and case-sensitive.
+int stateFromStatus(const char *status);
+
+// The picture of a device: the icon folder joined with the ".png" file name that ends the icon
+// URL, or the folder alone (no picture) when the URL ends otherwise or names a hidden file.
+QString iconFilePath(const QString &folder, const char *iconUrl);
+
+// Shows `text` in the field and fits it to a row `rowWidth` wide: the field is as wide as its
+// text (never more than rowWidth - 170), the tooltip holds the whole text and the field shows
+// it elided to rowWidth - elideMargin. Returns the whole text.
+QString fitField(QLineEdit *field, const QString &text, int rowWidth, int elideMargin = 170);
+// Only the width part of the rule.
+void fitFieldWidth(QLineEdit *field, int rowWidth);
+// The field's text elided at the right to `width` pixels.
+QString elided(const QLineEdit *field, const QString &text, int width);
+
+// The record's display name, or its serial when the name is empty.
+QString recordName(const QVDevice *record);
+// Writes a new display name into the record: whole UTF-8 characters up to 95 bytes.
+void writeRecordName(QVDevice *record, const QString &name);
+// Writes "connecting" into the record's status text, under the platform's device-list lock so
+// the platform's own status updates never interleave with it.
+void markConnecting(QVDevice *record);
+// Fills an empty status text with "connecting" (same lock); true when it wrote.
+bool markConnectingWhenEmpty(QVDevice *record);
+
+// True when `record` is a record the platform lists now: a present device of one of the 13
+// lists, or a channel record of a listed NVR's channel table. Ids from outside (drag payloads)
+// are checked with it before they are used as records.
+bool isListedRecord(const QVDevice *record);
+
+// The channel record of an NVR's table, looked up by the NVR's serial and the channel number;
+// null when the platform lists no such channel.
+QVChannelRecord *channelRecord(const char *nvrSerial, int channel);
+
+// The name field of a row and the whole name behind its elided text.
+class NameField
+{
+public:
+    void attach(QLineEdit *field) { m_field = field; }
+    QLineEdit *field() const { return m_field; }
+    QString full() const { return m_full; }
+    // Shows `text` fitted to the row (the fit rule above) and keeps it as the whole name.
+    void show(const QString &text, int rowWidth);
+    // A rename announced for the row's device: the same fit, elided to rowWidth - elideMargin.
+    void showRenamed(const QString &name, int rowWidth, int elideMargin);
+    // Return, Enter or focus loss in an empty field bring the whole name back; a resize of the
+    // row refits the field. The event goes on either way.
+    void filterEvent(QObject *watched, QEvent *event, bool rowResize, int rowWidth);
+
+private:
+    QLineEdit *m_field = nullptr;
+    QString m_full;
+};
+
+// The busy spinner of a row: the picture turned 9 degrees further every 25 ms for the row's
+// whole life.
+class Spinner : public QObject
+{
+public:
+    Spinner(QLabel *label, QObject *owner);
+
+private:
+    void step();
+
+    QLabel *m_label;
+    QPixmap m_picture;
+    double m_angle = 0;
+    QTimer *m_timer;
+};
+
+} // namespace cloudrows

@@ -1,0 +1,548 @@
+#include "01_DeviceTree/iotitem.h"
+
+#include "01_DeviceTree/cloudrows.h"
+#include "01_DeviceTree/droppayload.h"
+#include "13_LoginPage/iotlogin.h"
+#include "config/configinfo.h"
+#include "toolWidget/widgetsheets.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDrag>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QTimer>
+#include <QTransform>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kRedDot = ":/image/ret_point.png";
+const char *const kGreenDot = ":/image/green_point.png";
+const char *const kYellowDot = ":/image/yellow_point.png";
+const int kNameLength = 20;
+
+} // namespace
+
+IotItem::IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent)
+    : QWidget(parent)
+    , m_record(reinterpret_cast<QVDevice *>(static_cast<quintptr>(deviceId)))
+    , m_deviceId(deviceId)
+    , m_nvrChannel(nvrChannel)
+{
+    buildForm();
+    setStyleSheet(velkor::joinStyleSheets({nvrChannel ? "./qss/iotItem_nvr.qss" : "./qss/IotItem.qss"}));
+    qDebug() << "IotItem::IotItem" << (nvrChannel ? "true" : "false");
+
+    m_onlineReported = false;
+    m_renamable = m_record && m_record->renameLock == 0 && m_record->renameLock2 == 0;
+
+    m_nameLabel->setFrame(false);
+    m_nameLabel->setEnabled(false);
+    m_nameLabel->setReadOnly(true);
+    m_renameBtn->hide();
+    m_renameBtn->setEnabled(false);
+
+    m_nameLabel->setFont(velkor::appFont(20));
+    m_textLabel->setFont(velkor::appFont(16));
+
+    SetCameraName(cloudrows::recordName(m_record));
+
+    IOTLogin *session = getIotUser();
+    if (nvrChannel) {
+        SetCameraState(CAMERA_OFFLINE);
+    } else {
+        SetCameraState(cloudrows::stateFromStatus(m_record ? m_record->statusText : nullptr));
+        connect(session, &IOTLogin::qvDeviceStatusChange, this, &IotItem::qvDeviceStatusChange);
+    }
+    connect(session, &IOTLogin::qvDeviceDelete, this, &IotItem::deleteSelf);
+    connect(session, &IOTLogin::toChangeItemNameSingal, this, &IotItem::changeIotName);
+    connect(session, &IOTLogin::qvDeviceStatusChangeToConnectting, this, &IotItem::qvDeviceStatusChangeToConnectting);
+    connect(session, &IOTLogin::sendLabelQVCameraConnected, this, &IotItem::SetCameraStateConnected);
+    connect(session, &IOTLogin::downloadItemIconSuccessSignal, this, &IotItem::SetIconLabelPixmap);
+    connect(m_funcButton0, &QPushButton::clicked, this, &IotItem::showCameraSetWgt);
+    connect(m_renameBtn, &QPushButton::clicked, this, &IotItem::renameBtnClicked);
+    connect(m_nameLabel, &QLineEdit::editingFinished, this, &IotItem::finishRename);
+    m_nameLabel->setCursorPosition(0);
+    installEventFilter(this);
+    m_widget->installEventFilter(this);
+    m_nameLabel->installEventFilter(this);
+
+    new cloudrows::Spinner(m_funcButton1, this);
+
+    const QString folder = ConfigInfo::GetInstance()->getConfigDownloadIconPath();
+    m_iconFile = cloudrows::iconFilePath(folder, m_record ? m_record->iconUrl : nullptr);
+    showPicture();
+    // The field holds at most 20 characters while the user types; names from the cloud are
+    // kept whole (the tooltip shows them), so the limit applies only while editing.
+}
+
+IotItem::~IotItem() = default;
+
+void IotItem::buildForm()
+{
+    setObjectName("IotItem");
+    resize(413, 100);
+    setMinimumSize(150, 100);
+    setMaximumSize(413, 100);
+    setWindowTitle("Velkor");
+    setToolTip(QString());
+
+    m_rowLayout = new QHBoxLayout(this);
+    m_rowLayout->setObjectName("horizontalLayout_3");
+    m_rowLayout->setSpacing(0);
+    m_rowLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_widget = new QWidget(this);
+    m_widget->setObjectName("widget");
+    m_widget->setAttribute(Qt::WA_StyledBackground);
+    m_rowLayout->addWidget(m_widget);
+
+    auto *body = new QHBoxLayout(m_widget);
+    body->setObjectName("horizontalLayout");
+    body->setContentsMargins(11, 0, 0, 0);
+
+    m_iconLabel = new QLabel(m_widget);
+    m_iconLabel->setObjectName("icon_label");
+    m_iconLabel->setFixedSize(50, 50);
+    body->addWidget(m_iconLabel);
+
+    auto *lines = new QVBoxLayout;
+    lines->setObjectName("verticalLayout");
+    lines->setSpacing(0);
+    const int d = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    lines->setContentsMargins(d, 0, d, d);
+    body->addLayout(lines);
+
+    auto *nameLine = new QHBoxLayout;
+    nameLine->setObjectName("horizontalLayout_4");
+    nameLine->setSpacing(10);
+    nameLine->setContentsMargins(8, d, 18, d);
+    m_nameLabel = new QLineEdit(m_widget);
+    m_nameLabel->setObjectName("nameLabel");
+    m_name.attach(m_nameLabel);
+    nameLine->addWidget(m_nameLabel);
+    nameLine->addItem(new QSpacerItem(211, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_renameBtn = new QPushButton(m_widget);
+    m_renameBtn->setObjectName("renameBtn");
+    m_renameBtn->setFixedSize(28, 28);
+    m_renameBtn->setIcon(QIcon(":/image-velkor/rename.png"));
+    m_renameBtn->setIconSize(QSize(28, 28));
+    QSizePolicy keep = m_renameBtn->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_renameBtn->setSizePolicy(keep);
+    nameLine->addWidget(m_renameBtn);
+    m_funcButton1 = new QLabel(m_widget);
+    m_funcButton1->setObjectName("funcButton1");
+    m_funcButton1->resize(28, 28);
+    nameLine->addWidget(m_funcButton1);
+    m_funcButton0 = new QPushButton(m_widget);
+    m_funcButton0->setObjectName("funcButton0");
+    m_funcButton0->setFixedSize(28, 28);
+    m_funcButton0->setIcon(QIcon(":/image/setting.png"));
+    m_funcButton0->setIconSize(QSize(28, 28));
+    nameLine->addWidget(m_funcButton0);
+    lines->addLayout(nameLine);
+
+    auto *stateLine = new QHBoxLayout;
+    stateLine->setObjectName("horizontalLayout_2");
+    stateLine->setContentsMargins(8, d, 20, d);
+    m_stateLabelView = new QWidget(m_widget);
+    m_stateLabelView->setObjectName("stateLabelView");
+    m_stateLabelView->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    m_stateLabelView->setFixedHeight(30);
+    auto *stateBox = new QHBoxLayout(m_stateLabelView);
+    stateBox->setObjectName("horizontalLayout_5");
+    stateBox->setSpacing(8);
+    stateBox->setContentsMargins(0, 0, 0, 0);
+    m_pointLabel = new QLabel(m_stateLabelView);
+    m_pointLabel->setObjectName("pointLabel");
+    m_pointLabel->setFixedSize(12, 12);
+    stateBox->addWidget(m_pointLabel, 0, Qt::AlignHCenter);
+    m_textLabel = new QLabel(m_stateLabelView);
+    m_textLabel->setObjectName("textLabel");
+    m_textLabel->setMinimumHeight(30);
+    m_textLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    stateBox->addWidget(m_textLabel);
+    m_screenLabel = new QLabel(m_stateLabelView);
+    m_screenLabel->setObjectName("screenLabel");
+    m_screenLabel->setFixedSize(18, 18);
+    stateBox->addWidget(m_screenLabel, 0, Qt::AlignCenter);
+    stateLine->addWidget(m_stateLabelView);
+    stateLine->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    lines->addLayout(stateLine);
+}
+
+void IotItem::setPreTree(bool liveTree)
+{
+    m_liveTree = liveTree;
+}
+
+void IotItem::setIsIpc(bool flag)
+{
+    m_isIpc = flag;
+    // Written without a slash after the colon; the resource system reads it from the root.
+    m_iconLabel->setPixmap(QIcon(":image-velkor/ic_default_nvr_channel.png").pixmap(m_iconLabel->size()));
+}
+
+void IotItem::setChannel(int channel, const QString &channelSerial)
+{
+    m_channel = channel;
+    m_channelSerial = channelSerial;
+}
+
+QString IotItem::GetNameLabelText() const
+{
+    return m_nameLabel->text();
+}
+
+void IotItem::fitName(const QString &text)
+{
+    m_name.show(text, width());
+}
+
+void IotItem::SetCameraName(const QString &name)
+{
+    fitName(QCoreApplication::translate("IotItem", name.toUtf8().constData()));
+}
+
+void IotItem::changeName()
+{
+    fitName(cloudrows::recordName(m_record));
+}
+
+void IotItem::changeName(unsigned long long)
+{
+    changeName();
+    m_nameLabel->setCursorPosition(0);
+}
+
+void IotItem::changeIotName(QVDevice *qvcamera, QString name)
+{
+    if (qvcamera && qvcamera == m_record)
+        m_name.showRenamed(name, width(), 118);
+}
+
+QString IotItem::stateText() const
+{
+    return m_textLabel->text();
+}
+
+void IotItem::SetIcon(const QString &path)
+{
+    m_dotPath = path;
+    if (path.isEmpty()) {
+        m_pointLabel->hide();
+        return;
+    }
+    m_pointLabel->show();
+    m_pointLabel->setPixmap(QPixmap(path).scaled(m_pointLabel->size(), Qt::IgnoreAspectRatio));
+}
+
+void IotItem::SetScreenIcon()
+{
+    const bool ownKind = m_inTile && m_tileIsLive == m_liveTree;
+    if (ownKind) {
+        const int number = m_tileIsLive ? m_liveTileNumber : m_playbackTileNumber;
+        m_screenPath = QString(":/image-velkor/play_%1.png").arg(number);
+        m_screenLabel->setPixmap(QPixmap(m_screenPath));
+    } else {
+        m_screenPath.clear();
+        m_screenLabel->setPixmap(QPixmap());
+    }
+}
+
+void IotItem::emitOnlineOnce()
+{
+    if (!m_onlineReported)
+        emit statusToOnline(m_deviceId);
+    m_onlineReported = true;
+}
+
+void IotItem::showStateDisplay(int state)
+{
+    switch (state) {
+    case CAMERA_OFFLINE:
+        m_textLabel->setText(tr("离线"));
+        SetIcon(kRedDot);
+        m_funcButton0->show();
+        break;
+    case CAMERA_ONLINE:
+        m_textLabel->setText(tr("在线"));
+        SetIcon(kGreenDot);
+        m_funcButton0->show();
+        break;
+    case CAMERA_SLEEP:
+        m_textLabel->setText(tr("低功耗休眠"));
+        SetIcon(kYellowDot);
+        m_funcButton0->show();
+        break;
+    case CAMERA_CONNECTING:
+        m_textLabel->setText(tr("连接中..."));
+        SetIcon(kRedDot);
+        m_funcButton1->show();
+        break;
+    case CAMERA_LIVE:
+        m_textLabel->setText(tr("预览"));
+        break;
+    case CAMERA_PLAYBACK:
+        m_textLabel->setText(tr("回放"));
+        break;
+    default:
+        m_textLabel->setText(tr("未知命令"));
+        SetIcon(kRedDot);
+        break;
+    }
+}
+
+void IotItem::SetCameraState(int s)
+{
+    SetScreenIcon();
+    if (s == m_state)
+        return;
+    m_funcButton0->hide();
+    m_funcButton1->hide();
+    if (!m_inTile) {
+        m_state = s;
+        if (s == CAMERA_OFFLINE || s == CAMERA_CONNECTING)
+            m_onlineReported = false;
+        else if (s == CAMERA_ONLINE || s == CAMERA_SLEEP)
+            emitOnlineOnce();
+        showStateDisplay(s);
+        return;
+    }
+
+    // In a tile the dot and buttons follow the device while the text names the tile kind.
+    m_funcButton0->show();
+    m_state = s;
+    switch (s) {
+    case CAMERA_OFFLINE:
+        m_onlineReported = false;
+        SetIcon(kRedDot);
+        break;
+    case CAMERA_ONLINE:
+        emitOnlineOnce();
+        SetIcon(kGreenDot);
+        break;
+    case CAMERA_SLEEP:
+        emitOnlineOnce();
+        SetIcon(kYellowDot);
+        break;
+    case CAMERA_CONNECTING:
+        m_onlineReported = false;
+        m_funcButton1->show();
+        m_funcButton0->hide();
+        SetIcon(kRedDot);
+        break;
+    case CAMERA_LIVE:
+    case CAMERA_PLAYBACK:
+        break;
+    default:
+        SetIcon(kRedDot);
+        break;
+    }
+    if (m_tileIsLive) {
+        if (!m_liveTree)
+            return;
+        m_state = CAMERA_LIVE;
+        m_textLabel->setText(tr("预览"));
+    } else {
+        if (m_liveTree)
+            return;
+        m_state = CAMERA_PLAYBACK;
+        m_textLabel->setText(tr("回放"));
+    }
+    m_textLabel->adjustSize();
+    m_stateLabelView->adjustSize();
+}
+
+void IotItem::SetCameraStateChoose(int code)
+{
+    m_funcButton0->show();
+    m_funcButton1->hide();
+    m_textLabel->setText(tr("离线"));
+    SetIcon(kRedDot);
+    switch (code) {
+    case 1:
+        SetCameraState(CAMERA_ONLINE);
+        break;
+    case 2:
+        SetCameraState(CAMERA_OFFLINE);
+        break;
+    case 3:
+        SetCameraState(CAMERA_SLEEP);
+        break;
+    default:
+        break;
+    }
+}
+
+void IotItem::SetCameraStateConnected(QVDevice *qvcamera, int screenIndex, bool isPreTree, bool isConnect)
+{
+    if (!qvcamera || qvcamera != m_record || isPreTree != m_liveTree)
+        return;
+    m_inTile = isConnect;
+    m_tileIsLive = isPreTree;
+    if (isConnect) {
+        (isPreTree ? m_liveTileNumber : m_playbackTileNumber) = screenIndex;
+        SetCameraState(isPreTree ? CAMERA_LIVE : CAMERA_PLAYBACK);
+    } else {
+        SetCameraState(cloudrows::stateFromStatus(m_record->statusText));
+    }
+}
+
+void IotItem::qvDeviceStatusChange()
+{
+    if (m_record)
+        SetCameraState(cloudrows::stateFromStatus(m_record->statusText));
+}
+
+void IotItem::qvDeviceStatusChangeToConnectting()
+{
+    cloudrows::markConnecting(m_record);
+    SetCameraState(CAMERA_CONNECTING);
+}
+
+void IotItem::showPicture()
+{
+    m_iconLabel->setPixmap(QIcon(m_iconFile).pixmap(m_iconLabel->size()));
+}
+
+void IotItem::SetIconLabelPixmap(QString icon_path)
+{
+    if (!m_record || icon_path != QString::fromUtf8(m_record->snNum))
+        return;
+    showPicture();
+}
+
+void IotItem::showCameraSetWgt()
+{
+    // The settings dialog of the device-settings pages opens here once it exists.
+    qDebug() << "open camera setting widget" << m_deviceId << m_channelSerial << m_channel;
+}
+
+void IotItem::closeCameraWgt()
+{
+    qDebug() << "close camera setting widget";
+}
+
+void IotItem::deleteSelf(unsigned long long deviceId)
+{
+    if (deviceId == m_deviceId)
+        delete this;
+}
+
+void IotItem::renameBtnClicked()
+{
+    if (m_channel > 0)
+        return;
+    m_nameLabel->setEnabled(true);
+    rename();
+}
+
+void IotItem::rename()
+{
+    if (!m_record || m_record->renameLock != 0 || m_record->renameLock2 != 0)
+        return;
+    m_nameLabel->setMaxLength(kNameLength);
+    m_nameLabel->setText(m_name.full());
+    m_editing = true;
+    m_nameLabel->setReadOnly(false);
+    m_nameLabel->setFocus(Qt::OtherFocusReason);
+    m_nameLabel->selectAll();
+    cloudrows::fitFieldWidth(m_nameLabel, width());
+}
+
+void IotItem::finishRename()
+{
+    if (!m_editing)
+        return;
+    const QString text = m_nameLabel->text();
+    if (IOTLogin::containsEmoji(text) || text.trimmed().isEmpty()) {
+        m_nameLabel->setText(m_name.full());
+        return;
+    }
+    const QString oldName = m_name.full();
+    m_editing = false;
+    m_nameLabel->setEnabled(false);
+    m_nameLabel->setReadOnly(true);
+    m_nameLabel->setMaxLength(32767);
+    m_name.showRenamed(text.trimmed(), width(), 170);
+    m_nameLabel->setCursorPosition(0);
+    const QString newName = m_name.full();
+
+    if (m_channel < 1 && m_record) {
+        QVDevice *record = m_record;
+        // A refused rename puts the old name back everywhere instead of showing the new one
+        // as if it had been stored.
+        getQVHttpReqInterface()->changeDeviceName(
+            record->devKind, 0, record->deviceId, newName.toUtf8().constData(),
+            [record, oldName](int code) {
+                if (code == 1001)
+                    return;
+                qWarning() << "changeDeviceName refused" << code;
+                if (!cloudrows::isListedRecord(record))
+                    return;
+                cloudrows::writeRecordName(record, oldName);
+                emit getIotUser()->toChangeItemNameSingal(record, oldName);
+            });
+    }
+    cloudrows::writeRecordName(m_record, newName);
+    // Every view of the device shows the new name, this row again through changeIotName.
+    if (m_record)
+        emit getIotUser()->toChangeItemNameSingal(m_record, newName);
+}
+
+bool IotItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_widget && event->type() == QEvent::Enter && m_renamable) {
+        m_renameBtn->show();
+        m_renameBtn->setEnabled(true);
+    } else if (watched == m_widget && event->type() == QEvent::Leave) {
+        m_renameBtn->hide();
+        m_renameBtn->setEnabled(false);
+    }
+    m_name.filterEvent(watched, event, watched == this || watched == m_widget, width());
+    return QWidget::eventFilter(watched, event);
+}
+
+void IotItem::mouseDoubleClickEvent(QMouseEvent *)
+{
+    emit playBtnIotClicked(m_deviceId, m_channel, m_channelSerial);
+}
+
+void IotItem::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressPos = event->localPos().toPoint();
+}
+
+bool IotItem::dragDistanceReached(const QPoint &press, const QPoint &now)
+{
+    return (now - press).manhattanLength() > QApplication::startDragDistance();
+}
+
+QMimeData *IotItem::dragMimeData() const
+{
+    return dropdata::make(m_nameLabel->text(), dropdata::iotCamTag(m_deviceId, m_channel, m_channelSerial));
+}
+
+void IotItem::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !dragDistanceReached(m_pressPos, event->pos()))
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(dragMimeData());
+    drag->exec(Qt::MoveAction);
+}
+

@@ -1,0 +1,137 @@
+#pragma once
+// One cloud camera row of a device tree, or one channel row inside a cloud NVR row. It shows the
+// device's picture, name, state and the tile that plays it, renames a stand-alone camera, asks
+// for play on a double click and starts the drag that carries the device to a tile.
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include "01_DeviceTree/cloudrows.h"
+#include "qv_records.h"
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
+
+class IotItem : public QWidget
+{
+    Q_OBJECT
+public:
+    enum CAMERA_STATE {
+        CAMERA_OFFLINE = 0,
+        CAMERA_ONLINE = 1,
+        CAMERA_SLEEP = 2,
+        CAMERA_CONNECTING = 3,
+        CAMERA_LIVE = 4,
+        CAMERA_PLAYBACK = 5,
+    };
+
+    IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent = nullptr);
+    ~IotItem() override;
+
+    void setPreTree(bool liveTree);
+    bool isPreTree() const { return m_liveTree; }
+    void setIsIpc(bool flag);
+    void SetCameraName(const QString &name);
+    void changeName();
+    void SetCameraState(int state);
+    void SetCameraStateChoose(int code);
+    void SetIcon(const QString &path);
+    void SetScreenIcon();
+    unsigned long long GetCameraId() const { return m_deviceId; }
+    QString GetNameLabelText() const;
+    void SetRec(int) {}
+    void setNameGrayStyleSheet() {}
+    void InitFunc() {}
+    // Set by the NVR row right after it creates a channel row.
+    void setChannel(int channel, const QString &channelSerial);
+    int channel() const { return m_channel; }
+    QString channelSerial() const { return m_channelSerial; }
+    // Starts renaming (a stand-alone camera whose rename locks are both 0).
+    void rename();
+
+    // What the row shows, for the trees and for checks.
+    int currentState() const { return m_state; }
+    QString stateText() const;
+    QString stateIconPath() const { return m_dotPath; }
+    QString screenIconPath() const { return m_screenPath; }
+    QString fullName() const { return m_name.full(); }
+    QString iconFile() const { return m_iconFile; }
+    bool isEditing() const { return m_editing; }
+    bool isRenamable() const { return m_renamable; }
+    QLineEdit *nameField() const { return m_nameLabel; }
+    QPushButton *renameButton() const { return m_renameBtn; }
+    QPushButton *settingsButton() const { return m_funcButton0; }
+    QLabel *spinner() const { return m_funcButton1; }
+    // The drag payload of this row: the shown name and the "iot_cam_" tag.
+    QMimeData *dragMimeData() const;
+    static bool dragDistanceReached(const QPoint &press, const QPoint &now);
+
+signals:
+    void statusToOnline(unsigned long long camera_id);
+    void playBtnIotClicked(unsigned long long camera_id, int channelId, QString snNum);
+
+public slots:
+    void changeName(unsigned long long deviceId);
+    void showCameraSetWgt();
+    void closeCameraWgt();
+    void deleteSelf(unsigned long long deviceId);
+    void changeIotName(QVDevice *qvcamera, QString name);
+    void renameBtnClicked();
+    void SetIconLabelPixmap(QString icon_path);
+    void SetCameraStateConnected(QVDevice *qvcamera, int screenIndex, bool isPreTree, bool isConnect);
+    void qvDeviceStatusChange();
+    void qvDeviceStatusChangeToConnectting();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void buildForm();
+    void fitName(const QString &text);
+    void showStateDisplay(int state);
+    void emitOnlineOnce();
+    void finishRename();
+    void showPicture();
+
+    QVDevice *m_record = nullptr;
+    unsigned long long m_deviceId = 0;
+    bool m_nvrChannel = false;
+    int m_channel = 0;
+    QString m_channelSerial;
+    cloudrows::NameField m_name;
+    bool m_renamable = false;
+    bool m_liveTree = false;
+    int m_state = -1; // none yet: the first state always applies
+    bool m_onlineReported = false;
+    bool m_inTile = false;
+    bool m_tileIsLive = false;
+    int m_liveTileNumber = 0;
+    int m_playbackTileNumber = 0;
+    bool m_editing = false;
+    QPoint m_pressPos;
+    QString m_iconFile;
+    bool m_isIpc = false;
+    QString m_dotPath;
+    QString m_screenPath;
+
+    QHBoxLayout *m_rowLayout = nullptr;
+    QWidget *m_widget = nullptr;
+    QLabel *m_iconLabel = nullptr;
+    QLineEdit *m_nameLabel = nullptr;
+    QPushButton *m_renameBtn = nullptr;
+    QLabel *m_funcButton1 = nullptr;
+    QPushButton *m_funcButton0 = nullptr;
+    QWidget *m_stateLabelView = nullptr;
+    QLabel *m_pointLabel = nullptr;
+    QLabel *m_textLabel = nullptr;
+    QLabel *m_screenLabel = nullptr;
+};
