@@ -255,7 +255,7 @@ TEST_F(CloudTest, ClientUpdateAndObjectStorageAnswers)
     EXPECT_EQ(r.at(0).text, "{\"result\":{\"versionId\":\"2.0.8.20260105\",\"upgradeUrl\":\"\","
                             "\"upgradeRequire\":\"N\",\"des\":\"\"}}");
     EXPECT_EQ(r.at(1).code, 1001);
-    for (const char *key : {"\"ak\"", "\"sk\"", "\"token\"", "\"endpoint\":\"http://127.0.0.1:18080/oss\"",
+    for (const char *key : {"\"ak\"", "\"sk\"", "\"token\"", "\"endpoint\":\"http://127.0.0.1:",
                             "\"bucket\":\"velkor-emu\""})
         EXPECT_NE(r.at(1).text.find(key), std::string::npos) << key;
 }

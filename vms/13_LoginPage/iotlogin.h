@@ -17,6 +17,7 @@
 
 #include "qvplayer.h"
 #include "13_LoginPage/qvmetatypes.h"
+#include "presetcache.h"
 
 class QComboBox;
 class QGraphicsDropShadowEffect;
@@ -27,7 +28,7 @@ class IotSubThread;
 class tavelMqttThread;
 class aliMqttThread;
 class toDeleteCacheAlarmMessagesThread;
-struct presetPointDeviceInfo;
+class DiagnosticsUpload;
 struct account_info_t;
 
 namespace Ui {
@@ -187,6 +188,46 @@ private slots:
     void getQrCodeInfoVoid(QString str);
     void changeCheckBoxStatus(int value);
 
+    // Preset points (iotlogin_preset.cpp) and the log and crash-dump uploads (iotlogin_upload.cpp).
+public:
+    void getPresetPoint(QVPlayer *qvplayer);
+    // The channel's cached points (stable for the session's life), or null before its first list.
+    QList<presetPointInfo> *getPresetPointInfoList(QVPlayer *qvplayer);
+    int checkPresetPointImageNextUid(QVPlayer *qvplayer);
+    void snapPhotoToLocalPresetPointImage(QVPlayer *qvplayer, int index, ResultCodeQStringCallBack callback);
+    // Uploads the picture; the callback, on the GUI thread, gets (1001, key), (-1, key) or (-1, "").
+    void getAppOssToken(QVPlayer *qvplayer, QString localPath, ResultCodeStrCallBack callback);
+    void setPresetPoint(QVPlayer *qvplayer, QString objectKey, int index, ResultCodeCallBack callback);
+    void deletePresetPoint(QVPlayer *qvplayer, int index);
+    void saveDeletePresetPoint(QVPlayer *qvplayer, int index, ResultCodeCallBack callback);
+    void jumpPresetPoint(QVPlayer *qvplayer, int index);
+    void saveWatchTowerPosition(QVPlayer *qvplayer, char *json);
+    QString createPresetPointDownloadDir(char *serial, int channel, int index);
+    bool checkPresetPointImageIsExist(QString folder, QString fileName);
+    void setPresetPointInfoUrl(QVPlayer *qvplayer, int index, const char *key);
+    static bool containsAppV2(const char *text);
+
+    void getCloudLogSourceOssToken();
+    void getCloudSourceDump();
+
+public slots:
+    void downloadPresetPointImage(char *imageUrl, QString localPath);
+    void zipLogFolderInThread();
+    void zipDumpFolderInThread();
+    void performLogFolderZipping();
+    void performDumpFolderZipping();
+    void onLogZipFinished(bool success, QString outputZipFile, QString timestampZip, QString folderToZip);
+    void onDumpZipFinished(bool success, QString outputZipFile, QString timestampZip, QString folderToZip);
+    void removeZipAndDir(QString zipFilePath, QString dirPath);
+    void removeZip(QString zipFilePath);
+    void removeDir(QString dirPath);
+
+private:
+    presetPointDeviceInfo *presetRecordOf(QVPlayer *qvplayer) const;
+    DiagnosticsUpload *diagnosticsUpload(int kind);
+    DiagnosticsUpload *logUpload = nullptr;
+    DiagnosticsUpload *dumpUpload = nullptr;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -244,7 +285,7 @@ private:
     QTimer *sdReconnectTimer = nullptr;
     int monthMask = 0;
     QMap<int, QByteArray> sdDayTable;
-    QList<presetPointDeviceInfo *> presetPointDeviceList;
+    PresetPointStore presetPointDeviceList;
 
     // Devices and logout.
     int updateListBusy = 0;

@@ -69,6 +69,14 @@ public:
     void getCloudSourceOssToken(QVTextCallback cb);
     void getAppOssToken(int64_t deviceId, QVTextCallback cb);
 
+    // Preset points of a camera channel (an NVR channel: the NVR's id and the channel index).
+    // The list answer is {"presetPointList":[{"idx","url","imageUrl","ptz":{"p","v_id","t"}}]};
+    // a written list is a JSON array of {"url","idx","ptz"}; the index of a jump is decimal text.
+    void getPresetPoint(int64_t deviceId, int channel, QVTextCallback cb);
+    void setPresetPoint(int64_t deviceId, int channel, const char *jsonText, QVCodeCallback cb);
+    void jumpPresetPoint(const char *sn, const char *idxText, int channel, QVCodeCallback cb);
+    void saveWatchTowerPosition(const char *sn, const char *json, int channel, QVCodeCallback cb);
+
     // IoT configuration and MQTT.
     void getTavelIoTConfig(bool force, QVTextCallback cb);
     void RegisterMqttOnMessageCallback(QVMqttMessageCallback cb);

@@ -44,6 +44,10 @@ public:
     void raiseAlarm(const std::string &sn, const std::string &alert);
     void mqttDrop();
 
+    // The object the cloud's own storage holds under bucket and key (the fixture's bucket when
+    // empty); false when there is none.
+    bool storedObject(const std::string &key, std::string *bytes = nullptr, const std::string &bucket = "") const;
+
     // Virtual clock (ms) used for QR expiry and journal times.
     int64_t now() const;
     void advanceClock(int64_t ms);

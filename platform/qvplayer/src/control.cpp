@@ -3,6 +3,7 @@
 
 #include "QVHttpReq.h"
 #include "emu_cloud.h"
+#include "emu_storage.h"
 #include "platform_log.h"
 #include "qvplayer.h"
 
@@ -194,6 +195,16 @@ void Control::raiseAlarm(const std::string &sn, const std::string &alert)
     char *t = cJSON_PrintUnformatted(j.get());
     publish(1, t ? t : "");
     cJSON_free(t);
+}
+
+bool Control::storedObject(const std::string &key, std::string *bytes, const std::string &bucket) const
+{
+    std::string b = bucket;
+    if (b.empty()) {
+        std::lock_guard<std::recursive_mutex> lock(cloud().mutex());
+        b = cloud().fx.oss.bucket;
+    }
+    return Storage::get().object(b, key, bytes);
 }
 
 void Control::mqttDrop()

@@ -1,6 +1,7 @@
 #include "emu_cloud.h"
 
 #include "qvplayer.h"
+#include "emu_storage.h"
 #include "platform_log.h"
 
 #include <QCryptographicHash>
@@ -216,7 +217,21 @@ std::string readFile(const QString &path, bool *ok)
     return *ok ? f.readAll().toStdString() : std::string();
 }
 
+Answer badRequest()
+{
+    Answer a;
+    a.code = BAD_REQUEST;
+    return a;
+}
+
 } // namespace
+
+// The storage secret and security token handed out for a session token.
+void storageKeys(const std::string &sessionToken, std::string *sk, std::string *sts)
+{
+    *sk = hexDigest("oss-sk:" + sessionToken, 40);
+    *sts = "emu-sts." + hexDigest("oss-sts:" + sessionToken, 64);
+}
 
 std::string hexDigest(const std::string &text, int chars)
 {
@@ -305,6 +320,17 @@ Cloud::Cloud()
         parseFixture(text.data(), text.size(), &fx, &error);
     }
     load(fx);
+    // The storage takes PUTs signed with the keys of a live session only.
+    Storage::get().setKeyLookup([this](const std::string &ak, std::string *sk, std::string *token) {
+        std::lock_guard<std::recursive_mutex> lock(m);
+        if (ak.rfind("EMUAK", 0) != 0)
+            return false;
+        const FxAccount *a = accountById(std::strtoll(ak.c_str() + 5, nullptr, 10));
+        if (!a || ak != "EMUAK" + std::to_string(a->userId))
+            return false;
+        storageKeys(tokenFor(*a), sk, token);
+        return true;
+    });
 }
 
 void Cloud::resetState()
@@ -320,6 +346,8 @@ void Cloud::resetState()
     dps.clear();
     registeredCaps.clear();
     nvrChanged.clear();
+    presetLists.clear();
+    Storage::get().clear();
     faults.clear();
     latency.clear();
     held.clear();
@@ -641,16 +669,98 @@ Answer Cloud::ossToken(const Creds &c)
     if (!sessionValid(c))
         return refused();
     std::string uid = std::to_string(c.userId);
+    std::string sk, sts;
+    storageKeys(c.token, &sk, &sts);
     Json j(cJSON_CreateObject());
     cJSON *r = cJSON_AddObjectToObject(j.get(), "result");
     cJSON_AddStringToObject(r, "ak", ("EMUAK" + uid).c_str());
-    cJSON_AddStringToObject(r, "sk", hexDigest("oss-sk:" + c.token, 40).c_str());
-    cJSON_AddStringToObject(r, "token", ("emu-sts." + hexDigest("oss-sts:" + c.token, 64)).c_str());
-    cJSON_AddStringToObject(r, "endpoint", fx.oss.endpoint.c_str());
+    cJSON_AddStringToObject(r, "sk", sk.c_str());
+    cJSON_AddStringToObject(r, "token", sts.c_str());
+    cJSON_AddStringToObject(r, "endpoint", storageEndpoint().c_str());
     cJSON_AddStringToObject(r, "bucket", fx.oss.bucket.c_str());
     Answer a;
     a.text = print(j.get());
     return a;
+}
+
+std::string Cloud::storageEndpoint()
+{
+    return fx.oss.endpoint.empty() ? Storage::get().baseUrl() : fx.oss.endpoint;
+}
+
+Answer Cloud::presetList(const Creds &c, int64_t deviceId, int channel)
+{
+    if (!sessionValid(c))
+        return refused();
+    Json list(cJSON_CreateArray());
+    auto it = presetLists.find({deviceId, channel});
+    Json stored(it == presetLists.end() ? nullptr : cJSON_Parse(it->second.c_str()));
+    const std::string endpoint = stored ? storageEndpoint() : std::string();
+    const cJSON *item = nullptr;
+    cJSON_ArrayForEach(item, stored.get())
+    {
+        cJSON *p = cJSON_Duplicate(item, 1);
+        const cJSON *url = cJSON_GetObjectItemCaseSensitive(item, "url");
+        if (cJSON_IsString(url))
+            cJSON_AddStringToObject(p, "imageUrl", storageObjectUrl(endpoint, fx.oss.bucket, url->valuestring).c_str());
+        cJSON_AddItemToArray(list.get(), p);
+    }
+    Json j(cJSON_CreateObject());
+    cJSON_AddItemToObject(j.get(), "presetPointList", list.release());
+    Answer a;
+    a.text = print(j.get());
+    return a;
+}
+
+// A list of at most six points with indexes 1 to 6, each {"url": text, "idx", "ptz"}.
+Answer Cloud::savePresetList(const Creds &c, int64_t deviceId, int channel, const std::string &json)
+{
+    if (!sessionValid(c))
+        return refused();
+    bool known = false;
+    for (const FxDevice &d : fx.devices)
+        known = known || d.deviceId == deviceId;
+    Json list(cJSON_ParseWithLength(json.data(), json.size()));
+    if (!known || !cJSON_IsArray(list.get()) || cJSON_GetArraySize(list.get()) > 6)
+        return badRequest();
+    const cJSON *item = nullptr;
+    cJSON_ArrayForEach(item, list.get())
+    {
+        const cJSON *idx = cJSON_GetObjectItemCaseSensitive(item, "idx");
+        if (!cJSON_IsString(cJSON_GetObjectItemCaseSensitive(item, "url")) || !cJSON_IsNumber(idx)
+            || idx->valueint < 1 || idx->valueint > 6 || !cJSON_IsObject(cJSON_GetObjectItemCaseSensitive(item, "ptz")))
+            return badRequest();
+    }
+    presetLists[{deviceId, channel}] = print(list.get());
+    return Answer();
+}
+
+// The camera turns to the stored point: its position data point follows.
+Answer Cloud::jumpPreset(const Creds &c, const std::string &sn, const std::string &idxText, int channel)
+{
+    if (!sessionValid(c))
+        return refused();
+    const FxDevice *nvr = nullptr;
+    const FxDevice *dev = device(sn);
+    const FxChannel *ch = dev ? nullptr : this->channel(sn, &nvr);
+    if (!dev && !ch)
+        return badRequest();
+    const int64_t id = dev ? dev->deviceId : nvr->deviceId;
+    const int index = dev ? channel : ch->index;
+    auto it = presetLists.find({id, index});
+    Json stored(it == presetLists.end() ? nullptr : cJSON_Parse(it->second.c_str()));
+    const cJSON *item = nullptr;
+    cJSON_ArrayForEach(item, stored.get())
+    {
+        const cJSON *idx = cJSON_GetObjectItemCaseSensitive(item, "idx");
+        if (cJSON_IsNumber(idx) && std::to_string(idx->valueint) == idxText) {
+            QVMap *dp = dpOf(sn, channel);
+            if (dp)
+                (*dp)["2360330"] = print(cJSON_GetObjectItemCaseSensitive(item, "ptz"));
+            return Answer();
+        }
+    }
+    return badRequest();
 }
 
 Answer Cloud::playerLogin(QVPlayer *player, const std::string &loginData)

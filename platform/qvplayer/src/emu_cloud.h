@@ -78,6 +78,11 @@ public:
     Answer deviceList(const Creds &c, const std::string &iconDir);
     Answer refreshDp(const Creds &c);
     Answer ossToken(const Creds &c);
+    // Preset points, per device id and channel; pictures live in the object storage.
+    Answer presetList(const Creds &c, int64_t deviceId, int channel);
+    Answer savePresetList(const Creds &c, int64_t deviceId, int channel, const std::string &json);
+    Answer jumpPreset(const Creds &c, const std::string &sn, const std::string &idxText, int channel);
+    std::string storageEndpoint(); // the fixture's, or the cloud's own storage on 127.0.0.1
     Answer playerLogin(QVPlayer *player, const std::string &loginData);
 
     // Lookups used by synchronous calls; lock mutex() first.
@@ -120,6 +125,7 @@ public:
     std::map<std::string, QVCaps> registeredCaps; // channels registered by check_is_exist_or_copy
     std::map<std::string, std::array<int32_t, QV_MAX_LENS>> lensStore; // stable get_v_id answers
     std::set<std::string> nvrChanged;
+    std::map<std::pair<int64_t, int>, std::string> presetLists; // stored list (JSON array text)
     std::string lang;
 
     // Control.
@@ -160,6 +166,7 @@ bool serialInUse(const std::string &sn);
 
 std::string mask(const std::string &secret);
 std::string hexDigest(const std::string &text, int chars);
+void storageKeys(const std::string &sessionToken, std::string *sk, std::string *sts);
 std::string str(const char *s);
 void copyText(char *dst, size_t cap, const std::string &src);
 

@@ -63,7 +63,7 @@ struct Fixture
     } mqtt;
     struct
     {
-        std::string endpoint = "http://127.0.0.1:18080/oss";
+        std::string endpoint; // empty: the cloud's own storage on 127.0.0.1
         std::string bucket = "velkor-emu";
     } oss;
     struct

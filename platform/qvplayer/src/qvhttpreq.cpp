@@ -218,6 +218,35 @@ void QVHttpReq::getAppOssToken(int64_t deviceId, QVTextCallback cb)
                  [cr] { return cloud().ossToken(cr); }, textReply(cb));
 }
 
+void QVHttpReq::getPresetPoint(int64_t deviceId, int channel, QVTextCallback cb)
+{
+    Creds cr = credsOf(this);
+    cloud().call("getPresetPoint", args({std::to_string(deviceId), std::to_string(channel)}), Lane::Http, false,
+                 [cr, deviceId, channel] { return cloud().presetList(cr, deviceId, channel); }, textReply(cb));
+}
+
+void QVHttpReq::setPresetPoint(int64_t deviceId, int channel, const char *jsonText, QVCodeCallback cb)
+{
+    Creds cr = credsOf(this);
+    std::string json = str(jsonText);
+    cloud().call("setPresetPoint", args({std::to_string(deviceId), std::to_string(channel), json}), Lane::Http,
+                 false, [cr, deviceId, channel, json] { return cloud().savePresetList(cr, deviceId, channel, json); },
+                 codeReply(cb));
+}
+
+void QVHttpReq::jumpPresetPoint(const char *sn, const char *idxText, int channel, QVCodeCallback cb)
+{
+    Creds cr = credsOf(this);
+    std::string s = str(sn), idx = str(idxText);
+    cloud().call("jumpPresetPoint", args({s, idx, std::to_string(channel)}), Lane::Http, false,
+                 [cr, s, idx, channel] { return cloud().jumpPreset(cr, s, idx, channel); }, codeReply(cb));
+}
+
+void QVHttpReq::saveWatchTowerPosition(const char *sn, const char *json, int channel, QVCodeCallback cb)
+{
+    writeDp("saveWatchTowerPosition", sn, channel, {{"1310998", str(json)}}, std::move(cb));
+}
+
 void QVHttpReq::getTavelIoTConfig(bool force, QVTextCallback cb)
 {
     Creds cr = credsOf(this);

@@ -1,9 +1,8 @@
 #include "13_LoginPage/objectstorage.h"
 #include "http_test_server.h"
+#include "oss_test_verifier.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -17,36 +16,9 @@ namespace {
 
 const Credentials kCreds{"STS.testAccessKey", "test-secret-key", "token-abc/123+=="};
 
-std::string b64(const unsigned char *p, unsigned len)
-{
-    std::string out(4 * ((len + 2) / 3) + 1, '\0');
-    out.resize(EVP_EncodeBlock(reinterpret_cast<unsigned char *>(&out[0]), p, static_cast<int>(len)));
-    return out;
-}
-
-// The storage service's side, written independently of the client: rebuild the signed text
-// from what arrived and compare signatures.
 HttpTestServer::Response verify(const HttpTestServer::Request &r)
 {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned len = 0;
-    EVP_Digest(r.body.data(), r.body.size(), md, &len, EVP_md5(), nullptr);
-    if (r.header("content-md5") != b64(md, len))
-        return {400, {}, "<Error><Code>InvalidDigest</Code></Error>"};
-    const std::string resource = r.target; // path style on loopback: /<bucket>/<key>
-    const std::string text = "PUT\n" + r.header("content-md5") + "\n" + r.header("content-type") + "\n"
-                             + r.header("date") + "\nx-oss-security-token:"
-                             + r.header("x-oss-security-token") + "\n" + resource;
-    HMAC(EVP_sha1(), kCreds.accessKeySecret.data(), static_cast<int>(kCreds.accessKeySecret.size()),
-         reinterpret_cast<const unsigned char *>(text.data()), text.size(), md, &len);
-    const std::string expected = "OSS " + kCreds.accessKeyId + ":" + b64(md, len);
-    if (r.method != "PUT" || r.header("authorization") != expected
-        || r.header("x-oss-security-token") != kCreds.securityToken)
-        return {403, {{"x-oss-request-id", "REQ-SIG"}},
-                "<?xml version=\"1.0\"?><Error><Code>SignatureDoesNotMatch</Code>"
-                "<Message>The request signature we calculated does not match</Message>"
-                "<RequestId>REQ-SIG</RequestId></Error>"};
-    return {200, {{"x-oss-request-id", "REQ-OK"}}, ""};
+    return velkor::test::verifyOssPut(r, {kCreds.accessKeyId, kCreds.accessKeySecret, kCreds.securityToken});
 }
 
 struct AsyncResult
