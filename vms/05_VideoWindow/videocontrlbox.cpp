@@ -109,6 +109,8 @@ void VideoContrlBox::buildForm()
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     horizontalLayout->setSpacing(14);
     horizontalLayout->setContentsMargins(10, 0, 10, 0);
+    // The owner sizes the bar to its visible buttons; the row must not hold it wider.
+    horizontalLayout->setSizeConstraint(QLayout::SetNoConstraint);
 
     label = new QLabel(this);
     label->setObjectName(QStringLiteral("label"));

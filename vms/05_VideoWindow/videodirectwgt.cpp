@@ -10,6 +10,7 @@ VideoDirectWgt::VideoDirectWgt(QWidget *parent)
     : QWidget(parent)
 {
     qRegisterMetaType<CameraDevice *>("CameraDevice*");
+    registerQvMetaTypes();
 
     setObjectName(QStringLiteral("VideoDirectWgt"));
     setFixedSize(110, 110);

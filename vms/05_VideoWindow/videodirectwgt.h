@@ -4,10 +4,11 @@
 #include <QMetaType>
 #include <QWidget>
 
+#include "13_LoginPage/qvmetatypes.h"
+
 class CameraDevice;
 class QPushButton;
 class QTimer;
-class QVPlayer;
 
 Q_DECLARE_OPAQUE_POINTER(CameraDevice *)
 Q_DECLARE_METATYPE(CameraDevice *)

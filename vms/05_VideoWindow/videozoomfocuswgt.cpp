@@ -18,6 +18,8 @@ VideoZoomFocusWgt::VideoZoomFocusWgt(QWidget *parent)
     outer->setObjectName(QStringLiteral("horizontalLayout"));
     outer->setSpacing(0);
     outer->setContentsMargins(0, 0, 0, 0);
+    // The owner sizes the bar to its visible buttons; the row must not hold it wider.
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
     auto *inner = new QWidget(this);
     inner->setObjectName(QStringLiteral("widget"));
     outer->addWidget(inner);
