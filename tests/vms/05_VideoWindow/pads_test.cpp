@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include <string>
 #include <vector>
@@ -355,6 +356,32 @@ TEST_F(PadsTest, DormancyCounterGrowsOnlyByItsOwnTicks)
     EXPECT_EQ(wake.count(), 1);
     box.setVisible(false);
     EXPECT_FALSE(box.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The English file carries every tooltip and caption of the tile controls.
+TEST_F(PadsTest, EnglishTextsOfTheTileControls)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(":/Translations/lang_English.qm"));
+    QCoreApplication::installTranslator(&english);
+    const std::vector<std::tuple<const char *, const char *, const char *>> texts = {
+        {"VideoContrlBox", "相机翻转", "Flip"},
+        {"VideoContrlBox", "全彩夜视", "Full Color Night Vision"},
+        {"VideoContrlBox", "实时", "Real Time"},
+        {"VideoDigitalZoomWgt", "退出", "Exit"},
+        {"VideoZoomFocusWgt", "展开/收起预置点列表", "Expand/collapse preset point list"},
+        {"DormancyBox", "已休眠时间", "Sleep time"},
+        {"WatchTowerPosition", "预置点编号", "Preset point number"},
+    };
+    for (const auto &t : texts)
+        EXPECT_EQ(QCoreApplication::translate(std::get<0>(t), std::get<1>(t)), QString(std::get<2>(t)));
+    VideoZoomFocusWgt bar;
+    EXPECT_EQ(button(&bar, "focusInBtn")->toolTip(), "Increased focal length");
+    QCoreApplication::removeTranslator(&english);
 }
 
 } // namespace
