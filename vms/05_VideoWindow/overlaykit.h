@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -32,6 +33,13 @@ void setButtonIcon(QAbstractButton *button, const QString &icon);
 // release stops it and runs `release` (may be empty). The caller connects the timer's timeout.
 void holdToRepeat(QAbstractButton *button, QTimer *timer, const int *intervalMs,
                   const std::function<void()> &step, const std::function<void()> &release);
+
+// The form of the small button bars: object name, 50 px high and at most 458 wide, the outer
+// layout "horizontalLayout" holding the panel "widget" with the row "horizontalLayout_2"
+// (spacing 14, margins 10, 0, 10, 0), which is returned.
+QHBoxLayout *buildButtonBar(QWidget *bar, const char *objectName, int initialWidth);
+// A 28 px icon button with the inline sheet, appended to the row.
+QPushButton *rowButton(QHBoxLayout *row, const char *objectName, const char *icon);
 
 // Width of a row of `count` buttons of 28 px with 14 px spacing and 10 px margins.
 inline int rowWidth(int count) { return 42 * count + 6; }

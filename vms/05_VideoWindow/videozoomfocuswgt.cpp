@@ -8,39 +8,15 @@
 VideoZoomFocusWgt::VideoZoomFocusWgt(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("VideoZoomFocusWgt"));
-    resize(458, 50);
-    setMinimumSize(0, 50);
-    setMaximumSize(458, 50);
-    setLayoutDirection(Qt::LeftToRight);
-    setStyleSheet(QStringLiteral("QWidget{border-radius:8px}"));
-    auto *outer = new QHBoxLayout(this);
-    outer->setObjectName(QStringLiteral("horizontalLayout"));
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    // The owner sizes the bar to its visible buttons; the row must not hold it wider.
-    outer->setSizeConstraint(QLayout::SetNoConstraint);
-    auto *inner = new QWidget(this);
-    inner->setObjectName(QStringLiteral("widget"));
-    outer->addWidget(inner);
-    horizontalLayout_2 = new QHBoxLayout(inner);
-    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    horizontalLayout_2->setSpacing(14);
-    horizontalLayout_2->setContentsMargins(10, 0, 10, 0);
-    auto make = [this, inner](const char *name, const char *icon) {
-        QPushButton *b = overlaykit::iconButton(inner, name, QString::fromLatin1(icon), QSize(28, 28));
-        b->setStyleSheet(QString::fromLatin1(overlaykit::kIconButtonSheet));
-        horizontalLayout_2->addWidget(b);
-        return b;
-    };
-    collectPresetPointBtn = make("collectPresetPointBtn", ":/image/collect.png");
-    presetPointListBtn = make("presetPointListBtn", ":/image/collect_list.png");
-    watchTowerPositionBtn = make("watchTowerPositionBtn", ":/image/ptz_keep_watch.png");
-    zoomInBtn = make("zoomInBtn", ":/image/ptz_zoom_in.png");
-    zoomOutBtn = make("zoomOutBtn", ":/image/ptz_zoom_out.png");
-    focusInBtn = make("focusInBtn", ":/image/ptz_focus_in.png");
-    focusOutBtn = make("focusOutBtn", ":/image/ptz_focus_out.png");
-    ptzCloseBtn = make("ptzCloseBtn", ":/image/ptz_close.png");
+    horizontalLayout_2 = overlaykit::buildButtonBar(this, "VideoZoomFocusWgt", 458);
+    collectPresetPointBtn = overlaykit::rowButton(horizontalLayout_2, "collectPresetPointBtn", ":/image/collect.png");
+    presetPointListBtn = overlaykit::rowButton(horizontalLayout_2, "presetPointListBtn", ":/image/collect_list.png");
+    watchTowerPositionBtn = overlaykit::rowButton(horizontalLayout_2, "watchTowerPositionBtn", ":/image/ptz_keep_watch.png");
+    zoomInBtn = overlaykit::rowButton(horizontalLayout_2, "zoomInBtn", ":/image/ptz_zoom_in.png");
+    zoomOutBtn = overlaykit::rowButton(horizontalLayout_2, "zoomOutBtn", ":/image/ptz_zoom_out.png");
+    focusInBtn = overlaykit::rowButton(horizontalLayout_2, "focusInBtn", ":/image/ptz_focus_in.png");
+    focusOutBtn = overlaykit::rowButton(horizontalLayout_2, "focusOutBtn", ":/image/ptz_focus_out.png");
+    ptzCloseBtn = overlaykit::rowButton(horizontalLayout_2, "ptzCloseBtn", ":/image/ptz_close.png");
     focusInBtn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     focusOutBtn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
