@@ -87,6 +87,14 @@ QByteArray stringMember(const cJSON *object, const char *name, int maxBytes)
     return value;
 }
 
+// A label's or button's text in the client font at a pixel size.
+template <typename W>
+void setTextAt(W *widget, int pixels, const QString &text)
+{
+    widget->setFont(velkor::appFont(pixels));
+    widget->setText(text);
+}
+
 } // namespace
 
 IOTLogin::IOTLogin(QWidget *parent)
@@ -371,22 +379,14 @@ void IOTLogin::initUi()
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_TranslucentBackground);
 
-    shadowEffect = new QGraphicsDropShadowEffect(this);
-    shadowEffect->setOffset(0, 0);
-    shadowEffect->setColor(QColor(38, 78, 119, 127));
-    shadowEffect->setBlurRadius(10);
-    ui->stackedWidget->setGraphicsEffect(shadowEffect);
+    velkor::addPanelShadow(ui->stackedWidget, this);
+    shadowEffect = qobject_cast<QGraphicsDropShadowEffect *>(ui->stackedWidget->graphicsEffect());
 
-    ui->IOTLogin_label->setFont(velkor::appFont(18));
-    ui->IOTLogin_label->setText(tr("Velkor 账号登录"));
-    ui->IOTLogin_label_5->setFont(velkor::appFont(18));
-    ui->IOTLogin_label_5->setText(tr("Velkor 账号登录"));
-    ui->IOTLogin_label_2->setFont(velkor::appFont(16));
-    ui->IOTLogin_label_2->setText(tr("国家"));
-    ui->IOTLogin_label_3->setFont(velkor::appFont(16));
-    ui->IOTLogin_label_3->setText(tr("账号"));
-    ui->IOTLogin_label_4->setFont(velkor::appFont(16));
-    ui->IOTLogin_label_4->setText(tr("密码"));
+    setTextAt(ui->IOTLogin_label, 18, tr("Velkor 账号登录"));
+    setTextAt(ui->IOTLogin_label_5, 18, tr("Velkor 账号登录"));
+    setTextAt(ui->IOTLogin_label_2, 16, tr("国家"));
+    setTextAt(ui->IOTLogin_label_3, 16, tr("账号"));
+    setTextAt(ui->IOTLogin_label_4, 16, tr("密码"));
     ui->IOTLogin_checkBox->setFont(velkor::appFont(16));
     ui->IOTLogin_checkBox_2->setFont(velkor::appFont(16));
     QFont normal = velkor::appFont(16);
@@ -422,12 +422,9 @@ void IOTLogin::initUi()
                 applyLoginButtonRule();
             }, Qt::DirectConnection);
 
-    ui->IOTLogin_label_QR_Fail->setFont(velkor::appFont(24));
-    ui->IOTLogin_label_QR_Fail->setText(tr("二维码已失效"));
-    ui->QR_refresh_button_Fail->setFont(velkor::appFont(24));
-    ui->QR_refresh_button_Fail->setText(tr("点击刷新"));
-    ui->QR_Label_Success_2->setFont(velkor::appFont(20));
-    ui->QR_Label_Success_2->setText(tr("请使用Velkor APP扫码登录"));
+    setTextAt(ui->IOTLogin_label_QR_Fail, 24, tr("二维码已失效"));
+    setTextAt(ui->QR_refresh_button_Fail, 24, tr("点击刷新"));
+    setTextAt(ui->QR_Label_Success_2, 20, tr("请使用Velkor APP扫码登录"));
     connect(ui->QR_refresh_button_Fail, &QPushButton::clicked, this, &IOTLogin::requestQrCode);
 
     ui->QR_Label_Fail->setPixmap(QPixmap(":/image-velkor/warning.png").scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
