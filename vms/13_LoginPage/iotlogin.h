@@ -206,6 +206,8 @@ public:
     // Crash-dump uploads asked for since the process started (one per login at most).
     int dumpUploadRequests() const { return dumpUploadCount; }
     bool isLogoutWaiting() const { return logoutWaiting; }
+    // Delay of the last MQTT reconnect request (0 before the first).
+    int mqttReconnectDelayMs() const { return lastMqttReconnectDelay; }
     // A logout stops waiting for the tiles' cloud players after this long.
     static const int kLogoutWaitMaxMs = 5000;
 
@@ -262,6 +264,7 @@ private:
     QSet<QString> qrPollsInFlight;
     cloudlogic::Backoff mqttBackoff;
     int mqttEpoch = 0;
+    int lastMqttReconnectDelay = 0;
     QMutex mqttTopicMutex;
     QByteArray mqttSessionTopic; // the second subscription topic, read on the MQTT thread
     bool logoutRunning = false; // from the logout's start until the run ends

@@ -288,15 +288,15 @@ void IotDeviceThread::run()
 {
     while (!isInterruptionRequested()) {
         pollOnce();
-        for (int waited = 0; waited < kPollMs && !isInterruptionRequested(); waited += 100)
-            msleep(100);
+        for (int waited = 0; waited < pollMs && !isInterruptionRequested(); waited += 50)
+            msleep(50);
     }
 }
 
 bool IotDeviceThread::pollOnce()
 {
     QMutexLocker lock(&pollMutex());
-    char *text = get_all_library_connect_infos(getCamMngInterface());
+    char *text = reportSource ? reportSource() : get_all_library_connect_infos(getCamMngInterface());
     const cloudlogic::ConnectionReport report = cloudlogic::parseConnectionReport(text);
     std::free(text);
     if (!report.ok) {

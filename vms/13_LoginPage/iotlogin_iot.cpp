@@ -181,6 +181,7 @@ void IOTLogin::mqttOnClose(int code, int reason)
 void IOTLogin::reconnectTavelMQTT()
 {
     const int delay = mqttBackoff.next();
+    lastMqttReconnectDelay = delay;
     const int epoch = mqttEpoch;
     qDebug() << "reconnectTavelMQTT in" << delay << "ms";
     QTimer::singleShot(delay, this, [this, epoch] {

@@ -22,7 +22,8 @@ const int kLoginTimeoutMs = 20000;
 const int kQrPollDelayMs = 500;
 const int kQrPage = 1;
 
-#define LOGIN_SITE cloudlogic::sourceName(__FILE__), __LINE__, __func__
+// The "[file:line:function]" tail; answers run in lambdas, so the function is named.
+#define LOGIN_SITE(function) cloudlogic::sourceName(__FILE__), __LINE__, function
 
 // The SDK fields a token or QR login writes before the IoT login; false (nothing usable
 // written) when a text does not fit its field.
@@ -145,12 +146,12 @@ void IOTLogin::userQVHttpRedirect()
         if (!self || !self->isCurrentAttempt(attempt))
             return;
         if (code == 1001) {
-            kes_print_log(2, kTag, "[http] redirect %s => ok [%s:%d:%s]\n", who.constData(), LOGIN_SITE);
+            kes_print_log(2, kTag, "[http] redirect %s => ok [%s:%d:%s]\n", who.constData(), LOGIN_SITE("userQVHttpRedirect"));
             emit self->httpRedirectSuccess();
             return;
         }
         self->failLoginStep(code, true, tr("登录失败"));
-        kes_print_log(4, kTag, "[http] redirect %s =>%d failed [%s:%d:%s]\n", who.constData(), code, LOGIN_SITE);
+        kes_print_log(4, kTag, "[http] redirect %s =>%d failed [%s:%d:%s]\n", who.constData(), code, LOGIN_SITE("userQVHttpRedirect"));
     });
 }
 
@@ -165,10 +166,10 @@ void IOTLogin::userQVHttpLogin()
             return;
         if (code != 1001) {
             self->failLoginStep(code, true, tr("账号或密码有误"));
-            kes_print_log(4, kTag, "[http]  %s =>%d failed [%s:%d:%s]\n", who.constData(), code, LOGIN_SITE);
+            kes_print_log(4, kTag, "[http]  %s =>%d failed [%s:%d:%s]\n", who.constData(), code, LOGIN_SITE("userQVHttpLogin"));
             return;
         }
-        kes_print_log(2, kTag, "[http]  %s => %d ok [%s:%d:%s]\n", who.constData(), code, LOGIN_SITE);
+        kes_print_log(2, kTag, "[http]  %s => %d ok [%s:%d:%s]\n", who.constData(), code, LOGIN_SITE("userQVHttpLogin"));
         self->loginStatus = LoginLoggedIn;
         emit self->iotuserQVHttpLoginSuccess(QString());
         QVHttpReq *http = getQVHttpReqInterface();
@@ -221,7 +222,7 @@ void IOTLogin::userQVHttpToLogin(ResultCodeCallBack callback)
         if (!self || !self->isCurrentAttempt(attempt))
             return;
         if (code == 1001) {
-            kes_print_log(2, kTag, "[http] redirect %s => ok [%s:%d:%s]\n", who.constData(), LOGIN_SITE);
+            kes_print_log(2, kTag, "[http] redirect %s => ok [%s:%d:%s]\n", who.constData(), LOGIN_SITE("userQVHttpToLogin"));
             ConfigInfo *config = ConfigInfo::GetInstance();
             if (writeSessionFields(self->countryCode, self->phoneCode, who, config->getUserToken().toUtf8(),
                                    config->getUserID(), config->getIotServer().toUtf8())) {
@@ -234,7 +235,7 @@ void IOTLogin::userQVHttpToLogin(ResultCodeCallBack callback)
             }
         } else {
             self->failLoginStep(code, true, tr("登录失效"));
-            kes_print_log(4, kTag, "[http] redirect %s =>%d failed [%s:%d:%s]\n", who.constData(), code, LOGIN_SITE);
+            kes_print_log(4, kTag, "[http] redirect %s =>%d failed [%s:%d:%s]\n", who.constData(), code, LOGIN_SITE("userQVHttpToLogin"));
         }
         if (callback)
             callback(code);
@@ -412,7 +413,8 @@ void IOTLogin::getQrCodeLoginInfoVoid(QString serverUrl)
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, this, [this, timer, serverUrl, generation] {
         timer->deleteLater();
-        if (generation != qrGeneration)
+        qrPollsInFlight.remove(serverUrl);
+        if (generation != qrGeneration || !qrValid || !qrPolling)
             return;
         pollQrServer(serverUrl);
     });
@@ -432,6 +434,9 @@ void IOTLogin::getQrCodeLoginInfoSuccessVoid(QString serverUrl, QString value)
 {
     failedServerList.clear();
     qrPolling = false;
+    // One sign-in per code: other servers' answers for it are dropped from here on.
+    ++qrGeneration;
+    qrPollsInFlight.clear();
     const cloudlogic::QrLoginInfo info = cloudlogic::parseQrLoginInfo(value);
     // This login supersedes any other still running, and that one's watchdog with it.
     const int attempt = beginLoginAttempt();
@@ -450,7 +455,7 @@ void IOTLogin::getQrCodeLoginInfoSuccessVoid(QString serverUrl, QString value)
         if (!self || !self->isCurrentAttempt(attempt))
             return;
         if (code == 1001) {
-            kes_print_log(2, kTag, "[http] redirect %s => ok [%s:%d:%s]\n", info.userAccount.constData(), LOGIN_SITE);
+            kes_print_log(2, kTag, "[http] redirect %s => ok [%s:%d:%s]\n", info.userAccount.constData(), LOGIN_SITE("getQrCodeLoginInfoSuccessVoid"));
             if (writeSessionFields(info.countryCode, info.phoneCode, info.userAccount, info.userToken, info.userId,
                                    ConfigInfo::GetInstance()->getIotServer().toUtf8())) {
                 self->loginIotServer();
@@ -515,7 +520,7 @@ void IOTLogin::userQVHttpLoginOut(bool notifyServer)
                 return;
             emit self->httpLogoutSuccess();
             if (code == 1001)
-                kes_print_log(2, kTag, "[http] userQVHttpLoginOut => ok [%s:%d:%s]\n", LOGIN_SITE);
+                kes_print_log(2, kTag, "[http] userQVHttpLoginOut => ok [%s:%d:%s]\n", LOGIN_SITE("userQVHttpLoginOut"));
             else
                 qDebug() << "logout" << code;
             emit self->sigCallBackLoginResult(code, QString());

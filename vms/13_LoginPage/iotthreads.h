@@ -3,6 +3,8 @@
 // the one-pass alarm-cache cleaner, and two MQTT threads that are built but never started.
 #include <QThread>
 
+#include <functional>
+
 struct MqttInfo;
 
 // One pass per start: subscribes every IoT device of the lists, under the device-list lock.
@@ -23,6 +25,11 @@ class IotDeviceThread : public QThread
 public:
     using QThread::QThread;
     static const int kPollMs = 2000;
+    // Where the report comes from (a malloc'd text the poll frees) and how often; set before
+    // start. By default the SDK's connection manager, every 2 s.
+    using ReportSource = std::function<char *()>;
+    void setReportSource(ReportSource source) { reportSource = std::move(source); }
+    void setPollInterval(int ms) { pollMs = ms; }
 
 signals:
     void qvDeviceStatusChange();
@@ -34,6 +41,8 @@ protected:
 private:
     // One poll; false when the report was unusable.
     bool pollOnce();
+    ReportSource reportSource;
+    int pollMs = kPollMs;
 };
 
 // Removes alarm-cache day folders older than 10 days, once.
