@@ -8,12 +8,14 @@
 #include <QMap>
 #include <QMutex>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
@@ -240,13 +242,19 @@ private:
     void initIotFlows();
     void initDeviceFlows();
     // A new login attempt: answers of earlier ones are dropped from now on.
+    // Whether an SDK answer may still touch the session: it exists and the answer runs on its
+    // thread (once the application has ended, the SDK answers on its own thread).
+    static bool answerTarget(const QPointer<IOTLogin> &self);
     int beginLoginAttempt();
+    int startAccountLogin(bool interactive);
+    void takeCountryCodes(const QString &countryText);
     bool isCurrentAttempt(int attempt) const { return attempt == loginAttempt; }
     // The running login ended (success or failure): the watchdog stops.
     void endLoginAttempt();
     void abandonLoginAttempt();
     void failLoginStep(int code, bool showText, const QString &text);
     void pollQrServer(const QString &serverUrl);
+    bool beginLogout(const char *which);
     void startLogoutWait();
     void requestDumpUploadOnce();
     void startMqtt();
@@ -265,6 +273,7 @@ private:
     cloudlogic::Backoff mqttBackoff;
     int mqttEpoch = 0;
     int lastMqttReconnectDelay = 0;
+    std::atomic<bool> mqttConnectedSinceRequest{false}; // set on the MQTT thread
     QMutex mqttTopicMutex;
     QByteArray mqttSessionTopic; // the second subscription topic, read on the MQTT thread
     bool logoutRunning = false; // from the logout's start until the run ends

@@ -91,7 +91,7 @@ void IOTLogin::userQVHttpGetDeviceList()
     const int attempt = loginAttempt;
     QPointer<IOTLogin> self(this);
     getQVHttpReqInterface()->getAllDeviceList([self, attempt](int code, const std::string &text) {
-        if (!self || !self->isCurrentAttempt(attempt))
+        if (!answerTarget(self) || !self->isCurrentAttempt(attempt))
             return;
         if (code == 1001) {
             if (text != "1001")
@@ -111,7 +111,7 @@ void IOTLogin::userQVHttpGetDeviceList()
         self->failLoginStep(code, true, self->interactiveLogin ? tr("登录失败") : tr("登录失效"));
         kes_print_log(4, kTag, "[http]  %s =>%d failed", self->account.constData(), code);
     }, [self](const char *sn) {
-        if (!self || !sn)
+        if (!answerTarget(self) || !sn)
             return;
         qDebug() << "get_all_devices_list sn:" << sn;
         emit self->downloadItemIconSuccessSignal(QString::fromUtf8(sn));
@@ -141,7 +141,7 @@ void IOTLogin::updateList()
     updateListBusy = 1;
     QPointer<IOTLogin> self(this);
     getQVHttpReqInterface()->getAllDeviceList([self](int code, const std::string &text) {
-        if (!self)
+        if (!answerTarget(self))
             return;
         if (code == 1001 && text == "1001") {
             self->iotSubThread->start();
@@ -189,7 +189,7 @@ void IOTLogin::userQVHttpReFreshDp()
     QPointer<IOTLogin> self(this);
     getQVHttpReqInterface()->refresh_all_dp([self](int code, const std::string &text) {
         Q_UNUSED(code);
-        if (self)
+        if (answerTarget(self))
             emit self->iotNvrFresh(QString::fromUtf8(text.data(), int(text.size())));
     });
 }

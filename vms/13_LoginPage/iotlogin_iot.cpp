@@ -73,7 +73,7 @@ void IOTLogin::userQVHttpGetTavelIotConfig()
     const int attempt = loginAttempt;
     QPointer<IOTLogin> self(this);
     getQVHttpReqInterface()->getTavelIoTConfig(false, [self, attempt](int code, const std::string &) {
-        if (!self || !self->isCurrentAttempt(attempt))
+        if (!answerTarget(self) || !self->isCurrentAttempt(attempt))
             return;
         if (code == 1001) {
             ConfigInfo *config = ConfigInfo::GetInstance();
@@ -111,6 +111,7 @@ void IOTLogin::startMqtt()
     }
     ++mqttEpoch;
     mqttBackoff.reset();
+    mqttConnectedSinceRequest.store(false);
     http->RegisterMqttOnMessageCallback(
         [this](mqtt_client_t *client, mqtt_message_t *message) { mqttOnMessage(client, message); });
     http->RegisterMqttOnConnectCallback([this](mqtt_client_t *client) { mqttOnConnect(client); });
@@ -165,8 +166,8 @@ void IOTLogin::mqttOnMessage(mqtt_client_t *client, mqtt_message_t *message)
 void IOTLogin::mqttOnConnect(mqtt_client_t *client)
 {
     Q_UNUSED(client);
-    // A connection that holds resets the reconnect delay.
-    QMetaObject::invokeMethod(this, [this] { mqttBackoff.reset(); }, Qt::QueuedConnection);
+    // A connection that holds resets the reconnect delay (read by the next request).
+    mqttConnectedSinceRequest.store(true);
 }
 
 void IOTLogin::mqttOnClose(int code, int reason)
@@ -180,6 +181,8 @@ void IOTLogin::mqttOnClose(int code, int reason)
 // between cancels it.
 void IOTLogin::reconnectTavelMQTT()
 {
+    if (mqttConnectedSinceRequest.exchange(false))
+        mqttBackoff.reset();
     const int delay = mqttBackoff.next();
     lastMqttReconnectDelay = delay;
     const int epoch = mqttEpoch;
@@ -194,7 +197,7 @@ void IOTLogin::ToGetStatusIs1023Void()
 {
     QPointer<IOTLogin> self(this);
     getQVHttpReqInterface()->getStatus1023([self](int code) {
-        if (!self)
+        if (!answerTarget(self))
             return;
         qDebug() << "getStatus1023" << code;
         if (code == 1023) {

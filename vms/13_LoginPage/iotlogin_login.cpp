@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -69,10 +70,39 @@ void IOTLogin::initLoginFlows()
 
 // ---- Attempts ---------------------------------------------------------------------------------
 
+bool IOTLogin::answerTarget(const QPointer<IOTLogin> &self)
+{
+    if (!self)
+        return false;
+    if (QThread::currentThread() != self->thread()) {
+        qDebug() << "cloud answer after the session's thread ended: dropped";
+        return false;
+    }
+    return true;
+}
+
 int IOTLogin::beginLoginAttempt()
 {
     dumpUploadDone = false;
     return ++loginAttempt;
+}
+
+// A password or stored-token login starts: the form shows it and the watchdog runs.
+int IOTLogin::startAccountLogin(bool interactive)
+{
+    const int attempt = beginLoginAttempt();
+    loginStatus = LoginLoggingIn;
+    updateView();
+    loginTimeoutTimer->start(kLoginTimeoutMs);
+    interactiveLogin = interactive;
+    return attempt;
+}
+
+void IOTLogin::takeCountryCodes(const QString &countryText)
+{
+    const cloudlogic::CountryCodes codes = cloudlogic::splitCountryText(countryText);
+    countryCode = codes.countryCode;
+    phoneCode = codes.phoneCode;
 }
 
 void IOTLogin::endLoginAttempt()
@@ -125,25 +155,18 @@ void IOTLogin::userQVHttpRedirect()
         }
     }
     countryBox->setCurrentIndex(countryIndex);
-    const cloudlogic::CountryCodes codes = cloudlogic::splitCountryText(countryBox->currentText());
-    countryCode = codes.countryCode;
-    phoneCode = codes.phoneCode;
+    takeCountryCodes(countryBox->currentText());
     account = cloudlogic::trimBlanks(ui->IOTLogin_account->text().toUtf8());
     password = ui->IOTLogin_password->text().toUtf8();
     apiServer = apiServerEntry();
-
-    const int attempt = beginLoginAttempt();
-    loginStatus = LoginLoggingIn;
-    updateView();
-    loginTimeoutTimer->start(kLoginTimeoutMs);
-    interactiveLogin = true;
+    const int attempt = startAccountLogin(true);
 
     QPointer<IOTLogin> self(this);
     const QByteArray who = account;
     getQVHttpReqInterface()->redirect(kBrand, apiServer.constData(), countryCode.constData(),
                                       phoneCode.constData(), account.constData(),
                                       [self, attempt, who](int code) {
-        if (!self || !self->isCurrentAttempt(attempt))
+        if (!answerTarget(self) || !self->isCurrentAttempt(attempt))
             return;
         if (code == 1001) {
             kes_print_log(2, kTag, "[http] redirect %s => ok [%s:%d:%s]\n", who.constData(), LOGIN_SITE("userQVHttpRedirect"));
@@ -162,7 +185,7 @@ void IOTLogin::userQVHttpLogin()
     const QByteArray who = account;
     getQVHttpReqInterface()->login(countryCode.constData(), phoneCode.constData(), account.constData(),
                                    password.constData(), [self, attempt, who](int code) {
-        if (!self || !self->isCurrentAttempt(attempt))
+        if (!answerTarget(self) || !self->isCurrentAttempt(attempt))
             return;
         if (code != 1001) {
             self->failLoginStep(code, true, tr("账号或密码有误"));
@@ -187,20 +210,12 @@ void IOTLogin::userQVHttpLogin()
 void IOTLogin::userQVHttpToLogin(ResultCodeCallBack callback)
 {
     emit iotLoginToLogin();
-    const cloudlogic::CountryCodes codes =
-        cloudlogic::splitCountryText(ui->IOTLogin_countrylist->currentText());
-    countryCode = codes.countryCode;
-    phoneCode = codes.phoneCode;
+    takeCountryCodes(ui->IOTLogin_countrylist->currentText());
     ConfigInfo *config = ConfigInfo::GetInstance();
     account = config->getUserAccount().toUtf8();
     ui->IOTLogin_account->setText(config->getUserAccount());
     apiServer = apiServerEntry();
-
-    const int attempt = beginLoginAttempt();
-    loginStatus = LoginLoggingIn;
-    updateView();
-    loginTimeoutTimer->start(kLoginTimeoutMs);
-    interactiveLogin = false;
+    const int attempt = startAccountLogin(false);
 
     if (apiServer.isEmpty()) {
         qWarning() << "userQVHttpToLogin: no API server configured";
@@ -219,7 +234,7 @@ void IOTLogin::userQVHttpToLogin(ResultCodeCallBack callback)
     getQVHttpReqInterface()->redirect(kBrand, apiServer.constData(), countryCode.constData(),
                                       phoneCode.constData(), account.constData(),
                                       [self, attempt, who, callback](int code) {
-        if (!self || !self->isCurrentAttempt(attempt))
+        if (!answerTarget(self) || !self->isCurrentAttempt(attempt))
             return;
         if (code == 1001) {
             kes_print_log(2, kTag, "[http] redirect %s => ok [%s:%d:%s]\n", who.constData(), LOGIN_SITE("userQVHttpToLogin"));
@@ -382,7 +397,7 @@ void IOTLogin::pollQrServer(const QString &serverUrl)
     const int generation = qrGeneration;
     getQVHttpReqInterface()->getQrCodeLoginInfo(serverUrl.toUtf8().constData(), qrCodeText.toStdString(),
                                                 [self, generation, serverUrl](int code, const std::string &text) {
-        if (!self || generation != self->qrGeneration)
+        if (!answerTarget(self) || generation != self->qrGeneration)
             return;
         self->qrPollsInFlight.remove(serverUrl);
         if (code == -1)
@@ -452,7 +467,7 @@ void IOTLogin::getQrCodeLoginInfoSuccessVoid(QString serverUrl, QString value)
     getQVHttpReqInterface()->redirect(kBrand, serverUrl.toUtf8().constData(), info.countryCode.constData(),
                                       info.phoneCode.constData(), info.userAccount.constData(),
                                       [self, attempt, info](int code) {
-        if (!self || !self->isCurrentAttempt(attempt))
+        if (!answerTarget(self) || !self->isCurrentAttempt(attempt))
             return;
         if (code == 1001) {
             kes_print_log(2, kTag, "[http] redirect %s => ok [%s:%d:%s]\n", info.userAccount.constData(), LOGIN_SITE("getQrCodeLoginInfoSuccessVoid"));
@@ -502,21 +517,29 @@ void IOTLogin::changeCheckBoxStatus(int value)
 
 // ---- Logout -----------------------------------------------------------------------------------
 
-void IOTLogin::userQVHttpLoginOut(bool notifyServer)
+// The start both logouts share: false when one is already running.
+bool IOTLogin::beginLogout(const char *which)
 {
     if (logoutRunning) {
-        qDebug() << "userQVHttpLoginOut: a logout is already running";
-        return;
+        qDebug() << which << ": a logout is already running";
+        return false;
     }
     logoutRunning = true;
     abandonLoginAttempt();
     emit closeAllQvCamera();
     ++mqttEpoch; // a reconnect still waiting must not start MQTT again
     getQVHttpReqInterface()->stopTavelMQTT();
+    return true;
+}
+
+void IOTLogin::userQVHttpLoginOut(bool notifyServer)
+{
+    if (!beginLogout("userQVHttpLoginOut"))
+        return;
     if (notifyServer) {
         QPointer<IOTLogin> self(this);
         getQVHttpReqInterface()->logout([self](int code) {
-            if (!self)
+            if (!answerTarget(self))
                 return;
             emit self->httpLogoutSuccess();
             if (code == 1001)
@@ -534,15 +557,8 @@ void IOTLogin::userQVHttpLoginOut(bool notifyServer)
 
 void IOTLogin::userLoginOut()
 {
-    if (logoutRunning) {
-        qDebug() << "userLoginOut: a logout is already running";
+    if (!beginLogout("userLoginOut"))
         return;
-    }
-    logoutRunning = true;
-    abandonLoginAttempt();
-    emit closeAllQvCamera();
-    ++mqttEpoch;
-    getQVHttpReqInterface()->stopTavelMQTT();
     getIotPlayer()->iot_logout();
     startLogoutWait();
 }

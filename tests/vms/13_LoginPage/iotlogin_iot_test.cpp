@@ -129,9 +129,8 @@ TEST_F(IotMqtt, SessionTopicCheck)
 TEST_F(IotMqtt, ReconnectsBackOffAndResetOnConnect)
 {
     IOTLogin *login = session();
-    QSignalSpy closes(login, &IOTLogin::getStatus1023Signal);
     qvemu::control().mqttDrop();
-    ASSERT_TRUE(closes.wait(5000) || closes.count());
+    ASSERT_TRUE(waitFor([login] { return login->mqttReconnectDelayMs() > 0; })) << "a close asks for a reconnect";
     EXPECT_EQ(login->mqttReconnectDelayMs(), 1000);
     EXPECT_TRUE(calls("mqtt.connect").empty()) << "the reconnect waits its delay";
     ASSERT_TRUE(waitFor([] {
@@ -140,6 +139,7 @@ TEST_F(IotMqtt, ReconnectsBackOffAndResetOnConnect)
                 return true;
         return false;
     }, 5000));
+    QTest::qWait(300); // the connect callback runs right after that line
     settle();
 
     // Connected again: the delay starts over. Two closes in a row: two reconnects, the second
