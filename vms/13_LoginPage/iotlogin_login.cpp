@@ -364,7 +364,9 @@ void IOTLogin::getQrCodeInfoVoid(QString str)
         durationSecond = info.durationSecond;
         qrCodeText = info.code;
     }
-    if (qrCodeText.isEmpty() || serverUrlList.isEmpty()) {
+    // Without "result" the previous code shows again; a list of refused servers leaves nothing
+    // to poll.
+    if (qrCodeText.isEmpty() || (serverUrlList.isEmpty() && !info.servers.isEmpty())) {
         qWarning() << "getQrCodeInfoVoid error";
         expire();
         return;

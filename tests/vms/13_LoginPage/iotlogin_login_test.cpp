@@ -378,3 +378,16 @@ TEST_F(QrLogin, LeavingThePageStopsPollingAndARefusedRedirectFails)
     EXPECT_EQ(results.at(0).at(0).toInt(), 1006);
     EXPECT_EQ(login->loginStatus, IOTLogin::LoginIdle);
 }
+
+TEST_F(QrLogin, AnswerWithoutResultShowsThePreviousCode)
+{
+    IOTLogin *login = session();
+    settle();
+    ASSERT_FALSE(overlayShown()) << "the first code is shown";
+    emit login->getQrCodeInfoSignal("not json");
+    EXPECT_TRUE(overlayShown());
+    emit login->getQrCodeInfoSignal(R"({"other":1})");
+    EXPECT_FALSE(overlayShown());
+    emit login->getQrCodeInfoSignal(R"({"result":{"serverInfo":["https://a.test"],"qrcode":"","durationSecond":60}})");
+    EXPECT_TRUE(overlayShown()) << "an empty code";
+}
