@@ -3,19 +3,25 @@
 // session over the platform SDK. Reached only through getIotUser(); lives until the process
 // ends and runs on the GUI thread. Its work is split by concern over iotlogin*.cpp.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QPoint>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "qvplayer.h"
+#include "13_LoginPage/cloudlogic.h"
 #include "13_LoginPage/qvmetatypes.h"
 #include "13_LoginPage/presetcache.h"
 
@@ -227,6 +233,92 @@ private:
     DiagnosticsUpload *diagnosticsUpload(int kind);
     DiagnosticsUpload *logUpload = nullptr;
     DiagnosticsUpload *dumpUpload = nullptr;
+    // ---- Logins, IoT and MQTT, device lists and the update query (iotlogin_login.cpp,
+    // iotlogin_iot.cpp, iotlogin_devices.cpp, iotlogin_update.cpp).
+public:
+    // Account logout; notifyServer tells the cloud too. userLoginOut ends the run (quit or
+    // restart) and keeps the stored login for the next start.
+    void userQVHttpLoginOut(bool notifyServer);
+    void userLoginOut();
+    // The SDK's token-invalid callback.
+    void tokenInvalidToLoginout(int code, const HttpResponsePtr &response);
+    void loginIotServer();
+    // Asks the cloud for a newer client; the answer reaches callback unchanged, on the GUI thread.
+    void vmsSoftWareUpdate(const char *identity, ResultCodeStrCallBack callback);
+    // Crash-dump uploads asked for since the process started (one per login at most).
+    int dumpUploadRequests() const { return dumpUploadCount; }
+    bool isLogoutWaiting() const { return logoutWaiting; }
+    // Delay of the last MQTT reconnect request (0 before the first).
+    int mqttReconnectDelayMs() const { return lastMqttReconnectDelay; }
+    // A logout stops waiting for the tiles' cloud players after this long.
+    static const int kLogoutWaitMaxMs = 5000;
+
+public slots:
+    void userQVHttpLogin();
+    void changeUserToken(QString text);
+    void getQrCodeLoginInfoVoid(QString serverUrl);
+    void getQrCodeLoginInfoFailVoid(QString serverUrl);
+    void getQrCodeLoginInfoSuccessVoid(QString serverUrl, QString value);
+    void httpLogoutDelInfo();
+    void httpToClear();
+    void userQVHttpGetTavelIotConfig();
+    void reconnectTavelMQTT();
+    void ToGetStatusIs1023Void();
+    void userQVHttpGetDeviceList();
+    void updateList();
+    void userQVHttpReFreshDp();
+    void iotDeviceSub();
+    void checkDevices();
+    void toChangeItemNameVoid(QVDevice *qvcamera, QString name);
+    void iotDeviceUpdate(QVDevice *qvcamera);
+    void sltCallbackUpdate(QString text);
+
+private slots:
+    void tokenInvalidVoid(int code, bool flag);
+    void updateToDeleteQVDeviceToDo();
+
+private:
+    void initLoginFlows();
+    void initIotFlows();
+    void initDeviceFlows();
+    // A new login attempt: answers of earlier ones are dropped from now on.
+    // Whether an SDK answer may still touch the session: it exists and the answer runs on its
+    // thread (once the application has ended, the SDK answers on its own thread).
+    static bool answerTarget(const QPointer<IOTLogin> &self);
+    int beginLoginAttempt();
+    int startAccountLogin(bool interactive);
+    void takeCountryCodes(const QString &countryText);
+    bool isCurrentAttempt(int attempt) const { return attempt == loginAttempt; }
+    // The running login ended (success or failure): the watchdog stops.
+    void endLoginAttempt();
+    void abandonLoginAttempt();
+    void failLoginStep(int code, bool showText, const QString &text);
+    void pollQrServer(const QString &serverUrl);
+    bool beginLogout(const char *which);
+    void startLogoutWait();
+    void requestDumpUploadOnce();
+    void startMqtt();
+    void mqttOnMessage(mqtt_client_t *client, mqtt_message_t *message);
+    void mqttOnConnect(mqtt_client_t *client);
+    void mqttOnClose(int code, int reason);
+    void onIotEvent(const QVMap &event);
+    void initDeviceStatus();
+    void retireVanishedDevices();
+
+    int loginAttempt = 0;
+    bool dumpUploadDone = false;
+    int dumpUploadCount = 0;
+    int qrGeneration = 0;
+    QSet<QString> qrPollsInFlight;
+    cloudlogic::Backoff mqttBackoff;
+    int mqttEpoch = 0;
+    int lastMqttReconnectDelay = 0;
+    std::atomic<bool> mqttConnectedSinceRequest{false}; // set on the MQTT thread
+    QMutex mqttTopicMutex;
+    QByteArray mqttSessionTopic; // the second subscription topic, read on the MQTT thread
+    bool logoutRunning = false; // from the logout's start until the run ends
+    bool logoutWaiting = false;
+    QElapsedTimer logoutWaitClock;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
