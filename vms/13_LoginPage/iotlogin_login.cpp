@@ -318,11 +318,7 @@ void IOTLogin::requestDumpUploadOnce()
         return;
     dumpUploadDone = true;
     ++dumpUploadCount;
-    if (metaObject()->indexOfSlot("zipDumpFolderInThread()") < 0) {
-        qDebug() << "crash-dump upload not available";
-        return;
-    }
-    QMetaObject::invokeMethod(this, "zipDumpFolderInThread", Qt::DirectConnection);
+    zipDumpFolderInThread();
 }
 
 // ---- QR login ---------------------------------------------------------------------------------
