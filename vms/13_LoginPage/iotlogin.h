@@ -260,6 +260,7 @@ public slots:
 
 private:
     void connectPlayerRoads();
+    void refreshProperties(QVPlayer *qvplayer, std::function<void()> answered);
     void liveLoginAnswer(QVPlayer *qvplayer, QVDevice *qvcamera, const QVMap &answer, bool wake);
     // Every login and logout of a player (live or SD) opens a new attempt; answers and status
     // reports of an older one are dropped.
@@ -304,6 +305,7 @@ public slots:
                                         QVPlayer *qvplayer, int year, int month, int day);
 
 private:
+    void endSdBinding(QVPlayer *qvplayer, bool forgetLogin, ResultCodeCallBack continuation);
     void readCardState(bool retry, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
     void sdCardAnswer(const QByteArray &value, bool retry, QVDevice *qvcamera, QVPlayer *qvplayer,
                       int year, int month, int day);

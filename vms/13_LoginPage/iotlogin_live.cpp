@@ -81,20 +81,23 @@ void IOTLogin::QVplayerLiveToLoginout(int count, QVPlayer *qvplayer, QVDevice *q
 
 // ---- Password decision ----------------------------------------------------------------------
 
-void IOTLogin::QVHttpToLiveRefreshDp(QVPlayer *qvplayer, QVDevice *qvcamera)
+// Refreshes the device's cloud properties; whatever the answer, `answered` runs.
+void IOTLogin::refreshProperties(QVPlayer *qvplayer, std::function<void()> answered)
 {
-    if (!qvplayer)
-        return;
     QVHttpReq *http = getQVHttpReqInterface();
-    auto answered = [this, qvplayer, qvcamera](int, QVMap) {
-        emit toQVplayerLiveNeedAuthSignal(qvplayer, qvcamera);
-    };
+    auto done = [answered](int, QVMap) { answered(); };
     if (qvplayer->nvrSnNum[0])
         http->getiotChanProperty(qvplayer->nvrSnNum, qvplayer->mdevice.deviceName, qvplayer->channel,
-                                 qvplayer->mdevice.deviceType, answered);
+                                 qvplayer->mdevice.deviceType, done);
     else
         http->getiotProperty(qvplayer->mdevice.snNum, qvplayer->mdevice.deviceName,
-                             qvplayer->mdevice.deviceType, answered);
+                             qvplayer->mdevice.deviceType, done);
+}
+
+void IOTLogin::QVHttpToLiveRefreshDp(QVPlayer *qvplayer, QVDevice *qvcamera)
+{
+    if (qvplayer)
+        refreshProperties(qvplayer, [this, qvplayer, qvcamera] { emit toQVplayerLiveNeedAuthSignal(qvplayer, qvcamera); });
 }
 
 bool IOTLogin::prepareLoginData(QVPlayer *qvplayer)

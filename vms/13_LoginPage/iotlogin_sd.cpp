@@ -36,18 +36,10 @@ void clearDayTable(QVDevice &own)
 
 void IOTLogin::QVHttpToSDreFreshDp(QVPlayer *qvplayer, QVDevice *qvcamera, int year, int month, int day)
 {
-    if (!qvplayer)
-        return;
-    QVHttpReq *http = getQVHttpReqInterface();
-    auto answered = [this, qvplayer, qvcamera, year, month, day](int, QVMap) {
-        emit toQVplayerSDNeedAuthSignal(qvcamera, qvplayer, year, month, day);
-    };
-    if (qvplayer->nvrSnNum[0])
-        http->getiotChanProperty(qvplayer->nvrSnNum, qvplayer->mdevice.deviceName, qvplayer->channel,
-                                 qvplayer->mdevice.deviceType, answered);
-    else
-        http->getiotProperty(qvplayer->mdevice.snNum, qvplayer->mdevice.deviceName,
-                             qvplayer->mdevice.deviceType, answered);
+    if (qvplayer)
+        refreshProperties(qvplayer, [this, qvplayer, qvcamera, year, month, day] {
+            emit toQVplayerSDNeedAuthSignal(qvcamera, qvplayer, year, month, day);
+        });
 }
 
 void IOTLogin::QVplayerSDNeedAuth(QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day)
@@ -146,18 +138,15 @@ void IOTLogin::QVplayerSDToReconnectTimeToDo()
 // ---- Logout helpers -------------------------------------------------------------------------
 
 // Both helpers end the binding: the count moves on, so answers and searches of the old one drop.
-void IOTLogin::QVplayerSDToLoginoutAndLogin(QVPlayer *qvplayer, QVDevice *qvcamera, ResultCodeCallBack &callback)
+void IOTLogin::endSdBinding(QVPlayer *qvplayer, bool forgetLogin, ResultCodeCallBack continuation)
 {
-    Q_UNUSED(qvcamera);
-    if (!qvplayer)
-        return;
     qvplayer->loginPending = 0;
     qvplayer->sdStatus = -1;
-    qvplayer->mdevice.deviceLoginState = 0;
+    if (forgetLogin)
+        qvplayer->mdevice.deviceLoginState = 0;
     qvplayer->mdevice.needAuth = 0;
     ++qvplayer->sessionCount;
     nextAttempt(qvplayer);
-    ResultCodeCallBack continuation = callback;
     qvplayer->logout([qvplayer, continuation](QVMap) {
         qvplayer->mdevice.pbBusy = 0;
         if (continuation)
@@ -165,17 +154,18 @@ void IOTLogin::QVplayerSDToLoginoutAndLogin(QVPlayer *qvplayer, QVDevice *qvcame
     });
 }
 
+void IOTLogin::QVplayerSDToLoginoutAndLogin(QVPlayer *qvplayer, QVDevice *qvcamera, ResultCodeCallBack &callback)
+{
+    Q_UNUSED(qvcamera);
+    if (qvplayer)
+        endSdBinding(qvplayer, true, callback);
+}
+
 void IOTLogin::QVplayerSDToLoginout(QVPlayer *qvplayer, QVDevice *qvcamera)
 {
     Q_UNUSED(qvcamera);
-    if (!qvplayer)
-        return;
-    qvplayer->loginPending = 0;
-    qvplayer->sdStatus = -1;
-    qvplayer->mdevice.needAuth = 0;
-    ++qvplayer->sessionCount;
-    nextAttempt(qvplayer);
-    qvplayer->logout([qvplayer](QVMap) { qvplayer->mdevice.pbBusy = 0; });
+    if (qvplayer)
+        endSdBinding(qvplayer, false, nullptr);
 }
 
 // ---- Card state -----------------------------------------------------------------------------
