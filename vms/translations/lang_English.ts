@@ -536,4 +536,179 @@
             <translation>Please go to the APP to add devices</translation>
         </message>
     </context>
+    <context>
+        <name>VideoContrlBox</name>
+        <message>
+            <source>相机翻转</source>
+            <translation>Flip</translation>
+        </message>
+        <message>
+            <source>日夜模式</source>
+            <translation>Day &amp; Night</translation>
+        </message>
+        <message>
+            <source>分辨率转换</source>
+            <translation>Resolution</translation>
+        </message>
+        <message>
+            <source>省流</source>
+            <translation>Save Data</translation>
+        </message>
+        <message>
+            <source>电子放大</source>
+            <translation>Digital zoom</translation>
+        </message>
+        <message>
+            <source>宠物喂食</source>
+            <translation>Pet feeding</translation>
+        </message>
+        <message>
+            <source>麦克风</source>
+            <translation>Mic</translation>
+        </message>
+        <message>
+            <source>云台</source>
+            <translation>PT</translation>
+        </message>
+        <message>
+            <source>双目交换</source>
+            <translation>Binocular exchange</translation>
+        </message>
+        <message>
+            <source>拍照</source>
+            <translation>Picture</translation>
+        </message>
+        <message>
+            <source>录像</source>
+            <translation>Video</translation>
+        </message>
+        <message>
+            <source>对讲</source>
+            <translation>Intercom</translation>
+        </message>
+        <message>
+            <source>智能夜视</source>
+            <translation>Intelligent Night Vision</translation>
+        </message>
+        <message>
+            <source>全彩夜视</source>
+            <translation>Full Color Night Vision</translation>
+        </message>
+        <message>
+            <source>黑白夜视</source>
+            <translation>Black And White Night Vision</translation>
+        </message>
+        <message>
+            <source>标清</source>
+            <translation>Standard Definition</translation>
+        </message>
+        <message>
+            <source>高清</source>
+            <translation>High Definition</translation>
+        </message>
+        <message>
+            <source>超清</source>
+            <translation>Ultra Clear</translation>
+        </message>
+        <message>
+            <source>超高清</source>
+            <translation>Ultra High Definition</translation>
+        </message>
+        <message>
+            <source>自动</source>
+            <translation>Automatic</translation>
+        </message>
+        <message>
+            <source>实时</source>
+            <translation>Real Time</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoDigitalZoomWgt</name>
+        <message>
+            <source>0</source>
+            <translation>0</translation>
+        </message>
+        <message>
+            <source>放大</source>
+            <translation>Zoom in</translation>
+        </message>
+        <message>
+            <source>缩小</source>
+            <translation>Zoom out</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>Exit</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoZoomFocusWgt</name>
+        <message>
+            <source>添加预置点</source>
+            <translation>Add preset point</translation>
+        </message>
+        <message>
+            <source>展开/收起预置点列表</source>
+            <translation>Expand/collapse preset point list</translation>
+        </message>
+        <message>
+            <source>设置守望位</source>
+            <translation>Set watch position</translation>
+        </message>
+        <message>
+            <source>放大</source>
+            <translation>Zoom in</translation>
+        </message>
+        <message>
+            <source>缩小</source>
+            <translation>Zoom out</translation>
+        </message>
+        <message>
+            <source>焦距变大</source>
+            <translation>Increased focal length</translation>
+        </message>
+        <message>
+            <source>焦距变小</source>
+            <translation>Reduced focal length</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>Exit</translation>
+        </message>
+    </context>
+    <context>
+        <name>DormancyBox</name>
+        <message>
+            <source>00:00</source>
+            <translation>00:00</translation>
+        </message>
+        <message>
+            <source>已休眠时间</source>
+            <translation>Sleep time</translation>
+        </message>
+    </context>
+    <context>
+        <name>WatchTowerPosition</name>
+        <message>
+            <source>守望位</source>
+            <translation>Watch position</translation>
+        </message>
+        <message>
+            <source>等待时间</source>
+            <translation>Waiting time</translation>
+        </message>
+        <message>
+            <source>预置点编号</source>
+            <translation>Preset point number</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
 </TS>

@@ -536,4 +536,179 @@
             <translation>앱에서 장치를 추가하세요</translation>
         </message>
     </context>
+    <context>
+        <name>VideoContrlBox</name>
+        <message>
+            <source>相机翻转</source>
+            <translation type="unfinished">Flip</translation>
+        </message>
+        <message>
+            <source>日夜模式</source>
+            <translation type="unfinished">Day &amp; Night</translation>
+        </message>
+        <message>
+            <source>分辨率转换</source>
+            <translation type="unfinished">Resolution</translation>
+        </message>
+        <message>
+            <source>省流</source>
+            <translation type="unfinished">Save Data</translation>
+        </message>
+        <message>
+            <source>电子放大</source>
+            <translation type="unfinished">Digital zoom</translation>
+        </message>
+        <message>
+            <source>宠物喂食</source>
+            <translation type="unfinished">Pet feeding</translation>
+        </message>
+        <message>
+            <source>麦克风</source>
+            <translation type="unfinished">Mic</translation>
+        </message>
+        <message>
+            <source>云台</source>
+            <translation type="unfinished">PT</translation>
+        </message>
+        <message>
+            <source>双目交换</source>
+            <translation type="unfinished">Binocular exchange</translation>
+        </message>
+        <message>
+            <source>拍照</source>
+            <translation type="unfinished">Picture</translation>
+        </message>
+        <message>
+            <source>录像</source>
+            <translation type="unfinished">Video</translation>
+        </message>
+        <message>
+            <source>对讲</source>
+            <translation type="unfinished">Intercom</translation>
+        </message>
+        <message>
+            <source>智能夜视</source>
+            <translation type="unfinished">Intelligent Night Vision</translation>
+        </message>
+        <message>
+            <source>全彩夜视</source>
+            <translation type="unfinished">Full Color Night Vision</translation>
+        </message>
+        <message>
+            <source>黑白夜视</source>
+            <translation type="unfinished">Black And White Night Vision</translation>
+        </message>
+        <message>
+            <source>标清</source>
+            <translation type="unfinished">Standard Definition</translation>
+        </message>
+        <message>
+            <source>高清</source>
+            <translation type="unfinished">High Definition</translation>
+        </message>
+        <message>
+            <source>超清</source>
+            <translation type="unfinished">Ultra Clear</translation>
+        </message>
+        <message>
+            <source>超高清</source>
+            <translation type="unfinished">Ultra High Definition</translation>
+        </message>
+        <message>
+            <source>自动</source>
+            <translation type="unfinished">Automatic</translation>
+        </message>
+        <message>
+            <source>实时</source>
+            <translation type="unfinished">Real Time</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoDigitalZoomWgt</name>
+        <message>
+            <source>0</source>
+            <translation type="unfinished">0</translation>
+        </message>
+        <message>
+            <source>放大</source>
+            <translation type="unfinished">Zoom in</translation>
+        </message>
+        <message>
+            <source>缩小</source>
+            <translation type="unfinished">Zoom out</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation type="unfinished">Exit</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoZoomFocusWgt</name>
+        <message>
+            <source>添加预置点</source>
+            <translation type="unfinished">Add preset point</translation>
+        </message>
+        <message>
+            <source>展开/收起预置点列表</source>
+            <translation type="unfinished">Expand/collapse preset point list</translation>
+        </message>
+        <message>
+            <source>设置守望位</source>
+            <translation type="unfinished">Set watch position</translation>
+        </message>
+        <message>
+            <source>放大</source>
+            <translation type="unfinished">Zoom in</translation>
+        </message>
+        <message>
+            <source>缩小</source>
+            <translation type="unfinished">Zoom out</translation>
+        </message>
+        <message>
+            <source>焦距变大</source>
+            <translation type="unfinished">Increased focal length</translation>
+        </message>
+        <message>
+            <source>焦距变小</source>
+            <translation type="unfinished">Reduced focal length</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation type="unfinished">Exit</translation>
+        </message>
+    </context>
+    <context>
+        <name>DormancyBox</name>
+        <message>
+            <source>00:00</source>
+            <translation type="unfinished">00:00</translation>
+        </message>
+        <message>
+            <source>已休眠时间</source>
+            <translation type="unfinished">Sleep time</translation>
+        </message>
+    </context>
+    <context>
+        <name>WatchTowerPosition</name>
+        <message>
+            <source>守望位</source>
+            <translation type="unfinished">Watch position</translation>
+        </message>
+        <message>
+            <source>等待时间</source>
+            <translation type="unfinished">Waiting time</translation>
+        </message>
+        <message>
+            <source>预置点编号</source>
+            <translation type="unfinished">Preset point number</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation type="unfinished">Cancel</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation type="unfinished">Confirm</translation>
+        </message>
+    </context>
 </TS>
