@@ -163,6 +163,7 @@ IOTLogin::IOTLogin(QWidget *parent)
     sdReconnectTimer->setSingleShot(true);
     deleteDeviceTimer = new QTimer(this);
     deleteDeviceTimer->setSingleShot(true);
+    connectPlayerRoads();
 
     connect(ui->IOTLogin_loginBtn, &QPushButton::clicked, this, &IOTLogin::userQVHttpRedirect);
     connect(this, SIGNAL(sigCallBackLoginResult(int, QString)), this,

@@ -18,6 +18,9 @@
 #include "qvplayer.h"
 #include "13_LoginPage/qvmetatypes.h"
 #include "13_LoginPage/presetcache.h"
+#include "13_LoginPage/sdrecords.h"
+
+#include <QHash>
 
 class QComboBox;
 class QGraphicsDropShadowEffect;
@@ -228,6 +231,109 @@ private:
     DiagnosticsUpload *logUpload = nullptr;
     DiagnosticsUpload *dumpUpload = nullptr;
 
+    // Cloud live control (iotlogin_live.cpp). The tiles own the players and device records;
+    // the session keeps their pointers only while a request or a queued reconnect is out.
+public:
+    void QVplayerLiveToLoginoutAndLogin(int count, QVPlayer *qvplayer, QVDevice *qvcamera,
+                                        ResultCodeCallBack callback);
+    void QVplayerLiveToLoginout(int count, QVPlayer *qvplayer, QVDevice *qvcamera);
+    void QVHttpToLiveRefreshDp(QVPlayer *qvplayer, QVDevice *qvcamera);
+    void QVplayerToStartLive(QVPlayer *qvplayer, QVDevice *qvcamera, int mode);
+    void QVplayerToStopLive(QVPlayer *qvplayer, QVDevice *qvcamera);
+    void QVplayerToAuthLogin(QVPlayer *qvplayer, QVDevice *qvcamera, int year, int month, int day);
+    void QVplayerToMute(QVPlayer *qvplayer, bool flag);
+    void AovPlayerToLogin(AovPlayer *aovplayer, QVPlayer *qvplayer, QVDevice *qvcamera);
+
+    static const int kReconnectDelayMs = 1000;
+
+public slots:
+    void QVplayerLiveNeedAuth(QVPlayer *qvplayer, QVDevice *qvcamera);
+    void QVplayerToLive(QVPlayer *qvplayer, QVDevice *qvcamera);
+    void QVplayerLiveToReconnectToDo(QVPlayer *qvplayer, QVDevice *qvcamera);
+    void QVplayerLiveToReconnectTimeToDo();
+    void playAudioChange(int value);
+    void playbackAudioChange(int value);
+    void uiPreTreeShowOrHide(int flag);
+    void uiPbTreeShowOrHide(int flag);
+    // A device record about to be removed: nothing queued may reach it afterwards.
+    void forgetQueuedDevice(QVDevice *qvcamera);
+
+private:
+    void connectPlayerRoads();
+    void liveLoginAnswer(QVPlayer *qvplayer, QVDevice *qvcamera, const QVMap &answer, bool wake);
+    // Every login and logout of a player (live or SD) opens a new attempt; answers and status
+    // reports of an older one are dropped.
+    QHash<QVPlayer *, quint32> loginAttempt;
+    quint32 nextAttempt(QVPlayer *qvplayer) { return ++loginAttempt[qvplayer]; }
+    bool attemptIsCurrent(QVPlayer *qvplayer, quint32 attempt) const { return loginAttempt.value(qvplayer) == attempt; }
+    // Prepares the login data: true when no password is needed or a saved one was found.
+    bool prepareLoginData(QVPlayer *qvplayer);
+
+    // SD-card playback control and record search (iotlogin_sd.cpp).
+public:
+    void QVHttpToSDreFreshDp(QVPlayer *qvplayer, QVDevice *qvcamera, int year, int month, int day);
+    void QVplayerSDToLoginoutAndLogin(QVPlayer *qvplayer, QVDevice *qvcamera, ResultCodeCallBack &callback);
+    void QVplayerSDToLoginout(QVPlayer *qvplayer, QVDevice *qvcamera);
+    void QVplayerToGetDay(int count, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void freerecinfo(QVPlayer *qvplayer, int month, int day);
+    // The player's month mask of its last search (0 before one).
+    uint32_t sdMonthMaskOf(QVPlayer *qvplayer) const { return sdMonthMask.value(qvplayer); }
+    const sdrecords::MonthRecord *sdMonthRecordOf(QVPlayer *qvplayer) const;
+
+    static const int kSdStatusRetryMs = 3000;
+
+public slots:
+    void QVplayerSDNeedAuth(QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void QVplayerToSDLive(int count, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void QVplayerSDToReconnectToDo(int count, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void QVplayerSDToReconnectTimeToDo();
+    void HttpToGetSD(QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void HttpToGetSDAgain(QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void QVplayerToGetMonth(int count, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void QVplayerToMonthDataAnalysis(char *data, int count, QVDevice *qvcamera, QVPlayer *qvplayer,
+                                     int year, int month, int day);
+    void QVplayerToDayDataAnalysis(const char *data, int count, QVDevice *qvcamera, QVPlayer *qvplayer,
+                                   int year, int month, int day);
+    void getIotTodayTime_v1(const char *data, int count, QVDevice *qvcamera, QVPlayer *qvplayer,
+                            int year, int month, int day);
+    void getIotTodayTime_v2(const char *data, int count, QVDevice *qvcamera, QVPlayer *qvplayer,
+                            int year, int month, int day);
+    void getIotTodayTimeDataAnalysis_v1(QString text, const char *data, int count, QVDevice *qvcamera,
+                                        QVPlayer *qvplayer, int year, int month, int day);
+    void getIotTodayTimeDataAnalysis_v2(QString text, const char *data, int count, QVDevice *qvcamera,
+                                        QVPlayer *qvplayer, int year, int month, int day);
+
+private:
+    void readCardState(bool retry, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void sdCardAnswer(const QByteArray &value, bool retry, QVDevice *qvcamera, QVPlayer *qvplayer,
+                      int year, int month, int day);
+    void armSdStatusRetry(QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void getIotTodayTime(int version, const char *data, int count, QVDevice *qvcamera,
+                         QVPlayer *qvplayer, int year, int month, int day);
+    void dayDataAnalysis(int version, const QString &text, const char *data, int count,
+                         QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day);
+    void announceEmptyDay(int count, QVDevice *qvcamera, QVPlayer *qvplayer, int month, int day,
+                          uint32_t mask, int year);
+    // Month state is the player's own: tiles never see each other's masks or days.
+    QHash<QVPlayer *, uint32_t> sdMonthMask;
+    QHash<QVPlayer *, sdrecords::MonthRecord> sdMonthRecords;
+    // Pending 3000 ms card-state retries with the device each one is for.
+    QHash<QTimer *, QVDevice *> sdStatusRetries;
+
+    // History playback and clip export (iotlogin_history.cpp).
+public:
+    void QVplayerStartHistory(QVPlayer *qvplayer, REC_PLAY_INFO *info);
+    void QVplayerContinue(QVPlayer *qvplayer);
+    void QVplayerPause(QVPlayer *qvplayer);
+    void QVplayerStopHistory(QVPlayer *qvplayer);
+    void QVplayerToStep(QVPlayer *qvplayer);
+    void QVplayerToSpeed(QVPlayer *qvplayer, double speed);
+    void QVplayerSeek(QVPlayer *qvplayer, char *time);
+    void crop_sd_history(QVPlayer *qvplayer, char *path, int opt, char *start, char *end,
+                         ResultCodeCallBack callback);
+    void crop_sd_multi_history(QVPlayer *qvplayer, char *path0, char *path1, int *lensIds, int count,
+                               int opt, char *start, char *end, ResultCodeCallBack callback);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -283,8 +389,6 @@ private:
     QTimer *liveReconnectTimer = nullptr;
     QVector<SdReconnect> sdReconnectList;
     QTimer *sdReconnectTimer = nullptr;
-    int monthMask = 0;
-    QMap<int, QByteArray> sdDayTable;
     PresetPointStore presetPointDeviceList;
 
     // Devices and logout.

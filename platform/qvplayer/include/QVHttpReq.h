@@ -133,6 +133,11 @@ public:
     int check_is_speed_support(const char *sn);
     int check_is_download_support(const char *sn);
     int *get_v_id(const char *sn); // check_is_msc entries, or null
+    // Event times of a camera's (an NVR's: channel's) day: comma-separated 14-digit local times
+    // yyyyMMddhhmmss. The two versions answer the same; check_is_evt says which one a device
+    // is asked with.
+    void getIotTodayTime_v1(int64_t deviceId, int channel, int year, int month, int day, QVTextCallback cb);
+    void getIotTodayTime_v2(int64_t deviceId, int channel, int year, int month, int day, QVTextCallback cb);
     bool isAllowControl(QVDevice *device);
     bool checkIsSupporPreset(QVDevice *device);
 

@@ -115,6 +115,13 @@ public:
     // >= 0 while a stream is open.
     int getCameraPlayerIndex();
 
+    // SD-card record search of the device the player is logged in to. "params" is a JSON array:
+    // per day of the month 1 (recordings) or 0, day 1 first; per recorded span of the day a text
+    // with the start hhmmss in characters 1..6 and the end hhmmss in 8..13. "result" -1 when the
+    // player is not logged in or the date is invalid.
+    void search_sd_month(int year, int month, int channel, QVPlayerCallback cb);
+    void search_sd_day(int year, int month, int day, int channel, QVPlayerCallback cb);
+
     qvemu::PlayerMedia *media() const { return m_media; }
 
 private:

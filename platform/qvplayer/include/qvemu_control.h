@@ -43,6 +43,12 @@ public:
     void publish(int topic, const std::string &payload);
     void raiseAlarm(const std::string &sn, const std::string &alert);
     void mqttDrop();
+    // The next n player logins to sn do not take place: each runs the login's second function
+    // with -1 and no answer follows.
+    void dropLogin(const std::string &sn, int n = 1);
+    // The players logged in to sn (a camera or an NVR channel serial) lose their device
+    // session: each one's login second function runs with -1. Returns how many there were.
+    int disconnectPlayer(const std::string &sn);
 
     // The object the cloud's own storage holds under bucket and key (the fixture's bucket when
     // empty); false when there is none.

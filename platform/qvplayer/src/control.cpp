@@ -63,6 +63,22 @@ void Control::failNext(const std::string &call, int code, int n, const std::stri
     cloud().faults[call].push_back({code, text, n});
 }
 
+void Control::dropLogin(const std::string &sn, int n)
+{
+    std::lock_guard<std::recursive_mutex> lock(cloud().mutex());
+    cloud().journalLine("control", "dropLogin", sn + " " + std::to_string(n));
+    cloud().droppedLogins[sn] += n > 0 ? n : 0;
+}
+
+int Control::disconnectPlayer(const std::string &sn)
+{
+    std::vector<std::function<void(int)>> links = cutPlayers(sn);
+    cloud().journalLine("control", "disconnectPlayer", sn + " " + std::to_string(links.size()));
+    for (auto &link : links)
+        Dispatcher::get().schedule(0, [link] { Dispatcher::get().deliver(Lane::Player, [link] { link(-1); }); });
+    return int(links.size());
+}
+
 void Control::setLatency(const std::string &call, int ms)
 {
     std::lock_guard<std::recursive_mutex> lock(cloud().mutex());

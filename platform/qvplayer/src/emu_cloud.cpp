@@ -205,6 +205,7 @@ struct PlayerRegistry
 {
     std::mutex mutex;
     std::map<QVPlayer *, std::string> serials;
+    std::map<QVPlayer *, std::function<void(int)>> links;
 };
 
 PlayerRegistry &players()
@@ -276,6 +277,7 @@ void unregisterPlayer(QVPlayer *p)
 {
     std::lock_guard<std::mutex> lock(players().mutex);
     players().serials.erase(p);
+    players().links.erase(p);
 }
 
 void setPlayerSerial(QVPlayer *p, const std::string &sn)
@@ -284,6 +286,36 @@ void setPlayerSerial(QVPlayer *p, const std::string &sn)
     auto it = players().serials.find(p);
     if (it != players().serials.end())
         it->second = sn;
+    if (sn.empty())
+        players().links.erase(p);
+}
+
+void setPlayerLink(QVPlayer *p, std::function<void(int)> link)
+{
+    std::lock_guard<std::mutex> lock(players().mutex);
+    if (players().serials.count(p) && !players().serials[p].empty())
+        players().links[p] = std::move(link);
+}
+
+std::vector<std::function<void(int)>> cutPlayers(const std::string &sn)
+{
+    std::vector<std::function<void(int)>> out;
+    std::lock_guard<std::mutex> lock(players().mutex);
+    for (auto &p : players().serials) {
+        const std::string &target = p.second;
+        bool match = !sn.empty() && (target == sn || (target.size() > sn.size() &&
+                     target.compare(target.size() - sn.size() - 1, std::string::npos, "/" + sn) == 0));
+        if (!match)
+            continue;
+        p.second.clear();
+        auto link = players().links.find(p.first);
+        if (link != players().links.end()) {
+            if (link->second)
+                out.push_back(std::move(link->second));
+            players().links.erase(link);
+        }
+    }
+    return out;
 }
 
 std::string playerSerial(QVPlayer *p)
@@ -357,6 +389,8 @@ void Cloud::resetState()
     registeredCaps.clear();
     nvrChanged.clear();
     presetLists.clear();
+    cardReads.clear();
+    droppedLogins.clear();
     Storage::get().clear();
     faults.clear();
     latency.clear();
@@ -442,6 +476,8 @@ void Cloud::call(const std::string &name, const std::string &args, Lane lane, bo
                 a.text = fault.text;
                 if (playerAnswer)
                     a.map["result"] = std::to_string(fault.code);
+                if (playerAnswer && !fault.text.empty())
+                    a.map["params"] = fault.text;
             } else if (model) {
                 a = model();
             }
@@ -793,6 +829,12 @@ Answer Cloud::playerLogin(QVPlayer *player, const std::string &loginData)
     if (!cJSON_IsString(sn) || !cJSON_IsString(digest))
         return a;
     std::string serial = sn->valuestring;
+    auto drop = droppedLogins.find(serial);
+    if (drop != droppedLogins.end() && drop->second > 0) {
+        drop->second--;
+        a.viaSecond = true;
+        return a;
+    }
     const FxDevice *nvr = nullptr;
     const FxDevice *dev = device(serial);
     const FxChannel *ch = dev ? nullptr : channel(serial, &nvr);

@@ -37,6 +37,7 @@ struct Answer
     std::function<void()> apply;
     bool tokenInvalid = false; // the token-invalid callback runs first
     std::vector<std::string> items; // serials for per-item callbacks, in order
+    bool viaSecond = false;         // a player login that did not take place: its second function runs
 };
 
 enum Codes {
@@ -84,6 +85,10 @@ public:
     Answer jumpPreset(const Creds &c, const std::string &sn, const std::string &idxText, int channel);
     std::string storageEndpoint(); // the fixture's, or the cloud's own storage on 127.0.0.1
     Answer playerLogin(QVPlayer *player, const std::string &loginData);
+    // SD cards: the schedule of a device or channel serial (null when unknown), and the card
+    // state a data-point read of 114 sees next (steps through the fixture's "card" answers).
+    const FxSd *sdOf(const std::string &sn) const;
+    void sdCardRead(const std::string &sn, int channel, QVMap *dp);
 
     // Lookups used by synchronous calls; lock mutex() first.
     const FxDevice *device(const std::string &sn) const;
@@ -126,6 +131,8 @@ public:
     std::map<std::string, std::array<int32_t, QV_MAX_LENS>> lensStore; // stable get_v_id answers
     std::set<std::string> nvrChanged;
     std::map<std::pair<int64_t, int>, std::string> presetLists; // stored list (JSON array text)
+    std::map<std::string, size_t> cardReads; // data-point 114 reads per serial
+    std::map<std::string, int> droppedLogins; // serial -> logins still to drop
     std::string lang;
 
     // Control.
@@ -163,6 +170,11 @@ void registerPlayer(QVPlayer *p);
 void unregisterPlayer(QVPlayer *p);
 void setPlayerSerial(QVPlayer *p, const std::string &sn);
 bool serialInUse(const std::string &sn);
+// The second function of a player's standing login (cleared by logout and by a disconnect).
+void setPlayerLink(QVPlayer *p, std::function<void(int)> link);
+// Ends the device sessions of the players logged in to sn (a camera or a channel serial) and
+// returns their second functions.
+std::vector<std::function<void(int)>> cutPlayers(const std::string &sn);
 // What the player is logged in to: "<serial>", "<nvr>/<channel serial>", or "" when none.
 std::string playerSerial(QVPlayer *p);
 

@@ -193,7 +193,8 @@ bool readChannel(const cJSON *obj, FxChannel *ch, const std::string &path, std::
             fail(error, path + ".serial", "required unless the state is 0")) &&
            (ch->serial.empty() || validSerial(ch->serial) ||
             fail(error, path + ".serial", "only A-Z a-z 0-9 . _ - allowed")) &&
-           readCaps(obj, &ch->caps, path, error) && readTextMap(obj, "dp", &ch->dp, true, path, error);
+           readCaps(obj, &ch->caps, path, error) && readTextMap(obj, "dp", &ch->dp, true, path, error) &&
+           parseSd(obj, &ch->sd, path, error);
 }
 
 bool readAccount(const cJSON *obj, FxAccount *a, const std::string &path, std::string *error)
@@ -248,7 +249,8 @@ bool parseDevice(const cJSON *obj, FxDevice *d, const std::string &path, std::st
         !readArray(obj, "renameLocks", &locks, 2, path, error) ||
         !readCaps(obj, &d->caps, path, error) ||
         !readTextMap(obj, "capMap", &d->capMap, false, path, error) ||
-        !readTextMap(obj, "dp", &d->dp, true, path, error))
+        !readTextMap(obj, "dp", &d->dp, true, path, error) ||
+        !parseSd(obj, &d->sd, path, error))
         return false;
     if (d->status.empty())
         d->status = "online";

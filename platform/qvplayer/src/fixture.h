@@ -2,6 +2,7 @@
 // The cloud's content: accounts, QR settings, devices. Read from JSON (format in
 // platform/README.md); every text is checked against the width it ends up in.
 #include "qv_records.h"
+#include "sd_schedule.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@ struct FxChannel
     std::string serial;
     QVCaps caps = {};
     QVMap dp;
+    FxSd sd;
 };
 
 struct FxDevice
@@ -39,6 +41,7 @@ struct FxDevice
     QVCaps caps = {};
     QVMap capMap;
     QVMap dp;
+    FxSd sd;
     std::vector<FxChannel> channels;
 };
 

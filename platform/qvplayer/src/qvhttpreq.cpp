@@ -549,6 +549,8 @@ void QVHttpReq::getIoTDeviceConfig(const char *sn, const int *ids, int count, in
                      QVMap *dp = cloud().dpOf(s, channel);
                      if (!dp)
                          return code(BAD_REQUEST);
+                     if (std::find(idList.begin(), idList.end(), 114) != idList.end())
+                         cloud().sdCardRead(s, channel, dp);
                      Answer a;
                      for (int id : idList) {
                          auto it = dp->find(std::to_string(id));

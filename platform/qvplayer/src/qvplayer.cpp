@@ -150,9 +150,11 @@ int QVPlayer::get_login_data(const char *pwd)
     return known ? 0 : -1;
 }
 
+// A login answers either through its result function, or (when it did not take place) through
+// its second function alone; after a positive answer the second function reports the loss of
+// the device session.
 void QVPlayer::login(const char *data, QVPlayerCallback cb, QVPlayerIntCallback second)
 {
-    (void)second; // reserved for failures inside the SDK; the emulated cloud raises none
     std::string d = str(data).substr(0, MAX_DOC);
     std::string serial(mdevice.snNum, strnlen(mdevice.snNum, sizeof mdevice.snNum));
     int wake = 0;
@@ -162,7 +164,18 @@ void QVPlayer::login(const char *data, QVPlayerCallback cb, QVPlayerIntCallback 
             wake = WAKE_MS; // a sleeping camera wakes up first
     }
     Cloud::get().call("player.login", "(" + serial + ",loginData=" + mask(d) + ")", Lane::Player, true,
-                      [this, d] { return Cloud::get().playerLogin(this, d); }, playerReply(cb), wake);
+                      [this, d] { return Cloud::get().playerLogin(this, d); },
+                      [this, cb, second](Answer &a) {
+                          if (a.viaSecond) {
+                              if (second)
+                                  second(-1);
+                              return;
+                          }
+                          if (a.map["result"] == "0")
+                              setPlayerLink(this, second);
+                          if (cb)
+                              cb(a.map);
+                      }, wake);
 }
 
 void QVPlayer::logout(QVPlayerCallback cb)

@@ -1,0 +1,160 @@
+#include "sd_schedule.h"
+
+#include <cjson/cJSON.h>
+
+#include <cstdio>
+
+namespace qvemu {
+
+namespace {
+
+bool fail(std::string *error, const std::string &path, const std::string &what)
+{
+    if (error)
+        *error = path + ": " + what;
+    return false;
+}
+
+bool readTexts(const cJSON *arr, std::vector<std::string> *out, int maxItems, size_t maxLen,
+               const std::string &path, std::string *error)
+{
+    if (!cJSON_IsArray(arr))
+        return fail(error, path, "must be an array");
+    if (cJSON_GetArraySize(arr) > maxItems)
+        return fail(error, path, "more than " + std::to_string(maxItems) + " entries");
+    int i = 0;
+    for (const cJSON *e = arr->child; e; e = e->next, i++) {
+        if (!cJSON_IsString(e) || !e->valuestring)
+            return fail(error, path + "[" + std::to_string(i) + "]", "must be a string");
+        if (std::string(e->valuestring).size() > maxLen)
+            return fail(error, path + "[" + std::to_string(i) + "]",
+                        "longer than " + std::to_string(maxLen) + " bytes");
+        out->push_back(e->valuestring);
+    }
+    return true;
+}
+
+bool validDate(const std::string &key, int *y, int *m, int *d)
+{
+    if (key.size() != 8 || key.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *y = std::stoi(key.substr(0, 4));
+    *m = std::stoi(key.substr(4, 2));
+    *d = std::stoi(key.substr(6, 2));
+    return *d >= 1 && *d <= daysInMonth(*y, *m);
+}
+
+uint32_t fnv1a(const std::string &text)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+std::string dateKey(int y, int m, int d)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+    return buf;
+}
+
+std::string clock6(int seconds)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return buf;
+}
+
+// About one day in seven has no recordings; the others have up to one span an hour (1 to 15
+// minutes each), and about a third of the spans hold an event a few seconds after their start.
+FxSdDay generated(const std::string &serial, int y, int m, int d)
+{
+    FxSdDay day;
+    const std::string key = dateKey(y, m, d);
+    if (fnv1a(serial + "/" + key) % 7 == 3)
+        return day;
+    for (int hour = 0; hour < 24; hour++) {
+        uint32_t h = fnv1a(serial + "/" + key + "/" + std::to_string(hour));
+        if (h % 4 == 0)
+            continue;
+        int start = hour * 3600 + int(h % 45) * 60 + int((h >> 8) % 60);
+        int end = start + 60 + int((h >> 16) % 840);
+        day.spans.push_back(clock6(start) + "-" + clock6(end));
+        if ((h >> 24) % 3 == 0)
+            day.events.push_back(key + clock6(start + 5 + int((h >> 4) % 20)));
+    }
+    return day;
+}
+
+} // namespace
+
+int daysInMonth(int year, int month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1970 || year > 9999 || month < 1 || month > 12)
+        return 0;
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool parseSd(const cJSON *obj, FxSd *out, const std::string &path, std::string *error)
+{
+    *out = FxSd{};
+    const cJSON *sd = cJSON_GetObjectItemCaseSensitive(obj, "sd");
+    if (!sd)
+        return true;
+    const std::string p = path + ".sd";
+    if (!cJSON_IsObject(sd))
+        return fail(error, p, "must be an object");
+    if (const cJSON *card = cJSON_GetObjectItemCaseSensitive(sd, "card"))
+        if (!readTexts(card, &out->card, SD_MAX_CARD, 31, p + ".card", error))
+            return false;
+    const cJSON *days = cJSON_GetObjectItemCaseSensitive(sd, "days");
+    if (!days)
+        return true;
+    if (!cJSON_IsObject(days))
+        return fail(error, p + ".days", "must be an object");
+    if (cJSON_GetArraySize(days) > SD_MAX_DAYS)
+        return fail(error, p + ".days", "more than " + std::to_string(SD_MAX_DAYS) + " days");
+    out->listed = true;
+    for (const cJSON *e = days->child; e; e = e->next) {
+        const std::string key = e->string ? e->string : "";
+        const std::string dp = p + ".days." + key;
+        int y, m, d;
+        if (!validDate(key, &y, &m, &d))
+            return fail(error, dp, "key must be a date yyyyMMdd");
+        if (!cJSON_IsObject(e))
+            return fail(error, dp, "must be an object");
+        FxSdDay day;
+        const cJSON *spans = cJSON_GetObjectItemCaseSensitive(e, "spans");
+        const cJSON *events = cJSON_GetObjectItemCaseSensitive(e, "events");
+        if ((spans && !readTexts(spans, &day.spans, SD_MAX_SPANS, 31, dp + ".spans", error)) ||
+            (events && !readTexts(events, &day.events, SD_MAX_EVENTS, 31, dp + ".events", error)))
+            return false;
+        out->days[key] = day;
+    }
+    return true;
+}
+
+FxSdDay sdDay(const FxSd &sd, const std::string &serial, int year, int month, int day)
+{
+    if (day < 1 || day > daysInMonth(year, month))
+        return {};
+    if (!sd.listed)
+        return generated(serial, year, month, day);
+    auto it = sd.days.find(dateKey(year, month, day));
+    return it == sd.days.end() ? FxSdDay{} : it->second;
+}
+
+std::vector<int> sdMonth(const FxSd &sd, const std::string &serial, int year, int month)
+{
+    std::vector<int> out;
+    for (int d = 1; d <= daysInMonth(year, month); d++)
+        out.push_back(sdDay(sd, serial, year, month, d).spans.empty() ? 0 : 1);
+    return out;
+}
+
+} // namespace qvemu
