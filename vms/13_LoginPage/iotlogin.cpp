@@ -170,6 +170,9 @@ IOTLogin::IOTLogin(QWidget *parent)
             SLOT(sltCallBackLoginResult(int, QString)));
     getAuthLogin();
     connect(this, &IOTLogin::getQrCodeInfoSignal, this, &IOTLogin::getQrCodeInfoVoid);
+    initDeviceFlows();
+    initLoginFlows();
+    initIotFlows();
 
     installEventFilter(this);
 

@@ -3,9 +3,12 @@
 // session over the platform SDK. Reached only through getIotUser(); lives until the process
 // ends and runs on the GUI thread. Its work is split by concern over iotlogin*.cpp.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "qvplayer.h"
+#include "13_LoginPage/cloudlogic.h"
 #include "13_LoginPage/qvmetatypes.h"
 #include "13_LoginPage/presetcache.h"
 #include "13_LoginPage/sdrecords.h"
@@ -263,9 +267,9 @@ private:
     void liveLoginAnswer(QVPlayer *qvplayer, QVDevice *qvcamera, const QVMap &answer, bool wake);
     // Every login and logout of a player (live or SD) opens a new attempt; answers and status
     // reports of an older one are dropped.
-    QHash<QVPlayer *, quint32> loginAttempt;
-    quint32 nextAttempt(QVPlayer *qvplayer) { return ++loginAttempt[qvplayer]; }
-    bool attemptIsCurrent(QVPlayer *qvplayer, quint32 attempt) const { return loginAttempt.value(qvplayer) == attempt; }
+    QHash<QVPlayer *, quint32> playerAttempt;
+    quint32 nextAttempt(QVPlayer *qvplayer) { return ++playerAttempt[qvplayer]; }
+    bool attemptIsCurrent(QVPlayer *qvplayer, quint32 attempt) const { return playerAttempt.value(qvplayer) == attempt; }
     // Prepares the login data: true when no password is needed or a saved one was found.
     bool prepareLoginData(QVPlayer *qvplayer);
 
@@ -333,6 +337,86 @@ public:
                          ResultCodeCallBack callback);
     void crop_sd_multi_history(QVPlayer *qvplayer, char *path0, char *path1, int *lensIds, int count,
                                int opt, char *start, char *end, ResultCodeCallBack callback);
+
+    // ---- Logins, IoT and MQTT, device lists and the update query (iotlogin_login.cpp,
+    // iotlogin_iot.cpp, iotlogin_devices.cpp, iotlogin_update.cpp).
+public:
+    // Account logout; notifyServer tells the cloud too. userLoginOut ends the run (quit or
+    // restart) and keeps the stored login for the next start.
+    void userQVHttpLoginOut(bool notifyServer);
+    void userLoginOut();
+    // The SDK's token-invalid callback.
+    void tokenInvalidToLoginout(int code, const HttpResponsePtr &response);
+    void loginIotServer();
+    // Asks the cloud for a newer client; the answer reaches callback unchanged, on the GUI thread.
+    void vmsSoftWareUpdate(const char *identity, ResultCodeStrCallBack callback);
+    // Crash-dump uploads asked for since the process started (one per login at most).
+    int dumpUploadRequests() const { return dumpUploadCount; }
+    bool isLogoutWaiting() const { return logoutWaiting; }
+    // Delay of the last MQTT reconnect request (0 before the first).
+    int mqttReconnectDelayMs() const { return lastMqttReconnectDelay; }
+    // A logout stops waiting for the tiles' cloud players after this long.
+    static const int kLogoutWaitMaxMs = 5000;
+
+public slots:
+    void userQVHttpLogin();
+    void changeUserToken(QString text);
+    void getQrCodeLoginInfoVoid(QString serverUrl);
+    void getQrCodeLoginInfoFailVoid(QString serverUrl);
+    void getQrCodeLoginInfoSuccessVoid(QString serverUrl, QString value);
+    void httpLogoutDelInfo();
+    void httpToClear();
+    void userQVHttpGetTavelIotConfig();
+    void reconnectTavelMQTT();
+    void ToGetStatusIs1023Void();
+    void userQVHttpGetDeviceList();
+    void updateList();
+    void userQVHttpReFreshDp();
+    void iotDeviceSub();
+    void checkDevices();
+    void toChangeItemNameVoid(QVDevice *qvcamera, QString name);
+    void iotDeviceUpdate(QVDevice *qvcamera);
+    void sltCallbackUpdate(QString text);
+
+private slots:
+    void tokenInvalidVoid(int code, bool flag);
+    void updateToDeleteQVDeviceToDo();
+
+private:
+    void initLoginFlows();
+    void initIotFlows();
+    void initDeviceFlows();
+    // A new login attempt: answers of earlier ones are dropped from now on.
+    int beginLoginAttempt();
+    bool isCurrentAttempt(int attempt) const { return attempt == loginAttempt; }
+    // The running login ended (success or failure): the watchdog stops.
+    void endLoginAttempt();
+    void abandonLoginAttempt();
+    void failLoginStep(int code, bool showText, const QString &text);
+    void pollQrServer(const QString &serverUrl);
+    void startLogoutWait();
+    void requestDumpUploadOnce();
+    void startMqtt();
+    void mqttOnMessage(mqtt_client_t *client, mqtt_message_t *message);
+    void mqttOnConnect(mqtt_client_t *client);
+    void mqttOnClose(int code, int reason);
+    void onIotEvent(const QVMap &event);
+    void initDeviceStatus();
+    void retireVanishedDevices();
+
+    int loginAttempt = 0;
+    bool dumpUploadDone = false;
+    int dumpUploadCount = 0;
+    int qrGeneration = 0;
+    QSet<QString> qrPollsInFlight;
+    cloudlogic::Backoff mqttBackoff;
+    int mqttEpoch = 0;
+    int lastMqttReconnectDelay = 0;
+    QMutex mqttTopicMutex;
+    QByteArray mqttSessionTopic; // the second subscription topic, read on the MQTT thread
+    bool logoutRunning = false; // from the logout's start until the run ends
+    bool logoutWaiting = false;
+    QElapsedTimer logoutWaitClock;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -216,7 +216,7 @@ void IOTLogin::QVplayerToStartLive(QVPlayer *qvplayer, QVDevice *qvcamera, int m
         return;
     QVHttpReq *http = getQVHttpReqInterface();
     const int lenses = http->check_is_msc(qvplayer->mdevice.snNum);
-    const quint32 attempt = loginAttempt.value(qvplayer);
+    const quint32 attempt = playerAttempt.value(qvplayer);
     auto answered = [this, qvplayer, attempt, lenses](QVMap answer) {
         if (!attemptIsCurrent(qvplayer, attempt))
             return;
