@@ -2,8 +2,7 @@
 // Live tiles against the emulated cloud: a signed-in account with its device lists, tiles shown
 // as windows at known places, the session's login-failure signal wired to every tile as the grid
 // wires it, and helpers to find records, wait for answers and read the notices shown.
-#include "../../platform/cloud_test_util.h"
-#include "../13_LoginPage/session_fixture.h"
+#include "../01_DeviceTree/tree_fixture.h"
 
 #include "05_VideoWindow/dormancybox.h"
 #include "05_VideoWindow/presetpointlist.h"
@@ -35,7 +34,7 @@ namespace velkor::test {
 
 inline const char *kTileFixture = R"({
   "latencyMs": {"default": 1},
-  "accounts": [{"account": "t@test", "password": "pw-tile-1", "userId": 88}],
+  "accounts": [{"account": "t@test", "password": "pw-tree-1", "userId": 88}],
   "devices": [
     {"list": 0, "serial": "CAM1", "deviceId": 1, "name": "Front", "status": "online",
      "caps": {"zmf": 1, "preset": 1, "ptz": 1, "wtl": 1}},
@@ -55,25 +54,14 @@ inline const char *kTileFixture = R"({
 
 using cloudtest::waitFor;
 
-class TileTest : public SessionTest
+class TileTest : public TreeTest
 {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
+        TreeTest::SetUp();
         VideoLable::selectIndex = 0;
-        http = getQVHttpReqInterface();
-        session = getIotUser();
-        std::string error;
-        ASSERT_TRUE(qvemu::control().loadFixture(kTileFixture, &error)) << error;
-        int code = 0;
-        http->login("", "", "t@test", "pw-tile-1", [&code](int c) { code = c; });
-        ASSERT_TRUE(waitFor([&] { return code != 0; }));
-        ASSERT_EQ(code, 1001);
-        code = 0;
-        http->getAllDeviceList([&code](int c, const std::string &) { code = c; }, nullptr);
-        ASSERT_TRUE(waitFor([&] { return code != 0; }));
-        ASSERT_EQ(code, 1001);
+        signIn(kTileFixture);
         // The states the session's device poll writes into the records.
         for (const char *sn : {"CAM1", "DUO1", "PWD1", "BAT1", "AOV1", "UNI1", "NVR1"})
             setStatus(sn, "online");
@@ -89,7 +77,7 @@ protected:
     void TearDown() override
     {
         tiles.clear();
-        SessionTest::TearDown();
+        TreeTest::TearDown();
     }
 
     // A shown tile of size w x h at (x, y), numbered n (chIndex and screenIndex).
@@ -106,21 +94,24 @@ protected:
         return tiles.back().get();
     }
 
-    QVDevice *record(const char *sn) const
-    {
-        for (int l = 0; l < QV_DEVICE_LIST_COUNT; ++l)
-            for (int i = 0; i < http->deviceNum[l]; ++i)
-                if (std::strcmp(http->deviceList[l][i].snNum, sn) == 0)
-                    return &http->deviceList[l][i];
-        return nullptr;
-    }
     void setStatus(const char *sn, const char *status)
     {
         QVDevice *r = record(sn);
         ASSERT_NE(r, nullptr) << sn;
         std::snprintf(r->statusText, sizeof r->statusText, "%s", status);
     }
-    static unsigned long long idOf(const QVDevice *r) { return reinterpret_cast<quintptr>(r); }
+
+    // Two tiles side by side, numbered a and b, playing CAM1 and DUO1.
+    std::pair<VideoLable *, VideoLable *> twoPlaying(unsigned a, unsigned b)
+    {
+        VideoLable *first = makeTile(a);
+        VideoLable *second = makeTile(b, 800, 80);
+        first->setQvCamera(record("CAM1"), 0, QString());
+        second->setQvCamera(record("DUO1"), 0, QString());
+        EXPECT_TRUE(waitPlaying(first));
+        EXPECT_TRUE(waitPlaying(second));
+        return {first, second};
+    }
 
     static bool playing(VideoLable *tile) { return tile->getPaintMode() == 0 || tile->getPaintMode() == 1; }
     static bool waitPlaying(VideoLable *tile, int ms = 5000)
@@ -153,8 +144,6 @@ protected:
         return out;
     }
 
-    QVHttpReq *http = nullptr;
-    IOTLogin *session = nullptr;
     std::vector<std::unique_ptr<VideoLable>> tiles;
 };
 

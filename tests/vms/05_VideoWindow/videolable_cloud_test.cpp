@@ -240,12 +240,7 @@ TEST_F(TileTest, WrongPasswordPaintsTheEncryptedText)
 
 TEST_F(TileTest, LoginFailureIsPaintedOnlyOnTheTileOfThatSerial)
 {
-    VideoLable *a = makeTile(0);
-    VideoLable *b = makeTile(1, 800, 80);
-    a->setQvCamera(record("CAM1"), 0, QString());
-    b->setQvCamera(record("DUO1"), 0, QString());
-    ASSERT_TRUE(waitPlaying(a));
-    ASSERT_TRUE(waitPlaying(b));
+    auto [a, b] = twoPlaying(0, 1);
     char serial[] = "CAM1";
     emit session->qvplayerLiveLoginFail(serial, -1);
     EXPECT_EQ(a->getLoginErrorCode(), -1);

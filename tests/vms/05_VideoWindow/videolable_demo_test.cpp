@@ -58,8 +58,9 @@ protected:
         painter.end();
         EXPECT_FALSE(image.isNull());
         const QByteArray folder = qgetenv("VELKOR_TILE_SCREENSHOTS");
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             EXPECT_TRUE(image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png")));
+        }
     }
 
     IotItem *row(const DeviceTree &tree, const char *sn)

@@ -55,12 +55,7 @@ TEST_F(DropTest, TilePayloadNamesItsNumbers)
 
 TEST_F(DropTest, DraggingATileOntoAnotherSwapsTheirPlaces)
 {
-    VideoLable *a = makeTile(2);
-    VideoLable *b = makeTile(7, 800, 80);
-    a->setQvCamera(record("CAM1"), 0, QString());
-    b->setQvCamera(record("DUO1"), 0, QString());
-    ASSERT_TRUE(waitPlaying(a));
-    ASSERT_TRUE(waitPlaying(b));
+    auto [a, b] = twoPlaying(2, 7);
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); // shows b's overlays
     QSignalSpy marks(session, &IOTLogin::sendLabelQVCameraConnected);
     QSignalSpy places(b, &VideoLable::screenIndexChange);
