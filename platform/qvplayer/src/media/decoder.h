@@ -42,10 +42,19 @@ public:
     QImage convert(const AVFrame *f, QSize target = QSize());
 
 private:
+    // A 4:2:0 picture shown at half its size or less is first halved by 2x2 averaging (cheap,
+    // and sharper than a fast bilinear reduction); the rest is a colour conversion that
+    // libswscale runs with its vector code when the sizes match.
+    const AVFrame *reduce(const AVFrame *f, int w, int h);
+
     SwsPtr sws;
     int srcW = 0, srcH = 0, srcFmt = -1, dstW = 0, dstH = 0;
+    FramePtr halves[3]; // successive halvings of the current picture
     QImage pool[3];
 };
+
+// Halves a planar 8-bit 4:2:0 picture by 2x2 averaging into `dst` (allocated or reused).
+bool halve420(const AVFrame *src, FramePtr &dst);
 
 // A decoded picture converted at its own size.
 QImage toImage(const AVFrame *f);
