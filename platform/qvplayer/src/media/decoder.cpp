@@ -23,7 +23,8 @@ void quietLibav()
     av_log_set_level(AV_LOG_FATAL);
 }
 
-bool VideoDecoder::open(AVCodecID id, int width, int height, int threads, std::string *error)
+bool VideoDecoder::open(AVCodecID id, int width, int height, int threads, std::string *error,
+                        const AVCodecParameters *par)
 {
     quietLibav();
     ctx.reset();
@@ -34,6 +35,11 @@ bool VideoDecoder::open(AVCodecID id, int width, int height, int threads, std::s
         return false;
     }
     CodecPtr c(avcodec_alloc_context3(dec));
+    if (par && avcodec_parameters_to_context(c.get(), par) < 0) {
+        if (error)
+            *error = "bad stream parameters";
+        return false;
+    }
     if (threads <= 0) {
         int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         threads = int64_t(width) * height >= 1280 * 720 ? std::min(4, cores) : 1;

@@ -18,8 +18,10 @@ class VideoDecoder
 {
 public:
     // threads: 0 picks frame threading for large pictures (area >= 1280x720), one thread for
-    // sub streams (many tiles already run in parallel).
-    bool open(AVCodecID codec, int width, int height, int threads = 0, std::string *error = nullptr);
+    // sub streams (many tiles already run in parallel). par: a demuxed stream's parameters
+    // (MP4 streams carry their parameter sets there).
+    bool open(AVCodecID codec, int width, int height, int threads = 0, std::string *error = nullptr,
+              const AVCodecParameters *par = nullptr);
     bool isOpen() const { return ctx != nullptr; }
     AVCodecID codec() const { return ctx ? ctx->codec_id : AV_CODEC_ID_NONE; }
     // Sends one packet (null: drain) and hands every picture that comes out to `fn`. Returns
