@@ -246,7 +246,7 @@ TEST_F(StandardPlayerTest, MultiPlaySendsEachLensToItsWindow)
 
 TEST_F(StandardPlayerTest, PictureIsShownWithoutAnEnd)
 {
-    QString jpg = video + "/../image/" + STAMP + ".jpg";
+    QString jpg = video + "/../image/" + STAMP + QString::fromUtf8("\xc3\xa9.jpg"); // handed over as Latin-1
     QDir().mkpath(QFileInfo(jpg).absolutePath());
     ASSERT_TRUE(saveJpeg(referenceImage(streamSpec(100), 40), jpg.toStdString()));
     auto p = player();

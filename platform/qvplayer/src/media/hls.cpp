@@ -127,12 +127,18 @@ bool parseHlsPlaylist(const QString &path, HlsPlaylist *out, std::string *error)
         *error = "too large";
         return false;
     }
-    QByteArray text = f.read(HLS_MAX_PLAYLIST_BYTES + 1);
+    QByteArray text = f.read(HLS_MAX_PLAYLIST_BYTES + 1); // the file may have grown meanwhile
+    return parseHlsText(text, QFileInfo(path).absolutePath(), out, error);
+}
+
+bool parseHlsText(const QByteArray &text, const QString &folderPath, HlsPlaylist *out, std::string *error)
+{
+    *out = HlsPlaylist();
     if (text.size() > HLS_MAX_PLAYLIST_BYTES) {
         *error = "too large";
         return false;
     }
-    QDir folder = QFileInfo(path).absoluteDir();
+    QDir folder(folderPath);
     QList<QByteArray> lines = text.split('\n');
     bool header = false;
     int64_t sequence = 0;

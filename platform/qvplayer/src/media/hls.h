@@ -38,6 +38,8 @@ struct HlsPlaylist
 // Reads a playlist file. False (and why) when it is not a playlist at all; single segments
 // that cannot be read carry their reason and are skipped by loadHlsClip.
 bool parseHlsPlaylist(const QString &path, HlsPlaylist *out, std::string *error);
+// The same for a playlist's text; segment locations resolve against `folder`.
+bool parseHlsText(const QByteArray &text, const QString &folder, HlsPlaylist *out, std::string *error);
 
 // The decrypted transport stream of every readable segment, in order. Segments that are
 // refused, missing or do not open with the key are skipped with a platform log line. False

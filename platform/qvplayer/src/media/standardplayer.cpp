@@ -331,9 +331,11 @@ bool StandardPlayer::Impl::playVideo(const Job &job, const QString &path, bool p
     PacketPtr pkt(av_packet_alloc());
     auto since = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
 
+    // Under m: this clip is over (stopped, or another one started from one of its callbacks).
+    auto over = [&] { return stopping || gen != generation; };
     std::unique_lock<std::mutex> lock(m);
     for (;;) {
-        if (stopping)
+        if (over())
             return true;
         if (seekTo >= 0) {
             double target = std::max(0.0, duration > 0 ? std::min(seekTo, duration) : seekTo);
@@ -368,7 +370,7 @@ bool StandardPlayer::Impl::playVideo(const Job &job, const QString &path, bool p
         }
         if (paused) {
             Clock::time_point pausedAt = Clock::now();
-            cv.wait(lock, [&] { return stopping || !paused || seekTo >= 0; });
+            cv.wait(lock, [&] { return over() || !paused || seekTo >= 0; });
             zero += Clock::now() - pausedAt;
             continue;
         }
@@ -386,13 +388,13 @@ bool StandardPlayer::Impl::playVideo(const Job &job, const QString &path, bool p
                 return; // decoded only to reach the seek target
             std::unique_lock<std::mutex> l(m);
             for (;;) {
-                if (stopping || seekTo >= 0) {
+                if (over() || seekTo >= 0) {
                     interrupted = true;
                     return;
                 }
                 if (paused) {
                     Clock::time_point pausedAt = Clock::now();
-                    cv.wait(l, [&] { return stopping || !paused || seekTo >= 0; });
+                    cv.wait(l, [&] { return over() || !paused || seekTo >= 0; });
                     zero += Clock::now() - pausedAt;
                     continue;
                 }
@@ -423,7 +425,7 @@ bool StandardPlayer::Impl::playVideo(const Job &job, const QString &path, bool p
             lock.lock();
             if (interrupted)
                 continue;
-            if (!stopping) {
+            if (!over()) {
                 ended = true;
                 call(gen, &Impl::end, int(END_OK));
             }
