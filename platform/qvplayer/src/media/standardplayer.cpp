@@ -130,8 +130,8 @@ struct StandardPlayer::Impl : std::enable_shared_from_this<StandardPlayer::Impl>
     bool stopping = false, paused = false;
     double seekTo = -1;
     std::thread worker;
-    std::thread::id workerId;
 
+    int begin(const char *call, const char *path, const char *key, Job job);
     void start(Job job);
     void stopWorker();
     void run(Job job, uint64_t gen);
@@ -186,12 +186,19 @@ void StandardPlayer::Impl::stopWorker()
         generation++;
     }
     cv.notify_all();
-    if (worker.joinable()) {
-        if (std::this_thread::get_id() == workerId)
-            worker.detach(); // stopped from one of its own callbacks: the thread ends by itself
-        else
-            worker.join();
+    endWorker(worker);
+}
+
+int StandardPlayer::Impl::begin(const char *call, const char *path, const char *key, Job job)
+{
+    if (!path || !*path) {
+        sdkLog(1, "StandardPlayer: %s without a path", call);
+        return -1;
     }
+    job.path = path;
+    job.key = key ? key : "";
+    start(std::move(job));
+    return 0;
 }
 
 void StandardPlayer::Impl::start(Job job)
@@ -207,7 +214,6 @@ void StandardPlayer::Impl::start(Job job)
     }
     std::shared_ptr<Impl> self = shared_from_this();
     worker = std::thread([self, job = std::move(job), gen] { self->run(job, gen); });
-    workerId = worker.get_id();
 }
 
 void StandardPlayer::Impl::run(Job job, uint64_t gen)
@@ -333,6 +339,12 @@ bool StandardPlayer::Impl::playVideo(const Job &job, const QString &path, bool p
 
     // Under m: this clip is over (stopped, or another one started from one of its callbacks).
     auto over = [&] { return stopping || gen != generation; };
+    // Waits out a pause (a seek or a stop ends it too); the clip's clock stands still meanwhile.
+    auto waitPaused = [&](std::unique_lock<std::mutex> &l) {
+        Clock::time_point pausedAt = Clock::now();
+        cv.wait(l, [&] { return over() || !paused || seekTo >= 0; });
+        zero += Clock::now() - pausedAt;
+    };
     std::unique_lock<std::mutex> lock(m);
     for (;;) {
         if (over())
@@ -369,9 +381,7 @@ bool StandardPlayer::Impl::playVideo(const Job &job, const QString &path, bool p
             continue;
         }
         if (paused) {
-            Clock::time_point pausedAt = Clock::now();
-            cv.wait(lock, [&] { return over() || !paused || seekTo >= 0; });
-            zero += Clock::now() - pausedAt;
+            waitPaused(lock);
             continue;
         }
         lock.unlock();
@@ -393,9 +403,7 @@ bool StandardPlayer::Impl::playVideo(const Job &job, const QString &path, bool p
                     return;
                 }
                 if (paused) {
-                    Clock::time_point pausedAt = Clock::now();
-                    cv.wait(l, [&] { return over() || !paused || seekTo >= 0; });
-                    zero += Clock::now() - pausedAt;
+                    waitPaused(l);
                     continue;
                 }
                 if (Clock::now() >= zero + since(sec))
@@ -458,32 +466,17 @@ StandardPlayer::~StandardPlayer()
 
 int StandardPlayer::Play(const char *path, int, int, const char *key)
 {
-    if (!path || !*path) {
-        sdkLog(1, "StandardPlayer: Play without a path");
-        return -1;
-    }
-    Job job;
-    job.path = path;
-    job.key = key ? key : "";
-    d->start(std::move(job));
-    return 0;
+    return d->begin("Play", path, key, Job());
 }
 
 int StandardPlayer::MultiPlay(const char *path, int, int lensCount, int *lensIds, int, const char *key)
 {
-    if (!path || !*path) {
-        sdkLog(1, "StandardPlayer: MultiPlay without a path");
-        return -1;
-    }
     Job job;
-    job.path = path;
-    job.key = key ? key : "";
     job.multi = true;
     job.lensCount = std::max(1, std::min(2, lensCount));
     for (int i = 0; lensIds && i < job.lensCount; i++)
         job.lensIds.push_back(lensIds[i]);
-    d->start(std::move(job));
-    return 0;
+    return d->begin("MultiPlay", path, key, std::move(job));
 }
 
 int StandardPlayer::Pause()
