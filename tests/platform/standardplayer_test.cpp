@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 using namespace mediatest;
 using namespace qvemu::media;
 
@@ -275,10 +277,14 @@ TEST_F(StandardPlayerTest, BrokenOrForeignInputEndsWithAnError)
         g.write(QByteArray(4096, 'x'));
     }
     QString bad = writePlaylist("#EXTM3U\n#EXTINF:abc,\nx.ts\n", "bad.m3u8");
+    QString fifo = video + "/pipe.mp4";
+    ASSERT_EQ(mkfifo(fifo.toUtf8().constData(), 0600), 0);
     struct Case { QString path; std::string key; const char *log; } cases[] = {
         {good, "wrong-key", "does not open with the key"},
         {good, "", "not a transport stream"},
         {video + "/missing.mp4", "", "cannot be read"},
+        {fifo, "", "cannot be read"}, // never opened: a read would wait for ever
+        {video, "", "cannot be read"},
         {video + "/garbage.mp4", "", "not a playable clip"},
         {bad, KEY, "bad #EXTINF"},
     };

@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <chrono>
@@ -221,7 +222,7 @@ void StandardPlayer::Impl::run(Job job, uint64_t gen)
     QString path = pathText(job.path);
     QFile f(path);
     QByteArray head;
-    if (f.open(QIODevice::ReadOnly))
+    if (QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly)) // a pipe or a device would never end
         head = f.read(64);
     f.close();
     if (head.isEmpty()) {
