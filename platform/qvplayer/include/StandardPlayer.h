@@ -32,9 +32,10 @@ public:
     int Pause();
     int Resume();
     int Stop();
-    // Seconds from the start of the clip; outside the clip it is held to the clip.
+    // Seconds from the start of the clip; outside the clip it is held to the clip. After the
+    // end the clip plays on from there. -1 for a position that is not a number.
     int Seek(double seconds);
-    int SetVolume(int volume);
+    int SetVolume(int volume); // kept: the clips carry no sound
     // Stops and forgets every callback.
     void Destroy(int);
 
