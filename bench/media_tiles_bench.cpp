@@ -67,15 +67,24 @@ struct PaintCounter : QObject
     }
 };
 
-// Microseconds per frame over `rounds` passes of the clip.
-template <typename PerPass>
-double perFrame(const Clip &clip, int rounds, PerPass pass)
+// Per-frame cost of one way of playing the clip, over several passes: wall time of the best
+// pass (the machine may be shared: the best pass is the one least disturbed) and process CPU
+// time of the best pass (decoder and conversion threads included).
+struct Cost
 {
+    double wallUs = 1e300, cpuUs = 1e300;
+};
+
+template <typename Pass>
+void measure(const Clip &clip, Cost &cost, Pass pass)
+{
+    double frames = double(clip.packets.size());
     QElapsedTimer t;
+    double cpu0 = cpuSeconds();
     t.start();
-    for (int r = 0; r < rounds; r++)
-        pass();
-    return t.nsecsElapsed() / 1000.0 / (rounds * double(clip.packets.size()));
+    pass();
+    cost.wallUs = std::min(cost.wallUs, t.nsecsElapsed() / 1000.0 / frames);
+    cost.cpuUs = std::min(cost.cpuUs, (cpuSeconds() - cpu0) * 1e6 / frames);
 }
 
 } // namespace
@@ -84,7 +93,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = 3;
+    const int rounds = 7;
 
     auto clip = loadClip(streamSpec(BENCH_STREAM_1080));
     if (!clip) {
@@ -93,7 +102,7 @@ int main(int argc, char **argv)
     }
     const int threads = 0; // the players' own choice for 1080p
     // Bare loop: what libavcodec alone costs for this clip.
-    double bare = perFrame(*clip, rounds, [&] {
+    auto barePass = [&] {
         const AVCodec *c = avcodec_find_decoder(AV_CODEC_ID_H264);
         CodecPtr ctx(avcodec_alloc_context3(c));
         ctx->thread_count = std::min(4, QThread::idealThreadCount());
@@ -108,34 +117,46 @@ int main(int argc, char **argv)
         avcodec_send_packet(ctx.get(), nullptr);
         while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
             av_frame_unref(f.get());
-    });
-    // The tiles' path into a large tile's widget. It stays hidden here and the events are run
-    // after each picture, so the decode thread's own cost is measured; painting is measured
-    // with the 25 tiles below.
+    };
+    // The tiles' path into a large tile's widget: decode, one conversion to the size shown,
+    // hand-over to the widget. The widget stays hidden and the events are run after each
+    // picture, so the decode thread's own cost is measured; painting is measured with the 25
+    // tiles below.
     QvplayerImage big(true);
     big.resize(960, 540);
     std::shared_ptr<FrameSink> sink = sinkOf(big.getRenderWindow());
-    auto tilePath = [&](QSize target) {
-        return perFrame(*clip, rounds, [&] {
-            VideoDecoder d;
-            FrameConverter conv;
-            d.open(AV_CODEC_ID_H264, 1920, 1080, threads);
-            auto out = [&](const AVFrame *f) {
-                sink->post(conv.convert(f, target.isEmpty() ? sink->wanted() : target), QString());
-                QCoreApplication::processEvents();
-            };
-            for (const PacketPtr &p : clip->packets)
-                d.decode(p.get(), out);
-            d.decode(nullptr, out);
+    auto tilePass = [&](QSize target) {
+        VideoDecoder d;
+        FrameConverter conv;
+        d.open(AV_CODEC_ID_H264, 1920, 1080, threads);
+        auto out = [&](const AVFrame *f) {
+            sink->post(conv.convert(f, target.isEmpty() ? sink->wanted() : target), QString());
             QCoreApplication::processEvents();
-        });
+        };
+        for (const PacketPtr &p : clip->packets)
+            d.decode(p.get(), out);
+        d.decode(nullptr, out);
+        QCoreApplication::processEvents();
     };
-    double tile = tilePath(QSize());
-    double full = tilePath(QSize(1920, 1080));
-    std::printf("1080p H.264, %d decoder threads\n", std::min(4, QThread::idealThreadCount()));
-    std::printf("  bare libavcodec decode      %8.0f us/frame\n", bare);
-    std::printf("  tile path (960x540 tile)    %8.0f us/frame   ratio %.2f (target <= 1.20)\n", tile, tile / bare);
-    std::printf("  tile path (full 1080p view) %8.0f us/frame   ratio %.2f\n", full, full / bare);
+    // The three ways take turns, so a busy spell of the machine hits them alike.
+    Cost bare, tile, full;
+    for (int r = 0; r < rounds; r++) {
+        measure(*clip, bare, barePass);
+        measure(*clip, tile, [&] { tilePass(QSize()); });
+        measure(*clip, full, [&] { tilePass(QSize(1920, 1080)); });
+    }
+    int64_t bytes = 0;
+    for (const PacketPtr &p : clip->packets)
+        bytes += p->size;
+    std::printf("1080p H.264 natural scene, %.0f kbit/s at %d fps, %d decoder threads, best of %d passes\n",
+                bytes * 8.0 / 1000 / (double(clip->packets.size()) / clip->spec.fps), clip->spec.fps,
+                std::min(4, QThread::idealThreadCount()), rounds);
+    std::printf("                                  wall us/frame  ratio    CPU us/frame  ratio\n");
+    std::printf("  bare libavcodec decode          %8.0f               %8.0f\n", bare.wallUs, bare.cpuUs);
+    std::printf("  tile path (960x540 tile)        %8.0f       %.2f    %8.0f       %.2f   (target <= 1.20)\n",
+                tile.wallUs, tile.wallUs / bare.wallUs, tile.cpuUs, tile.cpuUs / bare.cpuUs);
+    std::printf("  tile path (full 1080p view)     %8.0f       %.2f    %8.0f       %.2f\n", full.wallUs,
+                full.wallUs / bare.wallUs, full.cpuUs, full.cpuUs / bare.cpuUs);
 
     // 25 live sub-stream tiles through the emulated cloud.
     qvemu::control().loadDemo();

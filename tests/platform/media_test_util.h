@@ -3,6 +3,7 @@
 // recording, picture comparisons against the generator's reference frames.
 #include "cloud_test_util.h"
 
+#include "kes_platform_log.h"
 #include "media/teststream.h"
 
 #include <QImage>
@@ -12,6 +13,26 @@
 namespace mediatest {
 
 using namespace cloudtest;
+
+// Platform log lines, for "dropped with a log line" checks (kes_set_callback(captureLog)).
+inline std::mutex g_logMutex;
+inline std::vector<std::string> g_log;
+
+inline void captureLog(int, const char *, const char *line)
+{
+    std::lock_guard<std::mutex> l(g_logMutex);
+    if (line)
+        g_log.push_back(line);
+}
+
+inline size_t logCount(const std::string &needle)
+{
+    std::lock_guard<std::mutex> l(g_logMutex);
+    size_t n = 0;
+    for (const std::string &s : g_log)
+        n += s.find(needle) != std::string::npos;
+    return n;
+}
 
 // Mean absolute difference per channel of two same-sized pictures (255 = opposite).
 inline double meanDiff(const QImage &a, const QImage &b)

@@ -14,25 +14,6 @@ using namespace qvemu::media;
 
 namespace {
 
-std::mutex g_logMutex;
-std::vector<std::string> g_log;
-
-void captureLog(int, const char *, const char *line)
-{
-    std::lock_guard<std::mutex> l(g_logMutex);
-    if (line)
-        g_log.push_back(line);
-}
-
-size_t logCount(const std::string &needle)
-{
-    std::lock_guard<std::mutex> l(g_logMutex);
-    size_t n = 0;
-    for (const std::string &s : g_log)
-        n += s.find(needle) != std::string::npos;
-    return n;
-}
-
 QV_MEDIA_HEADER videoHeader(const Clip &clip, int i, uint32_t seconds)
 {
     QV_MEDIA_HEADER h;

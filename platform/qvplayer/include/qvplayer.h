@@ -4,6 +4,7 @@
 #include "MemPlayer.h"
 #include "QVPlayer.h"
 #include "QvplayerImage.h"
+#include "StandardPlayer.h"
 #include "cjson_copy.h"
 #include "hv_compat.h"
 #include "kes_platform_log.h"

@@ -10,6 +10,10 @@ extern "C" {
 #include <algorithm>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qvemu {
 namespace media {
 
@@ -19,7 +23,8 @@ void quietLibav()
     av_log_set_level(AV_LOG_FATAL);
 }
 
-bool VideoDecoder::open(AVCodecID id, int width, int height, int threads, std::string *error)
+bool VideoDecoder::open(AVCodecID id, int width, int height, int threads, std::string *error,
+                        const AVCodecParameters *par)
 {
     quietLibav();
     ctx.reset();
@@ -30,6 +35,11 @@ bool VideoDecoder::open(AVCodecID id, int width, int height, int threads, std::s
         return false;
     }
     CodecPtr c(avcodec_alloc_context3(dec));
+    if (par && avcodec_parameters_to_context(c.get(), par) < 0) {
+        if (error)
+            *error = "bad stream parameters";
+        return false;
+    }
     if (threads <= 0) {
         int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         threads = int64_t(width) * height >= 1280 * 720 ? std::min(4, cores) : 1;
@@ -73,6 +83,85 @@ void VideoDecoder::flush()
         avcodec_flush_buffers(ctx.get());
 }
 
+namespace {
+
+bool is420(int format)
+{
+    return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P;
+}
+
+// Each output byte is the mean of a 2x2 block (rounded vertically, then horizontally); an
+// odd last column or row repeats its neighbour.
+void halvePlane(const uint8_t *src, int srcStride, int srcW, int srcH, uint8_t *dst, int dstStride, int dstW,
+                int dstH)
+{
+    int whole = std::min(dstW, srcW / 2);
+    for (int y = 0; y < dstH; y++) {
+        const uint8_t *a = src + std::min(2 * y, srcH - 1) * srcStride;
+        const uint8_t *b = src + std::min(2 * y + 1, srcH - 1) * srcStride;
+        uint8_t *o = dst + y * dstStride;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i low = _mm_set1_epi16(0x00FF), one = _mm_set1_epi16(1);
+        for (; x + 16 <= whole; x += 16) {
+            __m128i v0 = _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 2 * x)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + 2 * x)));
+            __m128i v1 = _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 2 * x + 16)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + 2 * x + 16)));
+            __m128i h0 = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_and_si128(v0, low), _mm_srli_epi16(v0, 8)), one), 1);
+            __m128i h1 = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_and_si128(v1, low), _mm_srli_epi16(v1, 8)), one), 1);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + x), _mm_packus_epi16(h0, h1));
+        }
+#endif
+        for (; x < whole; x++) {
+            int top = (a[2 * x] + b[2 * x] + 1) >> 1, next = (a[2 * x + 1] + b[2 * x + 1] + 1) >> 1;
+            o[x] = static_cast<uint8_t>((top + next + 1) >> 1);
+        }
+        for (; x < dstW; x++)
+            o[x] = static_cast<uint8_t>((a[srcW - 1] + b[srcW - 1] + 1) >> 1);
+    }
+}
+
+} // namespace
+
+bool halve420(const AVFrame *src, FramePtr &dst)
+{
+    int w = std::max(1, src->width / 2), h = std::max(1, src->height / 2);
+    if (!dst || dst->width != w || dst->height != h || dst->format != src->format) {
+        dst.reset(av_frame_alloc());
+        if (!dst)
+            return false;
+        dst->format = src->format;
+        dst->width = w;
+        dst->height = h;
+        if (av_frame_get_buffer(dst.get(), 0) < 0) {
+            dst.reset();
+            return false;
+        }
+    }
+    halvePlane(src->data[0], src->linesize[0], src->width, src->height, dst->data[0], dst->linesize[0], w, h);
+    int scw = (src->width + 1) / 2, sch = (src->height + 1) / 2, dcw = (w + 1) / 2, dch = (h + 1) / 2;
+    for (int p = 1; p <= 2; p++)
+        halvePlane(src->data[p], src->linesize[p], scw, sch, dst->data[p], dst->linesize[p], dcw, dch);
+    dst->color_range = src->color_range;
+    dst->colorspace = src->colorspace;
+    return true;
+}
+
+const AVFrame *FrameConverter::reduce(const AVFrame *f, int w, int h)
+{
+    if (!is420(f->format))
+        return f;
+    for (FramePtr &half : halves) {
+        if (w * 2 > f->width || h * 2 > f->height || f->width < 4 || f->height < 4)
+            break;
+        if (!halve420(f, half))
+            break;
+        f = half.get();
+    }
+    return f;
+}
+
 QImage FrameConverter::convert(const AVFrame *f, QSize target)
 {
     int w = f->width, h = f->height;
@@ -80,6 +169,7 @@ QImage FrameConverter::convert(const AVFrame *f, QSize target)
         w = std::max(2, target.width());
         h = std::max(2, target.height());
     }
+    f = reduce(f, w, h);
     if (!sws || f->width != srcW || f->height != srcH || f->format != srcFmt || w != dstW || h != dstH) {
         // Same size: a colour conversion only. Smaller: a fast bilinear reduction on the way.
         // Large pictures are converted in slices on a few threads.

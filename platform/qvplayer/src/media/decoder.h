@@ -18,8 +18,10 @@ class VideoDecoder
 {
 public:
     // threads: 0 picks frame threading for large pictures (area >= 1280x720), one thread for
-    // sub streams (many tiles already run in parallel).
-    bool open(AVCodecID codec, int width, int height, int threads = 0, std::string *error = nullptr);
+    // sub streams (many tiles already run in parallel). par: a demuxed stream's parameters
+    // (MP4 streams carry their parameter sets there).
+    bool open(AVCodecID codec, int width, int height, int threads = 0, std::string *error = nullptr,
+              const AVCodecParameters *par = nullptr);
     bool isOpen() const { return ctx != nullptr; }
     AVCodecID codec() const { return ctx ? ctx->codec_id : AV_CODEC_ID_NONE; }
     // Sends one packet (null: drain) and hands every picture that comes out to `fn`. Returns
@@ -42,10 +44,19 @@ public:
     QImage convert(const AVFrame *f, QSize target = QSize());
 
 private:
+    // A 4:2:0 picture shown at half its size or less is first halved by 2x2 averaging (cheap,
+    // and sharper than a fast bilinear reduction); the rest is a colour conversion that
+    // libswscale runs with its vector code when the sizes match.
+    const AVFrame *reduce(const AVFrame *f, int w, int h);
+
     SwsPtr sws;
     int srcW = 0, srcH = 0, srcFmt = -1, dstW = 0, dstH = 0;
+    FramePtr halves[3]; // successive halvings of the current picture
     QImage pool[3];
 };
+
+// Halves a planar 8-bit 4:2:0 picture by 2x2 averaging into `dst` (allocated or reused).
+bool halve420(const AVFrame *src, FramePtr &dst);
 
 // A decoded picture converted at its own size.
 QImage toImage(const AVFrame *f);

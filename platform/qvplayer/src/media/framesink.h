@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 class QvplayerImage;
 
@@ -38,6 +39,18 @@ private:
 
 // Resolves a render window handed over by the client; null for an unknown pointer.
 std::shared_ptr<FrameSink> sinkOf(void *renderWindow);
+
+// Ends a player's thread once it has been told to stop: joins it, or, when called from that
+// thread (a player stopped from one of its own callbacks), lets it end by itself.
+inline void endWorker(std::thread &worker)
+{
+    if (!worker.joinable())
+        return;
+    if (std::this_thread::get_id() == worker.get_id())
+        worker.detach();
+    else
+        worker.join();
+}
 
 } // namespace media
 } // namespace qvemu

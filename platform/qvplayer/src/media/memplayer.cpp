@@ -52,7 +52,6 @@ struct MemPlayer::Impl : std::enable_shared_from_this<MemPlayer::Impl>
     int mode = 0;
     std::shared_ptr<FrameSink> sink;
     std::thread worker;
-    std::thread::id workerId;
     std::function<void(int)> status, decodeMode;
     std::function<void(int, const void *, int)> common;
     bool silence = true;
@@ -113,12 +112,7 @@ void MemPlayer::Impl::stopWorker()
         queuedBytes = 0;
     }
     cv.notify_all();
-    if (worker.joinable()) {
-        if (std::this_thread::get_id() == workerId)
-            worker.detach(); // stopped from one of our own callbacks: the thread ends by itself
-        else
-            worker.join();
-    }
+    endWorker(worker);
 }
 
 void MemPlayer::Impl::run(std::shared_ptr<Impl> self)
@@ -308,7 +302,6 @@ int MemPlayer::Play(void *renderWindow, int mode, MPlayCallBack)
     }
     d->video.close();
     d->worker = std::thread([d = d] { d->run(d); });
-    d->workerId = d->worker.get_id();
     return sink ? 0 : -1;
 }
 

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -59,6 +60,94 @@ void drawDigit(AVFrame *f, int x, int y, int size, int digit, Yuv c)
     if (s & 0x04) fillRect(f, x, y + h / 2, t, h / 2, c);     // e
     if (s & 0x02) fillRect(f, x, y, t, h / 2, c);             // f
     if (s & 0x01) fillRect(f, x, y + h / 2 - t / 2, w, t, c); // g
+}
+
+// Integer hash of a lattice point, for deterministic noise.
+uint32_t hash3(uint32_t x, uint32_t y, uint32_t z)
+{
+    uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ z * 0xcb1ab31fu;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return h ^ (h >> 15);
+}
+
+// Smooth value noise of one octave (cell pixels per lattice step), 0..255.
+int valueNoise(int x, int y, int cell, uint32_t seed)
+{
+    int cx = x / cell, cy = y / cell, fx = x % cell, fy = y % cell;
+    auto v = [&](int i, int j) { return int(hash3(uint32_t(cx + i), uint32_t(cy + j), seed) & 0xFF); };
+    int top = v(0, 0) * (cell - fx) + v(1, 0) * fx;
+    int bottom = v(0, 1) * (cell - fx) + v(1, 1) * fx;
+    return (top * (cell - fy) + bottom * fy) / (cell * cell);
+}
+
+// The natural scene's landscape: a few octaves of value noise, larger than the picture so the
+// view can pan across it. Built once per size.
+struct Landscape
+{
+    int w = 0, h = 0;
+    std::vector<uint8_t> y, u, v; // luma at full, chroma at half resolution
+};
+
+std::shared_ptr<const Landscape> landscape(int w, int h)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<int, int>, std::shared_ptr<const Landscape>> made;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto &slot = made[{w, h}];
+    if (slot)
+        return slot;
+    auto l = std::make_shared<Landscape>();
+    l->w = w;
+    l->h = h;
+    l->y.resize(size_t(w) * h);
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++) {
+            int n = (valueNoise(c, r, 96, 1) * 8 + valueNoise(c, r, 24, 2) * 5 + valueNoise(c, r, 6, 3) * 3) / 16;
+            l->y[size_t(r) * w + c] = static_cast<uint8_t>(24 + n * 200 / 255);
+        }
+    int cw = w / 2, ch = h / 2;
+    l->u.resize(size_t(cw) * ch);
+    l->v.resize(size_t(cw) * ch);
+    for (int r = 0; r < ch; r++)
+        for (int c = 0; c < cw; c++) {
+            l->u[size_t(r) * cw + c] = static_cast<uint8_t>(96 + valueNoise(c, r, 40, 4) / 4);
+            l->v[size_t(r) * cw + c] = static_cast<uint8_t>(100 + valueNoise(c, r, 40, 5) / 4);
+        }
+    slot = l;
+    return slot;
+}
+
+// A slow pan over the landscape, two textured objects crossing it and per-pixel sensor grain.
+void drawNatural(const StreamSpec &spec, int index, AVFrame *f)
+{
+    int w = spec.width, h = spec.height, frames = std::max(1, spec.frames);
+    int t = index % frames;
+    const int panX = 3, panY = 1;
+    std::shared_ptr<const Landscape> l = landscape(w + panX * frames + 2, h + panY * frames + 2);
+    int ox = t * panX, oy = t * panY;
+    int r0 = h / 3, size = h / 4;
+    int objX[2] = {t * (w - size) / frames, (w - size) - t * (w - size) / frames};
+    int objY[2] = {r0, r0 + size};
+    for (int r = 0; r < h; r++) {
+        uint8_t *dst = f->data[0] + r * f->linesize[0];
+        const uint8_t *src = l->y.data() + size_t(r + oy) * l->w + ox;
+        for (int c = 0; c < w; c++) {
+            int v = src[c];
+            for (int o = 0; o < 2; o++)
+                if (c >= objX[o] && c < objX[o] + size && r >= objY[o] && r < objY[o] + size)
+                    v = 40 + ((c - objX[o]) / 8 + (r - objY[o]) / 8) % 2 * 150 + (src[c] & 31);
+            v += int(hash3(uint32_t(c), uint32_t(r), uint32_t(t) + 7) % 9) - 4; // grain
+            dst[c] = static_cast<uint8_t>(std::max(16, std::min(235, v)));
+        }
+    }
+    for (int r = 0; r < h / 2; r++) {
+        uint8_t *du = f->data[1] + r * f->linesize[1], *dv = f->data[2] + r * f->linesize[2];
+        const uint8_t *su = l->u.data() + size_t(r + oy / 2) * (l->w / 2) + ox / 2;
+        const uint8_t *sv = l->v.data() + size_t(r + oy / 2) * (l->w / 2) + ox / 2;
+        std::memcpy(du, su, size_t(w) / 2);
+        std::memcpy(dv, sv, size_t(w) / 2);
+    }
 }
 
 std::string cachePath(const StreamSpec &s)
@@ -177,8 +266,14 @@ bool encode(const StreamSpec &spec, Clip *clip, std::string *error)
     ctx->max_b_frames = 0;
     ctx->thread_count = 1; // one thread: the same bytes every run
     AVDictionary *opts = nullptr;
-    av_dict_set(&opts, "preset", "ultrafast", 0);
-    if (spec.codec == Codec::H264) {
+    av_dict_set(&opts, "preset", spec.scene == Scene::Natural ? "veryfast" : "ultrafast", 0);
+    if (spec.codec == Codec::H264 && spec.scene == Scene::Natural) {
+        // As a camera encodes: CABAC and deblocking on, no B-frames, about 4 Mbit/s at 1080p.
+        av_dict_set(&opts, "crf", "23", 0);
+        std::string p = "keyint=" + std::to_string(spec.gop) + ":min-keyint=" + std::to_string(spec.gop) +
+                        ":scenecut=0:bframes=0:rc-lookahead=0:sync-lookahead=0";
+        av_dict_set(&opts, "x264-params", p.c_str(), 0);
+    } else if (spec.codec == Codec::H264) {
         av_dict_set(&opts, "tune", "zerolatency", 0);
         av_dict_set(&opts, "crf", "26", 0);
         std::string p = "keyint=" + std::to_string(spec.gop) + ":min-keyint=" +
@@ -240,7 +335,8 @@ std::string StreamSpec::cacheName() const
 {
     return "clip-v" + std::to_string(GENERATOR_VERSION) + (codec == Codec::H264 ? "-h264-" : "-h265-") +
            std::to_string(width) + "x" + std::to_string(height) + "-" + std::to_string(fps) + "fps-" +
-           std::to_string(frames) + "f-g" + std::to_string(gop) + "-l" + std::to_string(lens) + ".vkclip";
+           std::to_string(frames) + "f-g" + std::to_string(gop) + "-l" + std::to_string(lens) +
+           (scene == Scene::Natural ? "-natural" : "") + ".vkclip";
 }
 
 StreamSpec streamSpec(int streamId, int lens, Codec codec)
@@ -258,7 +354,11 @@ StreamSpec streamSpec(int streamId, int lens, Codec codec)
         s.frames = 8;
         s.gop = 4;
         break;
-    case BENCH_STREAM_1080: s.width = 1920; s.height = 1080; break;
+    case BENCH_STREAM_1080:
+        s.width = 1920;
+        s.height = 1080;
+        s.scene = Scene::Natural;
+        break;
     default: s.streamId = 100; break; // sub stream
     }
     return s;
@@ -289,6 +389,8 @@ QString cacheDir()
 
 void drawFrame(const StreamSpec &spec, int index, AVFrame *f)
 {
+    if (spec.scene == Scene::Natural)
+        return drawNatural(spec, index, f);
     int w = spec.width, h = spec.height;
     int barsH = h * 2 / 3;
     for (int b = 0; b < 8; b++) {

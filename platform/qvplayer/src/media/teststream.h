@@ -18,8 +18,13 @@ enum class Codec { H264, H265 };
 
 enum {
     AOV_STREAM = 1,        // the always-on variant: one picture a second
-    BENCH_STREAM_1080 = 2, // a 1080p clip for the benchmark
+    BENCH_STREAM_1080 = 2, // a 1080p clip for the benchmark: a natural scene
 };
+
+// Bars: the flat test pattern every player shows. Natural: a textured scene that pans, with
+// moving objects and sensor grain, encoded as cameras do (CABAC, deblocking), so decoding it
+// costs what a camera's stream costs.
+enum class Scene { Bars, Natural };
 
 struct StreamSpec
 {
@@ -31,6 +36,7 @@ struct StreamSpec
     int fps = 25;
     int frames = 100;
     int gop = 50;
+    Scene scene = Scene::Bars;
     std::string cacheName() const;
 };
 
