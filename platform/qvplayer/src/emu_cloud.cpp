@@ -204,6 +204,8 @@ bool writeIcon(const QString &dir, const std::string &sn)
 struct PlayerRegistry
 {
     std::mutex mutex;
+    std::map<const QVPlayer *, uint64_t> generation; // tells a new player at a reused address apart
+    uint64_t nextGeneration = 0;
     std::map<QVPlayer *, std::string> serials;
     std::map<QVPlayer *, std::function<void(int)>> links;
 };
@@ -271,6 +273,19 @@ void registerPlayer(QVPlayer *p)
 {
     std::lock_guard<std::mutex> lock(players().mutex);
     players().serials[p] = "";
+    players().generation[p] = ++players().nextGeneration;
+}
+
+std::function<bool()> playerGuard(const QVPlayer *p)
+{
+    std::lock_guard<std::mutex> lock(players().mutex);
+    auto it = players().generation.find(p);
+    const uint64_t gen = it == players().generation.end() ? 0 : it->second;
+    return [p, gen] {
+        std::lock_guard<std::mutex> lock(players().mutex);
+        auto now = players().generation.find(p);
+        return gen != 0 && now != players().generation.end() && now->second == gen;
+    };
 }
 
 void unregisterPlayer(QVPlayer *p)
@@ -278,6 +293,7 @@ void unregisterPlayer(QVPlayer *p)
     std::lock_guard<std::mutex> lock(players().mutex);
     players().serials.erase(p);
     players().links.erase(p);
+    players().generation.erase(p);
 }
 
 void setPlayerSerial(QVPlayer *p, const std::string &sn)

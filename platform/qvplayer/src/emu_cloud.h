@@ -168,6 +168,9 @@ struct Hooks
 // Players alive, and the serial each is logged in to (for holding back removed records).
 void registerPlayer(QVPlayer *p);
 void unregisterPlayer(QVPlayer *p);
+// True while the player that was alive when this was made still is: answers for a destroyed
+// player are dropped, never delivered into freed memory.
+std::function<bool()> playerGuard(const QVPlayer *p);
 void setPlayerSerial(QVPlayer *p, const std::string &sn);
 bool serialInUse(const std::string &sn);
 // The second function of a player's standing login (cleared by logout and by a disconnect).

@@ -15,10 +15,10 @@ using namespace qvemu;
 
 namespace {
 
-std::function<void(Answer &)> playerReply(QVPlayerCallback cb)
+std::function<void(Answer &)> playerReply(const QVPlayer *p, QVPlayerCallback cb)
 {
-    return [cb](Answer &a) {
-        if (cb)
+    return [alive = playerGuard(p), cb](Answer &a) {
+        if (cb && alive())
             cb(a.map);
     };
 }
@@ -165,7 +165,9 @@ void QVPlayer::login(const char *data, QVPlayerCallback cb, QVPlayerIntCallback 
     }
     Cloud::get().call("player.login", "(" + serial + ",loginData=" + mask(d) + ")", Lane::Player, true,
                       [this, d] { return Cloud::get().playerLogin(this, d); },
-                      [this, cb, second](Answer &a) {
+                      [this, alive = playerGuard(this), cb, second](Answer &a) {
+                          if (!alive())
+                              return;
                           if (a.viaSecond) {
                               if (second)
                                   second(-1);
@@ -190,7 +192,7 @@ void QVPlayer::logout(QVPlayerCallback cb)
                 c->stopSession();
         };
         return a;
-    }, playerReply(cb));
+    }, playerReply(this, cb));
 }
 
 AovPlayer::AovPlayer(QVPlayer *player) : m_player(player) {}

@@ -61,8 +61,8 @@ void playerSearch(QVPlayer *p, const std::string &name, int year, int month, int
                 cJSON_AddItemToArray(arr, cJSON_CreateNumber(flag));
         }
         return playerResult(0, printed(arr));
-    }, [cb](Answer &a) {
-        if (cb)
+    }, [alive = playerGuard(p), cb](Answer &a) {
+        if (cb && alive())
             cb(a.map);
     });
 }

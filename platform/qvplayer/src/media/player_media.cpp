@@ -103,10 +103,10 @@ Answer result(int r)
     return a;
 }
 
-std::function<void(Answer &)> reply(QVPlayerCallback cb)
+std::function<void(Answer &)> reply(const QVPlayer *p, QVPlayerCallback cb)
 {
-    return [cb](Answer &a) {
-        if (cb)
+    return [alive = playerGuard(p), cb](Answer &a) {
+        if (cb && alive())
             cb(a.map);
     };
 }
@@ -184,7 +184,7 @@ void startStream(QVPlayer *p, StreamSession::Kind kind, int streamId, std::vecto
             c->label = label;
         };
         return a;
-    }, reply(cb));
+    }, reply(p, cb));
 }
 
 // A call on the running stream; "result" -1 when there is none (or not of the wanted kind).
@@ -200,7 +200,7 @@ void onSession(QVPlayer *p, const char *call, const std::string &args, bool hist
         if (!c->session || (historyOnly && c->kind != StreamSession::History))
             return result(NOT_READY);
         return result(fn(*c->session));
-    }, reply(cb));
+    }, reply(p, cb));
 }
 
 // Answers 0 and then runs `step` on the player's media state (outside the cloud lock).
@@ -214,7 +214,7 @@ void afterAnswer(QVPlayer *p, const char *call, std::function<void(MediaCore &)>
                 step(*c);
         };
         return a;
-    }, reply(cb));
+    }, reply(p, cb));
 }
 
 void stopStream(QVPlayer *p, const char *call, QVPlayerCallback cb)
@@ -290,7 +290,7 @@ void crop(QVPlayer *p, std::vector<std::string> paths, std::vector<int> lenses, 
             });
         };
         return a;
-    }, reply(cb));
+    }, reply(p, cb));
 }
 
 void stopCrop(QVPlayer *p, const char *call, QVPlayerCallback cb)
@@ -393,7 +393,7 @@ void QVPlayer::setmute(bool mute, QVPlayerCallback cb)
         std::lock_guard<std::mutex> lock(m_media->core->m);
         m_media->core->mute = mute;
     }
-    Cloud::get().call("player.setmute", mute ? "(1)" : "(0)", Lane::Player, true, [] { return result(0); }, reply(cb));
+    Cloud::get().call("player.setmute", mute ? "(1)" : "(0)", Lane::Player, true, [] { return result(0); }, reply(this, cb));
 }
 
 void QVPlayer::setaudiovolume(int volume)
@@ -411,7 +411,7 @@ void QVPlayer::startvoice(int mode, QVPlayerCallback cb)
 
 void QVPlayer::stopvoice(QVPlayerCallback cb)
 {
-    Cloud::get().call("player.stopvoice", "", Lane::Player, true, [] { return result(0); }, reply(cb));
+    Cloud::get().call("player.stopvoice", "", Lane::Player, true, [] { return result(0); }, reply(this, cb));
 }
 
 void QVPlayer::snapshot(const char *path, QVPlayerCallback cb)
@@ -569,7 +569,7 @@ void QVPlayer::crop_precent(QVPlayerCallback cb)
         Answer a = result(RESULT_OK);
         a.map["params"] = "{\"downloadpercent\":" + std::to_string(c->cropPercent.load()) + "}";
         return a;
-    }, reply(cb));
+    }, reply(this, cb));
 }
 
 void QVPlayer::stop_crop_history(QVPlayerCallback cb)
@@ -608,7 +608,7 @@ void AovPlayer::aov_start_dormant(int interval, QVPlayerCallback cb, QVPlayerInt
             wake = 1500; // the camera wakes first
     }
     Cloud::get().call("aov_start_dormant", "(" + serial + ",interval=" + std::to_string(interval) + ")",
-                      Lane::AovLogin, true, [p, data] { return Cloud::get().playerLogin(p, data); }, reply(cb), wake);
+                      Lane::AovLogin, true, [p, data] { return Cloud::get().playerLogin(p, data); }, reply(p, cb), wake);
 }
 
 void AovPlayer::aov_again_dormant()
