@@ -8,6 +8,7 @@
 #include "qvemu_control.h"
 #include "qvplayer.h"
 #include "QvplayerImage.h"
+#include "tile_bench_util.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,44 +18,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <sys/resource.h>
-
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+using namespace tilebench;
+
 namespace {
-
-double cpuSeconds()
-{
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
-
-void pump(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-}
-
-struct PaintCounter : QObject
-{
-    std::atomic<int> paints{0};
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            paints++;
-        return false;
-    }
-};
 
 void copyTree(const QString &from, const QString &to)
 {
