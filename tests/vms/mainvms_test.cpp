@@ -416,8 +416,9 @@ TEST_F(MainVmsTest, FrameTogglesSizeFullAreaAndTheMessageIcon)
     QTest::mouseClick(w.form()->messageBtn, Qt::LeftButton);
     EXPECT_TRUE(w.previewPage()->ismessageListWidgetShow());
     w.onBtnFunc(2);
+    EXPECT_FALSE(w.previewPage()->ismessageListWidgetShow()) << "leaving the preview page hides the grid's list";
     QTest::mouseClick(w.form()->messageBtn, Qt::LeftButton);
-    EXPECT_TRUE(w.previewPage()->ismessageListWidgetShow());
+    EXPECT_FALSE(w.previewPage()->ismessageListWidgetShow());
     EXPECT_FALSE(w.playbackPage()->ismessageListWidgetShow());
 }
 
