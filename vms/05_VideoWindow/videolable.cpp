@@ -302,10 +302,21 @@ void VideoLable::openglInitialCallback(int value)
         qDebug() << "paint errrrr";
 }
 
+// What both player states share: a login marked pending (the always-on wake) is over, the idle
+// timer of a low-power camera starts, and the sound follows the mute flag.
+void VideoLable::pictureArrived()
+{
+    qvPlayer->loginPending = 0;
+    toStart4GTimer();
+    aovPlayer->aov_again_dormant();
+    if (qvPlayer->mdevice.is_mute == 0) {
+        qDebug() << " is_mute" << qvPlayer->mdevice.is_mute;
+        qvPlayer->setmute(false, nullptr);
+    }
+}
+
 void VideoLable::showPlayerView()
 {
-    // A picture arrived: a login marked pending (the always-on wake) is over.
-    qvPlayer->loginPending = 0;
     mainImage->RegisterOpenGLStatusCallback([this](int value) { openglInitialCallback(value); });
     mainImage->setCurIndex(0);
     if (boundLensCount2()) {
@@ -320,18 +331,12 @@ void VideoLable::showPlayerView()
         mainImage->show();
         mainImage->activateWindow();
     });
-    toStart4GTimer();
-    aovPlayer->aov_again_dormant();
-    if (qvPlayer->mdevice.is_mute == 0) {
-        qDebug() << " is_mute" << qvPlayer->mdevice.is_mute;
-        qvPlayer->setmute(false, nullptr);
-    }
+    pictureArrived();
     paintMode = 0;
 }
 
 void VideoLable::showWidgetHwnd()
 {
-    qvPlayer->loginPending = 0;
     paintMode = 1;
     mainImage->setCurIndex(1);
     mainImage->show();
@@ -341,12 +346,7 @@ void VideoLable::showWidgetHwnd()
         insetImage->show();
         insetImage->activateWindow();
     }
-    toStart4GTimer();
-    aovPlayer->aov_again_dormant();
-    if (qvPlayer->mdevice.is_mute == 0) {
-        qDebug() << " is_mute" << qvPlayer->mdevice.is_mute;
-        qvPlayer->setmute(false, nullptr);
-    }
+    pictureArrived();
 }
 
 void VideoLable::qvplayerImageShowOrHide(bool show)

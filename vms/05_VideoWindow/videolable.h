@@ -194,6 +194,7 @@ private:
     void showInsetIfTwoLenses(bool activate);
     bool boundLensCount2() const;
     void playerStatusCallback(int status);
+    void pictureArrived();
     void openglInitialCallback(int value);
     void playerAovTimeCallback(int seconds);
     void activateMain();

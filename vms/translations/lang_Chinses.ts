@@ -711,4 +711,41 @@
             <translation>确定</translation>
         </message>
     </context>
+    <context>
+        <name>VideoLable</name>
+        <message>
+            <source>加载中</source>
+            <translation>加载中</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>加载失败</translation>
+        </message>
+        <message>
+            <source>视频已加密</source>
+            <translation>视频已加密</translation>
+        </message>
+        <message>
+            <source>录制失败</source>
+            <translation>录制失败</translation>
+        </message>
+        <message>
+            <source>录制成功</source>
+            <translation>录制成功</translation>
+        </message>
+        <message>
+            <source>视频已保存在</source>
+            <translation>视频已保存在</translation>
+        </message>
+        <message>
+            <source>窗口</source>
+            <translation>窗口</translation>
+        </message>
+        <message>
+            <source>为节省设备电量，即将进入休眠模式
+点击视频窗口可以继续播放</source>
+            <translation>为节省设备电量，即将进入休眠模式
+点击视频窗口可以继续播放</translation>
+        </message>
+    </context>
 </TS>

@@ -711,4 +711,41 @@
             <translation>Confirm</translation>
         </message>
     </context>
+    <context>
+        <name>VideoLable</name>
+        <message>
+            <source>加载中</source>
+            <translation>Loading</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>Loading Failed</translation>
+        </message>
+        <message>
+            <source>视频已加密</source>
+            <translation>Encrypted Video</translation>
+        </message>
+        <message>
+            <source>录制失败</source>
+            <translation>Recording failed</translation>
+        </message>
+        <message>
+            <source>录制成功</source>
+            <translation>Record successfully</translation>
+        </message>
+        <message>
+            <source>视频已保存在</source>
+            <translation>Video saved at </translation>
+        </message>
+        <message>
+            <source>窗口</source>
+            <translation>window</translation>
+        </message>
+        <message>
+            <source>为节省设备电量，即将进入休眠模式
+点击视频窗口可以继续播放</source>
+            <translation>For save the power of the device, it is about to enter the hibernation mode
+Click on the video window to continue playing</translation>
+        </message>
+    </context>
 </TS>

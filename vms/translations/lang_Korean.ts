@@ -711,4 +711,41 @@
             <translation type="unfinished">Confirm</translation>
         </message>
     </context>
+    <context>
+        <name>VideoLable</name>
+        <message>
+            <source>加载中</source>
+            <translation>로딩 중</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>로딩 실패</translation>
+        </message>
+        <message>
+            <source>视频已加密</source>
+            <translation>암호화된 영상</translation>
+        </message>
+        <message>
+            <source>录制失败</source>
+            <translation>녹화 실패</translation>
+        </message>
+        <message>
+            <source>录制成功</source>
+            <translation>녹화 성공</translation>
+        </message>
+        <message>
+            <source>视频已保存在</source>
+            <translation>영상 저장 위치: </translation>
+        </message>
+        <message>
+            <source>窗口</source>
+            <translation>창</translation>
+        </message>
+        <message>
+            <source>为节省设备电量，即将进入休眠模式
+点击视频窗口可以继续播放</source>
+            <translation>기기 전력을 절약하기 위해 곧 절전 모드로 전환됩니다
+영상 창을 클릭하면 계속 재생됩니다</translation>
+        </message>
+    </context>
 </TS>
