@@ -41,17 +41,12 @@ protected:
         qvemu::control().clearJournal();
     }
 
-    // The journal lines of calls named `name`, as "<name> <arguments>".
+    // The calls named `name` in the journal, as "<name> <arguments>".
     static std::vector<std::string> calls(const std::string &name)
     {
         std::vector<std::string> out;
-        const std::string key = " call " + name;
-        for (const std::string &line : qvemu::control().journal()) {
-            const size_t at = line.find(key);
-            const size_t end = at + key.size();
-            if (at != std::string::npos && (end == line.size() || line[end] == ' '))
-                out.push_back(line.substr(at + 6));
-        }
+        for (const std::string &line : SessionTest::calls(name))
+            out.push_back(line.substr(line.find(" call ") + 6));
         return out;
     }
 
