@@ -9,6 +9,7 @@
 #include "media/decoder.h"
 #include "media/framesink.h"
 #include "media/teststream.h"
+#include "tile_bench_util.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include <vector>
 
 using namespace qvemu::media;
+using namespace tilebench;
 
 namespace {
 
@@ -38,34 +40,6 @@ long rssKb(const char *field)
             return line.mid(static_cast<int>(strlen(field))).trimmed().split(' ').value(0).toLong();
     return 0;
 }
-
-double cpuSeconds()
-{
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
-
-void pump(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-}
-
-struct PaintCounter : QObject
-{
-    std::atomic<int> paints{0};
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            paints++;
-        return false;
-    }
-};
 
 // Microseconds per frame over `rounds` passes of the clip.
 template <typename PerPass>

@@ -775,4 +775,35 @@
 点击视频窗口可以继续播放</translation>
         </message>
     </context>
+    <context>
+        <name>videowindows</name>
+        <message>
+            <source>扬声器</source>
+            <translation>扬声器</translation>
+        </message>
+        <message>
+            <source>上一页</source>
+            <translation>上一页</translation>
+        </message>
+        <message>
+            <source>下一页</source>
+            <translation>下一页</translation>
+        </message>
+        <message>
+            <source>分屏</source>
+            <translation>分屏</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation>全屏</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation>退出全屏</translation>
+        </message>
+        <message>
+            <source>当前窗口过多,自动为您切换为标清</source>
+            <translation>当前窗口过多,自动为您切换为标清</translation>
+        </message>
+    </context>
 </TS>

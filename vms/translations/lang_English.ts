@@ -775,4 +775,35 @@
 Click on the video window to continue playing</translation>
         </message>
     </context>
+    <context>
+        <name>videowindows</name>
+        <message>
+            <source>扬声器</source>
+            <translation type="unfinished">Speaker</translation>
+        </message>
+        <message>
+            <source>上一页</source>
+            <translation type="unfinished">Previous page</translation>
+        </message>
+        <message>
+            <source>下一页</source>
+            <translation type="unfinished">Next page</translation>
+        </message>
+        <message>
+            <source>分屏</source>
+            <translation type="unfinished">Split screen</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation type="unfinished">Full screen</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation type="unfinished">Quit full screen</translation>
+        </message>
+        <message>
+            <source>当前窗口过多,自动为您切换为标清</source>
+            <translation type="unfinished">The Current Windows Is Too Many, Automatically Switch To Standard Definition.</translation>
+        </message>
+    </context>
 </TS>

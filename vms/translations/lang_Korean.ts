@@ -775,4 +775,35 @@
 영상 창을 클릭하면 계속 재생됩니다</translation>
         </message>
     </context>
+    <context>
+        <name>videowindows</name>
+        <message>
+            <source>扬声器</source>
+            <translation type="unfinished">스피커</translation>
+        </message>
+        <message>
+            <source>上一页</source>
+            <translation type="unfinished">이전 페이지</translation>
+        </message>
+        <message>
+            <source>下一页</source>
+            <translation type="unfinished">다음 페이지</translation>
+        </message>
+        <message>
+            <source>分屏</source>
+            <translation type="unfinished">화면 분할</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation type="unfinished">전체 화면</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation type="unfinished">전체 화면 종료</translation>
+        </message>
+        <message>
+            <source>当前窗口过多,自动为您切换为标清</source>
+            <translation type="unfinished">창이 너무 많아 표준 화질로 자동 전환합니다.</translation>
+        </message>
+    </context>
 </TS>

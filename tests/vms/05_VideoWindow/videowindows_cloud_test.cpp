@@ -161,14 +161,15 @@ TEST_F(GridCloudTest, TreeChoicesGoToTheSelectedTileAndAnOnlineDeviceRestartsIts
 
 TEST_F(GridCloudTest, IdleTimeoutClosesCloudTilesAndPlainSleepingCamerasOnly)
 {
+    ConfigInfo::GetInstance()->setConfigNoOperateBtn(true);
+    MainVms w;
     // GBAT2 sleeps with an always-on interval of an hour and stays.
     device_num_info_t saved;
     saved.setSerial("GBAT2");
     saved.fourthGen = 3600;
-    ConfigInfo::GetInstance()->getDeviceNumVec()->append(saved);
-    ConfigInfo::GetInstance()->setConfigNoOperateBtn(true);
-
-    MainVms w;
+    QVector<device_num_info_t> *records = ConfigInfo::GetInstance()->getDeviceNumVec();
+    ASSERT_NE(records, nullptr);
+    records->append(saved);
     videowindows *grid = w.previewPage()->previewArea();
     EXPECT_FALSE(grid->getVideoLabYunDeviceIsRun()) << "no camera yet";
     bind(grid, 0, record("GCAM1"));

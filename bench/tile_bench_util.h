@@ -1,0 +1,44 @@
+#pragma once
+// Pieces the tile benchmarks share: CPU time, running the event loop for a while, and counting
+// the paints a widget receives.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QThread>
+
+#include <sys/resource.h>
+
+#include <atomic>
+
+namespace tilebench {
+
+inline double cpuSeconds()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+inline void pump(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+struct PaintCounter : QObject
+{
+    std::atomic<int> paints{0};
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            paints++;
+        return false;
+    }
+};
+
+} // namespace tilebench
