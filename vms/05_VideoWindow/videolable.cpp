@@ -89,6 +89,7 @@ VideoLable::VideoLable(QWidget *parent)
     connect(this, &VideoLable::recResult, this, &VideoLable::recSuccess);
     connect(sleepTimer, &QTimer::timeout, this, &VideoLable::toCloseFourthGCamera);
     connectOverlays();
+    connectCommands();
     connectSession();
 
     installEventFilter(this);

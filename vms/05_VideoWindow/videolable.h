@@ -164,6 +164,41 @@ private slots:
     void recSuccess(int ret);
     void watchTowerPositionSave(char *str);
 
+    // ---- Commands of the overlays: pan-tilt, lens, digital zoom (videolable_ptz.cpp) and preset
+    // points (videolable_preset.cpp). Also read by the grid's commands.
+public:
+    bool getAovRealTime() const { return aovRealTime; }
+    void setAovRealTime(bool on) { aovRealTime = on; }
+    bool presetCaptureRunning() const { return presetCaptureBusy; }
+
+signals:
+    void snapPhotoSuccessSignal(QString path, int index);
+    void getIotDeviceDpInfoPTZSuccessSignal(QString path, int index);
+    void getAppOssTokenSuccessSignal(char const *text, int index);
+    void setPresetPointInfoFail();
+    void deletePresetPointInfoFail();
+
+public slots:
+    void videoWindowIOTPtzCtl(int code, QVPlayer *player);
+    void videoLabIotZmfCtl(int code);
+    void videoDigitalZoomCtl(int code);
+
+private:
+    void connectCommands();
+    // The first step of a mouse move: true when it moved the zoomed picture (no drag then).
+    bool moveZoomedPicture(QMouseEvent *event);
+    void collectPresetPoint();
+    void presetSnapped(QString path, int index);
+    void presetPositionRead(QString path, int index);
+    void presetUploaded(char const *text, int index);
+    void presetCaptureFailed();
+    void jumpToPreset(int position);
+    void deletePreset(int index);
+    void presetDeleteFailed();
+    void refreshPresetLists();
+    // Points taken out of the cache while the cloud has not confirmed their deletion.
+    QList<presetPointInfo> pendingPresetDeletes;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -51,6 +51,8 @@ QMimeData *VideoLable::dragMimeData() const
 
 void VideoLable::mouseMoveEvent(QMouseEvent *event)
 {
+    if (moveZoomedPicture(event))
+        return;
     if (doubleClicked || digitalZoomOn || !(event->buttons() & Qt::LeftButton))
         return;
     if (!IotItem::dragDistanceReached(pressPos, event->localPos().toPoint()))

@@ -7,6 +7,7 @@
 // (selection, audio, zoom, tool boxes, volume, event filter), videowindows_wiring.cpp (every
 // connection), videowindows_panel.cpp (alarm panel, page switches, idle close, diagnostics),
 // videowindows_commands.cpp (per-tile commands of the bars), videowindows_layout.* (page rules).
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QThread>
@@ -168,6 +169,18 @@ private slots:
 
 public slots:
     void vdBoxIsHide();
+
+    // ---- Per-tile commands (videowindows_commands.cpp) ----
+private:
+    // Which serials and channel a cloud command reads and writes.
+    struct CloudTarget
+    {
+        QByteArray read, write;
+        int channel = 0;
+    };
+    // The tile at `index` holding a cloud device, or null (logged) when there is none.
+    VideoLable *commandTile(int index) const;
+    static CloudTarget cloudTarget(VideoLable *tile);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

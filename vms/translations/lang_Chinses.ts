@@ -751,6 +751,30 @@
     <context>
         <name>videowindows</name>
         <message>
+            <source>抓拍成功</source>
+            <translation>抓拍成功</translation>
+        </message>
+        <message>
+            <source>抓拍失败</source>
+            <translation>抓拍失败</translation>
+        </message>
+        <message>
+            <source>图片已保存在</source>
+            <translation>图片已保存在</translation>
+        </message>
+        <message>
+            <source>录制成功</source>
+            <translation>录制成功</translation>
+        </message>
+        <message>
+            <source>录制失败</source>
+            <translation>录制失败</translation>
+        </message>
+        <message>
+            <source>视频已保存在</source>
+            <translation>视频已保存在</translation>
+        </message>
+        <message>
             <source>扬声器</source>
             <translation>扬声器</translation>
         </message>

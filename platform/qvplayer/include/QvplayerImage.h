@@ -45,6 +45,8 @@ public:
     // The picture on screen (for snapshots of what is shown and for tests).
     QImage currentImage() const;
     double zoomFactor() const;
+    // The part of the picture in view, as fractions of its width and height.
+    QRectF sourceRect() const;
     std::shared_ptr<qvemu::media::FrameSink> sink() const;
 
 protected:
@@ -54,7 +56,6 @@ protected:
 private:
     friend class qvemu::media::FrameSink;
     void present(const QImage &image, const QString &label, std::function<void()> painted);
-    QRectF sourceRect() const;
     void updateWanted();
 
     struct Private;

@@ -1,5 +1,6 @@
 #include "emu_cloud.h"
 
+#include "camera_view.h"
 #include "qvplayer.h"
 #include "emu_storage.h"
 #include "platform_log.h"
@@ -391,8 +392,16 @@ Cloud::Cloud()
     });
 }
 
+void Cloud::dpChanged(const QVMap *dp)
+{
+    for (const auto &e : dps)
+        if (&e.second == dp)
+            publishCameraView(e.first, *dp);
+}
+
 void Cloud::resetState()
 {
+    clearCameraViews();
     tokenEpoch.clear();
     qrs.clear();
     iotUp = true;
@@ -827,8 +836,10 @@ Answer Cloud::jumpPreset(const Creds &c, const std::string &sn, const std::strin
         const cJSON *idx = cJSON_GetObjectItemCaseSensitive(item, "idx");
         if (cJSON_IsNumber(idx) && std::to_string(idx->valueint) == idxText) {
             QVMap *dp = dpOf(sn, channel);
-            if (dp)
+            if (dp) {
                 (*dp)["2360330"] = print(cJSON_GetObjectItemCaseSensitive(item, "ptz"));
+                dpChanged(dp);
+            }
             return Answer();
         }
     }

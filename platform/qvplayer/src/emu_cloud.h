@@ -96,6 +96,8 @@ public:
     const FxChannel *channelAt(const std::string &nvrSn, int index) const;
     const QVCaps *caps(const std::string &sn) const;
     QVMap *dpOf(const std::string &sn, int channel); // the target of an NVR serial + channel
+    // A camera's data points were written: its picture follows (camera_view.h).
+    void dpChanged(const QVMap *dp);
     std::vector<const FxDevice *> devicesOf(int64_t userId) const;
     std::string statusOf(const std::string &sn) const;
     char *connectionReport() const;

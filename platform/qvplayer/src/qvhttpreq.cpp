@@ -2,6 +2,7 @@
 // through the cloud seam; synchronous lookups read the records under the right lock.
 #include "QVHttpReq.h"
 
+#include "camera_view.h"
 #include "emu_cloud.h"
 #include "platform_log.h"
 
@@ -577,6 +578,8 @@ void QVHttpReq::writeDp(const char *call, const char *sn, int channel, QVMap val
                      for (const auto &v : values)
                          if (!v.first.empty() && v.first.find_first_not_of("0123456789") == std::string::npos)
                              (*dp)[v.first] = v.second;
+                     moveOptics(dp, values);
+                     cloud().dpChanged(dp);
                      return code(OK);
                  }, codeReply(cb));
 }

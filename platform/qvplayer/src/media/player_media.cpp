@@ -159,7 +159,9 @@ void startStream(QVPlayer *p, StreamSession::Kind kind, int streamId, std::vecto
         Answer a = result(r);
         if (r != RESULT_OK)
             return a;
-        a.apply = [w, kind, streamId, lenses, start, end, label] {
+        const std::string bound = playerSerial(p);
+        const std::string viewKey = bound.substr(bound.find('/') + 1);
+        a.apply = [w, kind, streamId, lenses, start, end, label, viewKey] {
             auto c = w.lock();
             if (!c)
                 return;
@@ -170,6 +172,7 @@ void startStream(QVPlayer *p, StreamSession::Kind kind, int streamId, std::vecto
             o.start = start;
             o.end = end;
             o.label = label;
+            o.viewKey = viewKey;
             {
                 std::lock_guard<std::mutex> lock(c->m);
                 o.sinks = c->sinks;

@@ -1,5 +1,6 @@
 #include "stream_session.h"
 
+#include "camera_view.h"
 #include "platform_log.h"
 
 #include <QDateTime>
@@ -136,7 +137,10 @@ QImage StreamSession::snapshot(size_t lens)
     std::lock_guard<std::mutex> lock(m);
     if (lens >= lenses.size() || !lenses[lens].last)
         return QImage();
-    return toImage(lenses[lens].last.get());
+    QImage image = toImage(lenses[lens].last.get());
+    if (opt.kind != History)
+        applyCameraView(&image, cameraView(opt.viewKey));
+    return image;
 }
 
 bool StreamSession::startRecord(const std::vector<std::string> &paths)
@@ -270,6 +274,8 @@ void StreamSession::produce()
             l.rec.write(l.clip->packets[idx].get(), l.recFrames++);
         if (i < opt.sinks.size() && opt.sinks[i] && l.last) {
             QImage img = l.conv.convert(l.last.get(), opt.sinks[i]->wanted());
+            if (opt.kind != History)
+                applyCameraView(&img, cameraView(opt.viewKey));
             std::function<void()> painted;
             if (i == 0 && (first || say11)) {
                 auto a = alive;

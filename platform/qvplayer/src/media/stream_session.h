@@ -39,6 +39,7 @@ public:
         std::vector<std::shared_ptr<FrameSink>> sinks; // window per lens (may be fewer)
         int64_t start = 0, end = 0; // history, local wall-clock seconds
         std::string label;
+        std::string viewKey; // the camera whose optics shape live pictures (camera_view.h)
     };
 
     StreamSession(Options o, SessionEvents e);

@@ -1,0 +1,159 @@
+// The commands with the demo account: the pan-tilt camera turns and zooms its emulated picture,
+// a preset is captured and jumped to, flip and day/night are toggled, and a snapshot and a
+// ten-second recording are written and read back. With VELKOR_TILE_SCREENSHOTS set to a folder,
+// the tile is saved there before and after the moves.
+#include "../../platform/cloud_test_util.h"
+#include "../13_LoginPage/session_fixture.h"
+
+#include "05_VideoWindow/videocontrlbox.h"
+#include "05_VideoWindow/videodirectwgt.h"
+#include "05_VideoWindow/videolable.h"
+#include "05_VideoWindow/videowindows.h"
+#include "05_VideoWindow/videozoomfocuswgt.h"
+#include "05_VideoWindow/presetpointlist.h"
+#include "13_LoginPage/iotlogin.h"
+#include "config/configinfo.h"
+#include "qvplayer.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <cstring>
+
+using cloudtest::waitFor;
+
+namespace {
+
+class CommandDemoTest : public velkor::test::SessionTest
+{
+protected:
+    static void shoot(VideoLable *tile, const char *name)
+    {
+        QTest::qWait(200);
+        const QImage image = tile->grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        const QByteArray folder = qgetenv("VELKOR_TILE_SCREENSHOTS");
+        if (!folder.isEmpty())
+            EXPECT_TRUE(image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png")));
+    }
+    static QString dp(const char *sn, const char *id)
+    {
+        return QString::fromStdString(getQVHttpReqInterface()->getDeviceDpValueFromCache(sn, id));
+    }
+    // Seconds and video streams of an MP4 as libavformat reads it; -1 when it cannot be read.
+    static double mp4Seconds(const QString &path, int *videoStreams)
+    {
+        AVFormatContext *fc = nullptr;
+        if (avformat_open_input(&fc, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+            return -1;
+        double seconds = -1;
+        *videoStreams = 0;
+        if (avformat_find_stream_info(fc, nullptr) >= 0) {
+            for (unsigned i = 0; i < fc->nb_streams; i++)
+                *videoStreams += fc->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+            seconds = fc->duration > 0 ? fc->duration / double(AV_TIME_BASE) : -1;
+        }
+        avformat_close_input(&fc);
+        return seconds;
+    }
+};
+
+} // namespace
+
+TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
+{
+    QVHttpReq *http = getQVHttpReqInterface();
+    VideoLable::selectIndex = 0;
+    int code = 0;
+    http->login("US", "1", "demo@velkor.test", "Velkor-demo-2026", [&code](int c) { code = c; });
+    ASSERT_TRUE(waitFor([&] { return code != 0; }));
+    code = 0;
+    http->getAllDeviceList([&code](int c, const std::string &) { code = c; }, nullptr);
+    ASSERT_TRUE(waitFor([&] { return code != 0; }));
+    ConfigInfo *config = ConfigInfo::GetInstance();
+    config->setConfigAccount("demo@velkor.test");
+    account_info_t account;
+    account.account = "demo@velkor.test";
+    config->getAccountVec()->append(account);
+    QVDevice *camera = nullptr;
+    for (int i = 0; i < http->deviceNum[0]; ++i)
+        if (std::strcmp(http->deviceList[0][i].snNum, "EMUPTZ0001") == 0)
+            camera = &http->deviceList[0][i];
+    ASSERT_NE(camera, nullptr);
+    std::strcpy(camera->statusText, "online");
+
+    videowindows grid;
+    grid.resize(1280, 760);
+    grid.show();
+    VideoLable *tile = grid.getVideoLable(0);
+    tile->iotClickedPlay(reinterpret_cast<quintptr>(camera), 0, QString());
+    ASSERT_TRUE(waitFor([tile] { return tile->getPaintMode() >= 0 && !tile->getMainImage()->currentImage().isNull(); }, 8000));
+    shoot(tile, "ptz-1-start");
+    const QImage before = tile->getMainImage()->currentImage();
+
+    // Three seconds of the right-arrow key and two zoom-in presses.
+    VideoDirectWgt *pad = tile->getVideoDirectWgt();
+    for (int i = 0; i < 3; i++)
+        emit pad->ptzIotAction(1, tile->getQVPlayer());
+    emit pad->ptzIotAction(0, tile->getQVPlayer());
+    emit pad->ptzIotAction(3, tile->getQVPlayer());
+    emit pad->ptzIotAction(0, tile->getQVPlayer());
+    for (int i = 0; i < 2; i++)
+        emit tile->getVideoZoomFocusWgt()->zoomFocusAction(1);
+    emit tile->getVideoZoomFocusWgt()->zoomFocusAction(0);
+    ASSERT_TRUE(waitFor([] { return dp("EMUPTZ0001", "2360330") == "{\"p\":40,\"t\":15,\"v_id\":0}"; }))
+        << dp("EMUPTZ0001", "2360330").toStdString();
+    QTest::qWait(300);
+    shoot(tile, "ptz-2-moved");
+    // The picture turned: its colour bars no longer start at the left edge.
+    EXPECT_NE(tile->getMainImage()->currentImage().pixel(2, 2), before.pixel(2, 2));
+
+    // A preset here, a turn away, and the jump back.
+    ASSERT_TRUE(waitFor([tile] { return getIotUser()->getPresetPointInfoList(tile->getQVPlayer()) != nullptr; }));
+    const int presets = getIotUser()->getPresetPointInfoList(tile->getQVPlayer())->size();
+    emit tile->getVideoZoomFocusWgt()->collectPresetPointBtnPress();
+    ASSERT_TRUE(waitFor([tile] { return !tile->presetCaptureRunning(); }, 8000));
+    ASSERT_EQ(getIotUser()->getPresetPointInfoList(tile->getQVPlayer())->size(), presets + 1);
+    const int position = presets; // the new point's place in the list
+    emit pad->ptzIotAction(2, tile->getQVPlayer());
+    ASSERT_TRUE(waitFor([] { return dp("EMUPTZ0001", "2360330").startsWith("{\"p\":30"); }));
+    emit tile->getPresetPointVerticalList()->jumpPresetPointImage(position);
+    ASSERT_TRUE(waitFor([] { return dp("EMUPTZ0001", "2360330").contains("\"p\":40"); }))
+        << dp("EMUPTZ0001", "2360330").toStdString();
+
+    // Flip, and day/night from automatic through day to night.
+    VideoContrlBox *bar = tile->getVideoContrlBox();
+    emit bar->videoBoxCameraReversed(1);
+    ASSERT_TRUE(waitFor([] { return dp("EMUPTZ0001", "1114214") == "1"; }));
+    emit bar->videoBoxDayNightMode(1);
+    ASSERT_TRUE(waitFor([] { return dp("EMUPTZ0001", "1179761") == "1"; }));
+    emit bar->videoBoxDayNightMode(1);
+    ASSERT_TRUE(waitFor([] { return dp("EMUPTZ0001", "1179761") == "2"; }));
+    QTest::qWait(300);
+    shoot(tile, "ptz-3-flipped-night");
+
+    // A snapshot and a ten-second recording, read back.
+    const QString pictures = QDir::current().filePath("UserData/Picture");
+    const QString videos = QDir::current().filePath("UserData/Video");
+    config->setConfigPicPath(pictures);
+    config->setConfigVideoPath(videos);
+    emit bar->videoBoxPhotoing(1);
+    ASSERT_TRUE(waitFor([&] { return QDir(pictures).entryList(QDir::Files).size() == 1; }, 5000));
+    const QImage snap(QDir(pictures).filePath(QDir(pictures).entryList(QDir::Files).first()));
+    EXPECT_FALSE(snap.isNull());
+    emit bar->videoBoxRecording(1);
+    QTest::qWait(10000);
+    emit bar->videoBoxRecording(1);
+    ASSERT_TRUE(waitFor([&] { return QDir(videos).entryList({"*.mp4"}, QDir::Files).size() == 1; }, 5000));
+    int streams = 0;
+    const double seconds = mp4Seconds(QDir(videos).filePath(QDir(videos).entryList({"*.mp4"}, QDir::Files).first()), &streams);
+    EXPECT_EQ(streams, 1);
+    EXPECT_GE(seconds, 7.5) << "from the first key frame after the press";
+    EXPECT_LE(seconds, 10.5);
+}
