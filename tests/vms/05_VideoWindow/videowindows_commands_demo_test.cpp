@@ -39,8 +39,9 @@ protected:
         const QImage image = tile->grab().toImage();
         EXPECT_FALSE(image.isNull());
         const QByteArray folder = qgetenv("VELKOR_TILE_SCREENSHOTS");
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             EXPECT_TRUE(image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png")));
+        }
     }
     static QString dp(const char *sn, const char *id)
     {
