@@ -10,6 +10,7 @@
 #include "config/configinfo.h"
 #include "toolWidget/languagetranslator.h"
 #include "tree_fixture.h"
+#include "../13_LoginPage/demo_account.h"
 
 #include <map>
 
@@ -96,13 +97,7 @@ TEST_F(DeviceTreeTest, DemoAccountInBothTrees)
     report();
     for (const QString &sn : qAsConst(pictures))
         emit session->downloadItemIconSuccessSignal(sn);
-    const std::map<std::string, std::string> statuses = {
-        {"EMUPTZ0001", "online"},  {"EMUDUO0001", "online"},  {"EMUBAT0001", "dormancy"},
-        {"EMUAOV0001", "online"},  {"EMUOFF0001", "offline"}, {"EMUPWD0001", "online"},
-        {"EMUHUM0001", "online"},  {"EMUNOSD0001", "online"}, {"EMUBUSY0001", "online"},
-        {"EMUNVR0001", "online"}};
-    for (const auto &s : statuses)
-        http->update_device_status(s.first.c_str(), s.second.c_str());
+    velkor::test::reportDemoStatuses(http);
     settle();
     emit session->qvDeviceStatusChange();
     emit session->iotNvrFresh("EMUNVR0001");
@@ -114,7 +109,7 @@ TEST_F(DeviceTreeTest, DemoAccountInBothTrees)
         for (IotItem *row : rows->cameraRows()) {
             const auto *rec = reinterpret_cast<const QVDevice *>(static_cast<quintptr>(row->GetCameraId()));
             EXPECT_TRUE(QFileInfo(row->iconFile()).isFile()) << rec->snNum;
-            EXPECT_EQ(row->currentState(), cloudrows::stateFromStatus(statuses.at(rec->snNum).c_str())) << rec->snNum;
+            EXPECT_EQ(row->currentState(), cloudrows::stateFromStatus(velkor::test::demoStatuses().at(rec->snNum).c_str())) << rec->snNum;
         }
         EXPECT_EQ(rows->nvrRows()[0]->currentState(), IOTNvrItem::CAMERA_ONLINE);
         EXPECT_EQ(rows->nvrRows()[0]->channelRows().size(), 3);

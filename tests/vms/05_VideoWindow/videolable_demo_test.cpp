@@ -3,6 +3,7 @@
 // access password, paints a wrong password, plays after the right one, puts a battery camera to
 // sleep and wakes it. With VELKOR_TILE_SCREENSHOTS set to a folder, each state is saved there
 // as a picture (the floating overlays drawn in at their places).
+#include "../13_LoginPage/demo_account.h"
 #include "../13_LoginPage/session_fixture.h"
 #include "../../platform/cloud_test_util.h"
 
@@ -87,18 +88,8 @@ TEST_F(TileDemoTest, DemoAccountFromTheTreeToTheTiles)
     QVHttpReq *http = getQVHttpReqInterface();
     IOTLogin *session = getIotUser();
     VideoLable::selectIndex = 0;
-    int code = 0;
-    http->login("US", "1", "demo@velkor.test", "Velkor-demo-2026", [&code](int c) { code = c; });
-    ASSERT_TRUE(waitFor([&] { return code != 0; }));
-    ASSERT_EQ(code, 1001);
-    code = 0;
-    http->getAllDeviceList([&code](int c, const std::string &) { code = c; }, nullptr);
-    ASSERT_TRUE(waitFor([&] { return code != 0; }));
-    ConfigInfo *config = ConfigInfo::GetInstance();
-    config->setConfigAccount("demo@velkor.test");
-    account_info_t account;
-    account.account = "demo@velkor.test";
-    config->getAccountVec()->append(account);
+    ASSERT_NO_FATAL_FAILURE(velkor::test::signInDemoAccount(http));
+    velkor::test::useDemoLocalAccount();
 
     QWidget window;
     window.setStyleSheet("QWidget#grid { background: #15181D; }");
@@ -132,18 +123,12 @@ TEST_F(TileDemoTest, DemoAccountFromTheTreeToTheTiles)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     emit session->getIotDeviceListSuccess();
-    const std::map<std::string, std::string> statuses = {
-        {"EMUPTZ0001", "online"},  {"EMUDUO0001", "online"},  {"EMUBAT0001", "dormancy"},
-        {"EMUAOV0001", "online"},  {"EMUOFF0001", "offline"}, {"EMUPWD0001", "online"},
-        {"EMUHUM0001", "online"},  {"EMUNOSD0001", "online"}, {"EMUBUSY0001", "online"},
-        {"EMUNVR0001", "online"}};
-    for (const auto &s : statuses)
-        http->update_device_status(s.first.c_str(), s.second.c_str());
+    velkor::test::reportDemoStatuses(http);
     settle();
     emit session->qvDeviceStatusChange();
     settle();
     // The battery camera sleeps plainly here, so its box counts.
-    for (device_num_info_t &saved : *config->getDeviceNumVec())
+    for (device_num_info_t &saved : *ConfigInfo::GetInstance()->getDeviceNumVec())
         if (saved.serial() == "EMUBAT0001")
             saved.fourthGen = 0;
 

@@ -3,6 +3,7 @@
 // ten-second recording are written and read back. With VELKOR_TILE_SCREENSHOTS set to a folder,
 // the tile is saved there before and after the moves.
 #include "../../platform/cloud_test_util.h"
+#include "../13_LoginPage/demo_account.h"
 #include "../13_LoginPage/session_fixture.h"
 
 #include "05_VideoWindow/videocontrlbox.h"
@@ -71,17 +72,8 @@ TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
 {
     QVHttpReq *http = getQVHttpReqInterface();
     VideoLable::selectIndex = 0;
-    int code = 0;
-    http->login("US", "1", "demo@velkor.test", "Velkor-demo-2026", [&code](int c) { code = c; });
-    ASSERT_TRUE(waitFor([&] { return code != 0; }));
-    code = 0;
-    http->getAllDeviceList([&code](int c, const std::string &) { code = c; }, nullptr);
-    ASSERT_TRUE(waitFor([&] { return code != 0; }));
-    ConfigInfo *config = ConfigInfo::GetInstance();
-    config->setConfigAccount("demo@velkor.test");
-    account_info_t account;
-    account.account = "demo@velkor.test";
-    config->getAccountVec()->append(account);
+    ASSERT_NO_FATAL_FAILURE(velkor::test::signInDemoAccount(http));
+    velkor::test::useDemoLocalAccount();
     QVDevice *camera = nullptr;
     for (int i = 0; i < http->deviceNum[0]; ++i)
         if (std::strcmp(http->deviceList[0][i].snNum, "EMUPTZ0001") == 0)
@@ -142,6 +134,7 @@ TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
     // A snapshot and a ten-second recording, read back.
     const QString pictures = QDir::current().filePath("UserData/Picture");
     const QString videos = QDir::current().filePath("UserData/Video");
+    ConfigInfo *config = ConfigInfo::GetInstance();
     config->setConfigPicPath(pictures);
     config->setConfigVideoPath(videos);
     emit bar->videoBoxPhotoing(1);
