@@ -82,15 +82,9 @@ TEST_F(DeviceTreeTest, DemoAccountInBothTrees)
 {
     LanguageTranslator::GetInstance()->RealTimeSettingLanguage(1);
     qvemu::control().loadDemo();
-    int code = 0;
-    http->login("US", "1", "demo@velkor.test", "Velkor-demo-2026", [&code](int c) { code = c; });
-    ASSERT_TRUE(velkor::test::waitUntil([&] { return code != 0; }));
-    ASSERT_EQ(code, 1001);
     QStringList pictures;
-    code = 0;
-    http->getAllDeviceList([&code](int c, const std::string &) { code = c; },
-                           [&pictures](const char *sn) { pictures << QString::fromUtf8(sn); });
-    ASSERT_TRUE(velkor::test::waitUntil([&] { return code != 0; }));
+    ASSERT_NO_FATAL_FAILURE(velkor::test::signInDemoAccount(
+        http, [&pictures](const char *sn) { pictures << QString::fromUtf8(sn); }));
 
     DeviceTree live;
     pBDeviceTree playback;
