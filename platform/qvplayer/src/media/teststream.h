@@ -52,12 +52,12 @@ struct Clip
     int keyBefore(int index) const { return index - index % spec.gop; }
 };
 
-// The clip for a spec: from memory, else the disk cache, else encoded now (and cached).
+// The clip for a stream description: from memory, else the disk cache, else encoded now (and cached).
 std::shared_ptr<const Clip> loadClip(const StreamSpec &spec, std::string *error = nullptr);
 
 // Reference picture of frame `index` as the encoder saw it (RGB32).
 QImage referenceImage(const StreamSpec &spec, int index);
-// Draws frame `index` into a YUV420P frame of the spec's size.
+// Draws frame `index` into a YUV420P frame of the stream's size.
 void drawFrame(const StreamSpec &spec, int index, AVFrame *yuv);
 
 // The cache folder: $VELKOR_MEDIA_CACHE, else $XDG_CACHE_HOME/velkor/media, else
