@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,11 +29,7 @@ LoginPage::LoginPage(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(38, 78, 119, 127));
-    shadow->setBlurRadius(10);
-    m_panel->setGraphicsEffect(shadow);
+    velkor::addPanelShadow(m_panel, this);
 
     ConfigInfo *config = ConfigInfo::GetInstance();
     m_isAutoLogin = config->getConfigAutoLogin();

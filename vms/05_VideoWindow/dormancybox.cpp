@@ -47,7 +47,7 @@ DormancyBox::DormancyBox(QWidget *parent)
     horizontalLayout->addWidget(pushButton_11);
 
     overlaykit::makeFloating(this);
-    setStyleSheet(overlaykit::readSheet(QStringLiteral("./qss/dormancybox.qss")));
+    setStyleSheet(velkor::joinStyleSheets({QStringLiteral("./qss/dormancybox.qss")}));
 
     label_3->setFont(velkor::appFont(16));
     label_3->adjustSize();

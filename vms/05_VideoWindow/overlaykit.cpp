@@ -1,7 +1,5 @@
 #include "overlaykit.h"
 
-#include "toolWidget/qssmanager.h"
-
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -19,11 +17,6 @@ const char kIconButtonSheet[] =
 void makeFloating(QWidget *widget)
 {
     widget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-}
-
-QString readSheet(const QString &path)
-{
-    return QssManager().mergeQssFiles(path);
 }
 
 void setButtonIcon(QAbstractButton *button, const QString &icon)

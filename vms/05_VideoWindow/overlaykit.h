@@ -1,6 +1,6 @@
 #pragma once
-// Pieces every floating tile overlay shares: its window kind, its sheet file, its icon buttons
-// and the press-and-hold repeat of the pads.
+// Pieces every floating tile overlay shares: its window kind, its icon buttons and the
+// press-and-hold repeat of the pads.
 #include <QSize>
 #include <QString>
 
@@ -19,9 +19,6 @@ extern const char kIconButtonSheet[];
 
 // A small window of its own above the tile that never takes the keyboard focus.
 void makeFloating(QWidget *widget);
-
-// The whole text of a sheet file below the working directory; empty when it cannot be read.
-QString readSheet(const QString &path);
 
 // A flat icon button of a fixed size whose icon fills it; the icon's resource path is kept in
 // the "iconPath" property so the shown state can be read back.

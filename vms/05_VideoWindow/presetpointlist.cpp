@@ -80,7 +80,7 @@ void PresetPointListBase::setUpList(const QString &sheetPath, const QList<QLabel
                                     const QList<QWidget *> &watched)
 {
     overlaykit::makeFloating(this);
-    setStyleSheet(overlaykit::readSheet(sheetPath));
+    setStyleSheet(velkor::joinStyleSheets({sheetPath}));
     m_list = nullptr;
     m_group = new QButtonGroup(this);
     for (int i = 0; i < m_deleteButtons.size(); ++i) {
@@ -326,7 +326,7 @@ PresetPointImageWidget::PresetPointImageWidget(QWidget *parent)
         third = QSize(screen->geometry().width() / 3, screen->geometry().height() / 3);
     setFixedSize(third);
     m_label->setFixedSize(third);
-    setStyleSheet(overlaykit::readSheet(QStringLiteral("./qss/PresetPointImageWidget.qss")));
+    setStyleSheet(velkor::joinStyleSheets({QStringLiteral("./qss/PresetPointImageWidget.qss")}));
 }
 
 QPoint PresetPointImageWidget::placement(QPoint at, QRect rowRect, QSize popup, QSize screen)

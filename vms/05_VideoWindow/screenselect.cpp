@@ -1,6 +1,7 @@
 #include "screenselect.h"
 
 #include "05_VideoWindow/overlaykit.h"
+#include "toolWidget/widgetsheets.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -38,7 +39,7 @@ ScreenSelect::ScreenSelect(QWidget *parent, CHANNEL_TYPE initial, QString toggle
 
     hide();
     m_hidden = true;
-    setStyleSheet(overlaykit::readSheet(QStringLiteral("./qss/ScreenSelect.qss")));
+    setStyleSheet(velkor::joinStyleSheets({QStringLiteral("./qss/ScreenSelect.qss")}));
 }
 
 ScreenSelect::ScreenSelect(QWidget *parent)
@@ -46,7 +47,7 @@ ScreenSelect::ScreenSelect(QWidget *parent)
 {
     buildForm();
     hide();
-    setStyleSheet(overlaykit::readSheet(QStringLiteral("./qss/ScreenSelect.qss")));
+    setStyleSheet(velkor::joinStyleSheets({QStringLiteral("./qss/ScreenSelect.qss")}));
 }
 
 ScreenSelect::~ScreenSelect()

@@ -88,7 +88,7 @@ VideoContrlBox::VideoContrlBox(QWidget *parent)
     m_recordClock->setInterval(1000);
     connect(m_recordClock, &QTimer::timeout, this, &VideoContrlBox::updateTime);
 
-    setStyleSheet(overlaykit::readSheet(QStringLiteral("./qss/VideoContrlBox.qss")));
+    setStyleSheet(velkor::joinStyleSheets({QStringLiteral("./qss/VideoContrlBox.qss")}));
     connectBtnSignal();
 }
 

@@ -1,6 +1,7 @@
 #include "videodigitalzoomwgt.h"
 
 #include "05_VideoWindow/overlaykit.h"
+#include "toolWidget/widgetsheets.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -28,7 +29,7 @@ VideoDigitalZoomWgt::VideoDigitalZoomWgt(QWidget *parent)
     overlaykit::holdToRepeat(zoomInBtn, m_zoomInTimer, &m_repeatMs, [this] { zoomInPress(); }, {});
     overlaykit::holdToRepeat(zoomOutBtn, m_zoomOutTimer, &m_repeatMs, [this] { zoomOutPress(); }, {});
 
-    setStyleSheet(overlaykit::readSheet(QStringLiteral("./qss/VideoDigitalZoomWgt.qss")));
+    setStyleSheet(velkor::joinStyleSheets({QStringLiteral("./qss/VideoDigitalZoomWgt.qss")}));
 }
 
 VideoDigitalZoomWgt::~VideoDigitalZoomWgt() = default;

@@ -9,11 +9,11 @@
 #include "05_VideoWindow/videodirectwgt.h"
 #include "05_VideoWindow/videolable_layout.h"
 #include "05_VideoWindow/videozoomfocuswgt.h"
-#include "10_CameraSetting/customfont.h"
 #include "13_LoginPage/iotlogin.h"
 #include "config/configinfo.h"
 #include "toolWidget/custom_tip/customtip.h"
 #include "toolWidget/customstatebox.h"
+#include "toolWidget/widgetsheets.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -66,8 +66,7 @@ VideoLable::VideoLable(QWidget *parent)
 
     buildOverlays();
 
-    CustomFont::GetInstance()->getCurrentFont(&font);
-    font.setPixelSize(24);
+    font = velkor::appFont(24);
 
     inactivityTimer = new QTimer(this);
     inactivityTimer->setObjectName(QStringLiteral("inactivityTimer"));

@@ -1,13 +1,12 @@
 #include "videowindows.h"
 
 #include "02_PbDeviceTree/pbdetectpage.h"
-#include "05_VideoWindow/overlaykit.h"
 #include "05_VideoWindow/screenselect.h"
 #include "05_VideoWindow/videolable.h"
 #include "05_VideoWindow/videowindows_layout.h"
-#include "10_CameraSetting/customfont.h"
 #include "13_LoginPage/iotlogin.h"
 #include "config/configinfo.h"
+#include "toolWidget/widgetsheets.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -75,10 +74,7 @@ videowindows::videowindows(QWidget *parent)
     m_btnSplit->setToolTip(tr("分屏"));
     m_btnFull->setToolTip(tr("全屏"));
 
-    QFont font;
-    CustomFont::GetInstance()->getCurrentFont(&font);
-    font.setPixelSize(18);
-    m_pageLabel->setFont(font);
+    m_pageLabel->setFont(velkor::appFont(18));
 
     previewAllTimer = new QTimer(this);
     previewAllTimer->setSingleShot(true);
@@ -89,7 +85,7 @@ videowindows::videowindows(QWidget *parent)
 
     buildDiagnostics();
 
-    setStyleSheet(overlaykit::readSheet(QStringLiteral("./qss/videowindowsRoundFalse.qss")));
+    setStyleSheet(velkor::joinStyleSheets({QStringLiteral("./qss/videowindowsRoundFalse.qss")}));
 
     QList<QVPlayer *> players;
     for (VideoLable *tile : qAsConst(videoLabList))

@@ -1,6 +1,7 @@
 #include "videozoomfocuswgt.h"
 
 #include "05_VideoWindow/overlaykit.h"
+#include "toolWidget/widgetsheets.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -46,7 +47,7 @@ VideoZoomFocusWgt::VideoZoomFocusWgt(QWidget *parent)
     connect(collectPresetPointBtn, &QPushButton::clicked, this, &VideoZoomFocusWgt::collectPresetPointBtnPress);
     connect(watchTowerPositionBtn, &QPushButton::clicked, this, &VideoZoomFocusWgt::watchTowerPositionBtnPress);
 
-    setStyleSheet(overlaykit::readSheet(QStringLiteral("./qss/VideoZoomFocusWgt.qss")));
+    setStyleSheet(velkor::joinStyleSheets({QStringLiteral("./qss/VideoZoomFocusWgt.qss")}));
 }
 
 VideoZoomFocusWgt::~VideoZoomFocusWgt() = default;

@@ -1,6 +1,7 @@
 #include "customstatebox.h"
 
 #include "05_VideoWindow/overlaykit.h"
+#include "toolWidget/widgetsheets.h"
 #include "windoweventmanager.h"
 
 #include "qvplayer.h"
@@ -73,7 +74,7 @@ CustomStateBox::CustomStateBox(QWidget *parent)
     connect(pollTimer, &QTimer::timeout, this, &CustomStateBox::humidityOrTemperatureTimerout);
     connect(this, &CustomStateBox::humidityChanged, this, &CustomStateBox::humidityChangedVoid);
     connect(this, &CustomStateBox::temperatureChanged, this, &CustomStateBox::temperatureChangedVoid);
-    setStyleSheet(overlaykit::readSheet(QStringLiteral("./qss/CustomStateBox.qss")));
+    setStyleSheet(velkor::joinStyleSheets({QStringLiteral("./qss/CustomStateBox.qss")}));
 }
 
 CustomStateBox::~CustomStateBox() = default;
