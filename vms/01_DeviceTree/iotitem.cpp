@@ -3,7 +3,6 @@
 #include "01_DeviceTree/cloudrows.h"
 #include "01_DeviceTree/droppayload.h"
 #include "13_LoginPage/iotlogin.h"
-#include "config/configinfo.h"
 #include "toolWidget/widgetsheets.h"
 
 #include <QApplication>
@@ -12,7 +11,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -22,7 +20,6 @@
 #include <QSpacerItem>
 #include <QStyle>
 #include <QTimer>
-#include <QTransform>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,21 +27,20 @@ namespace {
 const char *const kRedDot = ":/image/ret_point.png";
 const char *const kGreenDot = ":/image/green_point.png";
 const char *const kYellowDot = ":/image/yellow_point.png";
+// The field holds at most 20 characters while the user types; names from the cloud are kept
+// whole (the tooltip shows them), so the limit applies only while editing.
 const int kNameLength = 20;
 
 } // namespace
 
 IotItem::IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent)
-    : QWidget(parent)
-    , m_record(reinterpret_cast<QVDevice *>(static_cast<quintptr>(deviceId)))
-    , m_deviceId(deviceId)
+    : CloudRowBase(deviceId, 118, parent)
     , m_nvrChannel(nvrChannel)
 {
     buildForm();
     setStyleSheet(velkor::joinStyleSheets({nvrChannel ? "./qss/iotItem_nvr.qss" : "./qss/IotItem.qss"}));
     qDebug() << "IotItem::IotItem" << (nvrChannel ? "true" : "false");
 
-    m_onlineReported = false;
     m_renamable = m_record && m_record->renameLock == 0 && m_record->renameLock2 == 0;
 
     m_nameLabel->setFrame(false);
@@ -66,10 +62,8 @@ IotItem::IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent)
         connect(session, &IOTLogin::qvDeviceStatusChange, this, &IotItem::qvDeviceStatusChange);
     }
     connect(session, &IOTLogin::qvDeviceDelete, this, &IotItem::deleteSelf);
-    connect(session, &IOTLogin::toChangeItemNameSingal, this, &IotItem::changeIotName);
     connect(session, &IOTLogin::qvDeviceStatusChangeToConnectting, this, &IotItem::qvDeviceStatusChangeToConnectting);
     connect(session, &IOTLogin::sendLabelQVCameraConnected, this, &IotItem::SetCameraStateConnected);
-    connect(session, &IOTLogin::downloadItemIconSuccessSignal, this, &IotItem::SetIconLabelPixmap);
     connect(m_funcButton0, &QPushButton::clicked, this, &IotItem::showCameraSetWgt);
     connect(m_renameBtn, &QPushButton::clicked, this, &IotItem::renameBtnClicked);
     connect(m_nameLabel, &QLineEdit::editingFinished, this, &IotItem::finishRename);
@@ -80,11 +74,7 @@ IotItem::IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent)
 
     new cloudrows::Spinner(m_funcButton1, this);
 
-    const QString folder = ConfigInfo::GetInstance()->getConfigDownloadIconPath();
-    m_iconFile = cloudrows::iconFilePath(folder, m_record ? m_record->iconUrl : nullptr);
-    showPicture();
-    // The field holds at most 20 characters while the user types; names from the cloud are
-    // kept whole (the tooltip shows them), so the limit applies only while editing.
+    loadPicture();
 }
 
 IotItem::~IotItem() = default;
@@ -199,38 +189,6 @@ void IotItem::setChannel(int channel, const QString &channelSerial)
 {
     m_channel = channel;
     m_channelSerial = channelSerial;
-}
-
-QString IotItem::GetNameLabelText() const
-{
-    return m_nameLabel->text();
-}
-
-void IotItem::fitName(const QString &text)
-{
-    m_name.show(text, width());
-}
-
-void IotItem::SetCameraName(const QString &name)
-{
-    fitName(QCoreApplication::translate("IotItem", name.toUtf8().constData()));
-}
-
-void IotItem::changeName()
-{
-    fitName(cloudrows::recordName(m_record));
-}
-
-void IotItem::changeName(unsigned long long)
-{
-    changeName();
-    m_nameLabel->setCursorPosition(0);
-}
-
-void IotItem::changeIotName(QVDevice *qvcamera, QString name)
-{
-    if (qvcamera && qvcamera == m_record)
-        m_name.showRenamed(name, width(), 118);
 }
 
 QString IotItem::stateText() const
@@ -413,27 +371,10 @@ void IotItem::qvDeviceStatusChangeToConnectting()
     SetCameraState(CAMERA_CONNECTING);
 }
 
-void IotItem::showPicture()
-{
-    m_iconLabel->setPixmap(QIcon(m_iconFile).pixmap(m_iconLabel->size()));
-}
-
-void IotItem::SetIconLabelPixmap(QString icon_path)
-{
-    if (!m_record || icon_path != QString::fromUtf8(m_record->snNum))
-        return;
-    showPicture();
-}
-
 void IotItem::showCameraSetWgt()
 {
     // The settings dialog of the device-settings pages opens here once it exists.
     qDebug() << "open camera setting widget" << m_deviceId << m_channelSerial << m_channel;
-}
-
-void IotItem::closeCameraWgt()
-{
-    qDebug() << "close camera setting widget";
 }
 
 void IotItem::deleteSelf(unsigned long long deviceId)

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "01_DeviceTree/cloudrows.h"
+#include "01_DeviceTree/cloudrowbase.h"
 #include "qv_records.h"
 
 class QHBoxLayout;
@@ -18,7 +18,7 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 
-class IotItem : public QWidget
+class IotItem : public CloudRowBase
 {
     Q_OBJECT
 public:
@@ -37,14 +37,11 @@ public:
     void setPreTree(bool liveTree);
     bool isPreTree() const { return m_liveTree; }
     void setIsIpc(bool flag);
-    void SetCameraName(const QString &name);
-    void changeName();
     void SetCameraState(int state);
     void SetCameraStateChoose(int code);
     void SetIcon(const QString &path);
     void SetScreenIcon();
     unsigned long long GetCameraId() const { return m_deviceId; }
-    QString GetNameLabelText() const;
     void SetRec(int) {}
     void setNameGrayStyleSheet() {}
     void InitFunc() {}
@@ -60,11 +57,8 @@ public:
     QString stateText() const;
     QString stateIconPath() const { return m_dotPath; }
     QString screenIconPath() const { return m_screenPath; }
-    QString fullName() const { return m_name.full(); }
-    QString iconFile() const { return m_iconFile; }
     bool isEditing() const { return m_editing; }
     bool isRenamable() const { return m_renamable; }
-    QLineEdit *nameField() const { return m_nameLabel; }
     QPushButton *renameButton() const { return m_renameBtn; }
     QPushButton *settingsButton() const { return m_funcButton0; }
     QLabel *spinner() const { return m_funcButton1; }
@@ -77,13 +71,9 @@ signals:
     void playBtnIotClicked(unsigned long long camera_id, int channelId, QString snNum);
 
 public slots:
-    void changeName(unsigned long long deviceId);
     void showCameraSetWgt();
-    void closeCameraWgt();
     void deleteSelf(unsigned long long deviceId);
-    void changeIotName(QVDevice *qvcamera, QString name);
     void renameBtnClicked();
-    void SetIconLabelPixmap(QString icon_path);
     void SetCameraStateConnected(QVDevice *qvcamera, int screenIndex, bool isPreTree, bool isConnect);
     void qvDeviceStatusChange();
     void qvDeviceStatusChangeToConnectting();
@@ -96,18 +86,13 @@ protected:
 
 private:
     void buildForm();
-    void fitName(const QString &text);
     void showStateDisplay(int state);
     void emitOnlineOnce();
     void finishRename();
-    void showPicture();
 
-    QVDevice *m_record = nullptr;
-    unsigned long long m_deviceId = 0;
     bool m_nvrChannel = false;
     int m_channel = 0;
     QString m_channelSerial;
-    cloudrows::NameField m_name;
     bool m_renamable = false;
     bool m_liveTree = false;
     int m_state = -1; // none yet: the first state always applies
@@ -118,15 +103,12 @@ private:
     int m_playbackTileNumber = 0;
     bool m_editing = false;
     QPoint m_pressPos;
-    QString m_iconFile;
     bool m_isIpc = false;
     QString m_dotPath;
     QString m_screenPath;
 
     QHBoxLayout *m_rowLayout = nullptr;
     QWidget *m_widget = nullptr;
-    QLabel *m_iconLabel = nullptr;
-    QLineEdit *m_nameLabel = nullptr;
     QPushButton *m_renameBtn = nullptr;
     QLabel *m_funcButton1 = nullptr;
     QPushButton *m_funcButton0 = nullptr;

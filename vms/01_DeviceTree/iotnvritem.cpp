@@ -3,7 +3,6 @@
 #include "01_DeviceTree/cloudrows.h"
 #include "01_DeviceTree/iotitem.h"
 #include "13_LoginPage/iotlogin.h"
-#include "config/configinfo.h"
 #include "toolWidget/labelwithicon.h"
 #include "toolWidget/widgetsheets.h"
 
@@ -12,14 +11,12 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QTimer>
-#include <QTransform>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -92,15 +89,11 @@ void IOTNvrItem::setDeleteWaitLimit(int ms)
 }
 
 IOTNvrItem::IOTNvrItem(unsigned long long deviceId, QWidget *parent)
-    : QWidget(parent)
-    , m_record(reinterpret_cast<QVDevice *>(static_cast<quintptr>(deviceId)))
-    , m_deviceId(deviceId)
+    : CloudRowBase(deviceId, 170, parent)
 {
     buildForm();
     itemList.append(this);
     setStyleSheet(velkor::joinStyleSheets({"./qss/IOTNvrItem.qss"}));
-    m_liveTree = false;
-    m_expanded = 1;
 
     // Header: name, picture, state.
     m_nameLabel->setFrame(false);
@@ -108,11 +101,8 @@ IOTNvrItem::IOTNvrItem(unsigned long long deviceId, QWidget *parent)
     m_nameLabel->setEnabled(false);
     m_nameLabel->setToolTip(m_nameLabel->text());
     m_nameLabel->setFont(velkor::appFont(20));
-    const QString folder = ConfigInfo::GetInstance()->getConfigDownloadIconPath();
-    m_iconFile = cloudrows::iconFilePath(folder, m_record ? m_record->iconUrl : nullptr);
-    showPicture();
+    loadPicture();
     IOTLogin *session = getIotUser();
-    connect(session, &IOTLogin::downloadItemIconSuccessSignal, this, &IOTNvrItem::SetIconLabelPixmap);
     SetCameraName(cloudrows::recordName(m_record));
     qDebug() << "qvcamera->status" << (m_record ? m_record->statusText : "");
     // A sleeping NVR shows low-power sleep from the start, as the status handler shows it later.
@@ -120,7 +110,6 @@ IOTNvrItem::IOTNvrItem(unsigned long long deviceId, QWidget *parent)
     connect(session, &IOTLogin::qvDeviceStatusChange, this, &IOTNvrItem::statusChanged);
     connect(session, &IOTLogin::qvDeviceStatusChangeToConnectting, this, &IOTNvrItem::connectingChanged);
     connect(m_funcButton0, &QPushButton::clicked, this, &IOTNvrItem::showCameraSetWgt);
-    connect(session, &IOTLogin::toChangeItemNameSingal, this, &IOTNvrItem::changeIotName);
     connect(session, &IOTLogin::updatelistToHideCamera, this, &IOTNvrItem::cameraItemHide);
 
     connect(m_displayButton, &QPushButton::clicked, this, &IOTNvrItem::toggleChannels);
@@ -218,38 +207,6 @@ void IOTNvrItem::buildForm()
     m_displayButton->setIconSize(QSize(28, 28));
     stateLine->addWidget(m_displayButton);
     lines->addLayout(stateLine);
-}
-
-QString IOTNvrItem::GetNameLabelText() const
-{
-    return m_nameLabel->text();
-}
-
-void IOTNvrItem::fitName(const QString &text)
-{
-    m_name.show(text, width());
-}
-
-void IOTNvrItem::SetCameraName(const QString &name)
-{
-    fitName(QCoreApplication::translate("IOTNvrItem", name.toUtf8().constData()));
-}
-
-void IOTNvrItem::changeName()
-{
-    fitName(cloudrows::recordName(m_record));
-}
-
-void IOTNvrItem::changeName(unsigned long long)
-{
-    changeName();
-    m_nameLabel->setCursorPosition(0);
-}
-
-void IOTNvrItem::changeIotName(QVDevice *qvcamera, QString name)
-{
-    if (qvcamera && qvcamera == m_record)
-        m_name.showRenamed(name, width(), 170);
 }
 
 void IOTNvrItem::SetCameraState(int s)
@@ -467,27 +424,10 @@ void IOTNvrItem::cameraItemHide()
         row->hide();
 }
 
-void IOTNvrItem::showPicture()
-{
-    m_iconLabel->setPixmap(QIcon(m_iconFile).pixmap(m_iconLabel->size()));
-}
-
-void IOTNvrItem::SetIconLabelPixmap(QString path)
-{
-    if (!m_record || path != QString::fromUtf8(m_record->snNum))
-        return;
-    showPicture();
-}
-
 void IOTNvrItem::showCameraSetWgt()
 {
     // The NVR settings window of the device-settings pages opens here once it exists.
     qDebug() << "open camera setting widget";
-}
-
-void IOTNvrItem::closeCameraWgt()
-{
-    qDebug() << "close camera setting widget";
 }
 
 void IOTNvrItem::deleteSelf(unsigned long long deviceId)

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "01_DeviceTree/cloudrows.h"
+#include "01_DeviceTree/cloudrowbase.h"
 #include "qv_records.h"
 
 class IotItem;
@@ -18,7 +18,7 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 
-class IOTNvrItem : public QWidget
+class IOTNvrItem : public CloudRowBase
 {
     Q_OBJECT
 public:
@@ -43,10 +43,7 @@ public:
     void setPreTree(bool liveTree) { m_liveTree = liveTree; }
     bool isPreTree() const { return m_liveTree; }
     unsigned long long getDeviceId() const { return m_deviceId; }
-    void SetCameraName(const QString &name);
     void SetCameraState(int state);
-    void changeName();
-    QString GetNameLabelText() const;
     void dealwithIOTNvrChange();
     void addIotItem(QVDevice *qvcamera);
     void getchanIndexSlot(QVDevice *qvcamera);
@@ -57,13 +54,10 @@ public:
     int lastRequestCount() const { return m_lastRequests; }
     int currentState() const { return m_state; }
     bool isExpanded() const { return m_expanded != 0; }
-    QString fullName() const { return m_name.full(); }
-    QString iconFile() const { return m_iconFile; }
     QString displayIconPath() const { return m_displayIcon; }
     const QList<IotItem *> &channelRows() const { return m_channelRows; }
     LabelWithIcon *stateLabel() const { return m_stateLabelView; }
     QPushButton *displayButton() const { return m_displayButton; }
-    QLineEdit *nameField() const { return m_nameLabel; }
     // Expands or collapses the channel list (the collapse button's click).
     void toggleChannels();
 
@@ -74,43 +68,31 @@ signals:
 
 public slots:
     void refreshItem(QString sn);
-    void changeName(unsigned long long deviceId);
     void deleteSelf(unsigned long long deviceId);
     void showCameraSetWgt();
-    void closeCameraWgt();
-    void changeIotName(QVDevice *qvcamera, QString name);
     void cameraItemHide();
-    void SetIconLabelPixmap(QString path);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildForm();
-    void fitName(const QString &text);
     void clearChannelRows();
     void statusChanged();
     void connectingChanged();
-    void showPicture();
 
-    QVDevice *m_record = nullptr;
-    unsigned long long m_deviceId = 0;
     bool m_liveTree = false;
     int m_expanded = 1;
     QList<IotItem *> m_channelRows;
     int m_pending = 0;
     int m_lastRequests = 0;
     int m_state = -1; // none yet: the first state always applies
-    cloudrows::NameField m_name;
-    QString m_iconFile;
     QString m_displayIcon;
     QTimer *m_deleteTimer = nullptr;
     int m_deleteWaitedMs = 0;
 
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_widget = nullptr;
-    QLabel *m_iconLabel = nullptr;
-    QLineEdit *m_nameLabel = nullptr;
     QLabel *m_funcButton1 = nullptr;
     QPushButton *m_funcButton0 = nullptr;
     LabelWithIcon *m_stateLabelView = nullptr;
