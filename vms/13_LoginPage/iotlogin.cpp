@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -31,7 +30,6 @@
 
 #include <cjson/cJSON.h>
 
-#include <cstring>
 
 namespace {
 
@@ -44,7 +42,6 @@ const char *const kEnabledLoginSheet =
     "border-style: none;}QPushButton#IOTLogin_loginBtn:hover{background-color:#FEC868}"
     "QPushButton#IOTLogin_loginBtn:pressed{background-color:#FEA403;}";
 
-const int kLoginTimeoutMs = 20000;
 const int kApiServerEntry = 6;
 const int kApiServerField = int(sizeof(QVHttpReq::apiServer));
 
@@ -278,7 +275,7 @@ QString IOTLogin::countryFileFor(int languageType)
 void IOTLogin::loadapp()
 {
     appTable = parseApps(readResource("./rc/app.txt"));
-    getQVHttpReqInterface()->brand = 39;
+    getQVHttpReqInterface()->brand = cloudlogic::kBrand;
 }
 
 QByteArray IOTLogin::apiServerEntry() const
@@ -294,12 +291,11 @@ void IOTLogin::loadserver()
 {
     serverList = parseServers(readResource("./rc/server.txt"));
     QVHttpReq *http = getQVHttpReqInterface();
-    std::memset(http->apiServer, 0, sizeof(http->apiServer));
     const QByteArray entry = apiServerEntry();
     if (entry.isEmpty())
         qWarning() << "apiServer: ./rc/server.txt has no usable entry" << kApiServerEntry
                    << "(entries:" << serverList.size() << "); logins are refused";
-    std::memcpy(http->apiServer, entry.constData(), size_t(entry.size()));
+    cloudlogic::copyField(http->apiServer, sizeof http->apiServer, entry, sizeof http->apiServer - 1);
     qDebug() << "apiServer" << http->apiServer << entry;
 }
 
@@ -353,13 +349,13 @@ void IOTLogin::updateLngType()
     static const char *const names[] = {"zh", "en", "ko", "cz"};
     const char *lang = (type >= 0 && type < 4) ? names[type] : "";
     getQVHttpReqInterface()->updateLanguageType(lang, [](int code) {
-        const QByteArray base = QFileInfo(QString::fromLatin1(__FILE__)).fileName().toLatin1();
+        const char *base = cloudlogic::sourceName(__FILE__);
         if (code == 1001)
-            kes_print_log(2, "qvsdk-jni", "[http] updateLngType => ok [%s:%d:%s]\n",
-                          base.constData(), __LINE__, "updateLngType");
+            kes_print_log(2, "qvsdk-jni", "[http] updateLngType => ok [%s:%d:%s]\n", base, __LINE__,
+                          "updateLngType");
         else
-            kes_print_log(4, "qvsdk-jni", "[http] updateLngType => failed(%d) [%s:%d:%s]\n", code,
-                          base.constData(), __LINE__, "updateLngType");
+            kes_print_log(4, "qvsdk-jni", "[http] updateLngType => failed(%d) [%s:%d:%s]\n", code, base,
+                          __LINE__, "updateLngType");
     });
 }
 

@@ -18,7 +18,6 @@
 namespace {
 
 const char *const kTag = "qvsdk-jni";
-const int kBrand = 39;
 const int kLoginTimeoutMs = 20000;
 const int kQrPollDelayMs = 500;
 const int kQrPage = 1;
@@ -163,7 +162,7 @@ void IOTLogin::userQVHttpRedirect()
 
     QPointer<IOTLogin> self(this);
     const QByteArray who = account;
-    getQVHttpReqInterface()->redirect(kBrand, apiServer.constData(), countryCode.constData(),
+    getQVHttpReqInterface()->redirect(cloudlogic::kBrand, apiServer.constData(), countryCode.constData(),
                                       phoneCode.constData(), account.constData(),
                                       [self, attempt, who](int code) {
         if (!answerTarget(self) || !self->isCurrentAttempt(attempt))
@@ -196,7 +195,7 @@ void IOTLogin::userQVHttpLogin()
         self->loginStatus = LoginLoggedIn;
         emit self->iotuserQVHttpLoginSuccess(QString());
         QVHttpReq *http = getQVHttpReqInterface();
-        const QByteArray iotServer(http->iotServer, int(strnlen(http->iotServer, sizeof http->iotServer)));
+        const QByteArray iotServer = cloudlogic::fieldText(http->iotServer, sizeof http->iotServer);
         if (!iotServer.isEmpty()) {
             ConfigInfo::GetInstance()->setIotServer(QString::fromUtf8(iotServer));
             self->loginIotServer();
@@ -231,7 +230,7 @@ void IOTLogin::userQVHttpToLogin(ResultCodeCallBack callback)
 
     QPointer<IOTLogin> self(this);
     const QByteArray who = account;
-    getQVHttpReqInterface()->redirect(kBrand, apiServer.constData(), countryCode.constData(),
+    getQVHttpReqInterface()->redirect(cloudlogic::kBrand, apiServer.constData(), countryCode.constData(),
                                       phoneCode.constData(), account.constData(),
                                       [self, attempt, who, callback](int code) {
         if (!answerTarget(self) || !self->isCurrentAttempt(attempt))
@@ -462,7 +461,7 @@ void IOTLogin::getQrCodeLoginInfoSuccessVoid(QString serverUrl, QString value)
     account = info.nickName;
     interactiveLogin = true;
     QPointer<IOTLogin> self(this);
-    getQVHttpReqInterface()->redirect(kBrand, serverUrl.toUtf8().constData(), info.countryCode.constData(),
+    getQVHttpReqInterface()->redirect(cloudlogic::kBrand, serverUrl.toUtf8().constData(), info.countryCode.constData(),
                                       info.phoneCode.constData(), info.userAccount.constData(),
                                       [self, attempt, info](int code) {
         if (!answerTarget(self) || !self->isCurrentAttempt(attempt))
