@@ -137,12 +137,6 @@ IOTLogin::IOTLogin(QWidget *parent)
     loginTimeoutTimer = new QTimer(this);
     loginTimeoutTimer->setSingleShot(true);
     loginTimeoutTimer->setTimerType(Qt::PreciseTimer);
-    connect(loginTimeoutTimer, &QTimer::timeout, this, [this] {
-        if (loginStatus != LoginLoggingIn)
-            return;
-        loginStatus = LoginIdle;
-        updateView();
-    });
     qrCodeTimer = new QTimer(this);
     qrCodeTimer->setSingleShot(true);
     connect(qrCodeTimer, &QTimer::timeout, this, [this] {

@@ -58,8 +58,12 @@ void IOTLogin::initLoginFlows()
     connect(this, &IOTLogin::getQrCodeLoginInfoSignal, this, &IOTLogin::getQrCodeLoginInfoVoid);
     connect(this, &IOTLogin::getQrCodeLoginInfoFailSignal, this, &IOTLogin::getQrCodeLoginInfoFailVoid);
     connect(this, &IOTLogin::getQrCodeLoginInfoSuccessSignal, this, &IOTLogin::getQrCodeLoginInfoSuccessVoid);
-    // A watchdog that gives up on a login also drops that login's late answers.
+    // A watchdog that gives up on a login shows the idle form and drops that login's late answers.
     connect(loginTimeoutTimer, &QTimer::timeout, this, [this] {
+        if (loginStatus == LoginLoggingIn) {
+            loginStatus = LoginIdle;
+            updateView();
+        }
         if (loginStatus == LoginIdle) {
             qWarning() << "login watchdog: login abandoned after" << kLoginTimeoutMs << "ms";
             abandonLoginAttempt();
