@@ -446,20 +446,26 @@ void IOTLogin::initUi()
         move(screen->availableGeometry().center() - rect().center());
 }
 
+account_info_t *IOTLogin::configuredAccountEntry() const
+{
+    ConfigInfo *config = ConfigInfo::GetInstance();
+    for (account_info_t &entry : *config->getAccountVec()) {
+        if (entry.account == config->getConfigAccount())
+            return &entry;
+    }
+    return nullptr;
+}
+
 void IOTLogin::forgetStoredCloudLogin()
 {
     ConfigInfo *config = ConfigInfo::GetInstance();
     config->setUserToken(QString());
     config->setIotServer(QString());
     config->setUserID(0);
-    QVector<account_info_t> *accounts = config->getAccountVec();
-    for (account_info_t &entry : *accounts) {
-        if (entry.account == config->getConfigAccount()) {
-            entry.userToken.clear();
-            entry.deviceNumVec.clear();
-            entry.userID = 0;
-            break;
-        }
+    if (account_info_t *entry = configuredAccountEntry()) {
+        entry->userToken.clear();
+        entry->deviceNumVec.clear();
+        entry->userID = 0;
     }
     config->getIsMessageShowSNList()->clear();
     config->wirteConfig();

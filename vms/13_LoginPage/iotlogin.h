@@ -439,6 +439,8 @@ private:
     void loadserver();
     void loadcountry();
     void applyLoginButtonRule();
+    // The configuration's entry of the configured account, or null.
+    account_info_t *configuredAccountEntry() const;
     void forgetStoredCloudLogin();
 
     // Login and account.

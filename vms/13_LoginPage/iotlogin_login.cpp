@@ -267,49 +267,34 @@ void IOTLogin::changeUserToken(QString text)
     Q_UNUSED(text);
     ConfigInfo *config = ConfigInfo::GetInstance();
     accountVec = config->getAccountVec();
-    QVHttpReq *http = getQVHttpReqInterface();
-    account_info_t *entry = nullptr;
-    for (account_info_t &a : *accountVec) {
-        if (a.account == config->getConfigAccount()) {
-            entry = &a;
-            break;
-        }
+    config->setConfigAutomaticLogin(automaticLogin);
+    if (loginStatus != LoginLoggedIn) {
+        forgetStoredCloudLogin();
+        return;
     }
-    if (getIotUser()->loginStatus == LoginLoggedIn) {
-        config->setUserAccount(QString::fromUtf8(http->account, int(strnlen(http->account, sizeof http->account))));
-        config->setConfigAutomaticLogin(automaticLogin);
-        requestDumpUploadOnce();
-        if (automaticLogin) {
-            const QString token = QString::fromUtf8(http->token, int(strnlen(http->token, sizeof http->token)));
-            const QByteArray cc(http->countryCode, int(strnlen(http->countryCode, sizeof http->countryCode)));
-            const QByteArray pc(http->phoneCode, int(strnlen(http->phoneCode, sizeof http->phoneCode)));
-            config->setUserToken(token);
-            config->setUserID(http->userId);
-            for (int i = 0; i < countryList.size(); ++i) {
-                if (countryList.at(i)->countryCode.toUtf8() == cc) {
-                    ui->IOTLogin_countrylist->setCurrentIndex(i);
-                    break;
-                }
-            }
-            bool ok = false;
-            const int phone = pc.toInt(&ok, 10);
-            config->setUserCountry(ok ? phone : -1);
-            if (entry) {
-                entry->userToken = token;
-                entry->userID = http->userId;
+    QVHttpReq *http = getQVHttpReqInterface();
+    account_info_t *entry = configuredAccountEntry();
+    config->setUserAccount(QString::fromUtf8(cloudlogic::fieldText(http->account, sizeof http->account)));
+    requestDumpUploadOnce();
+    if (automaticLogin) {
+        const QString token = QString::fromUtf8(cloudlogic::fieldText(http->token, sizeof http->token));
+        const QByteArray cc = cloudlogic::fieldText(http->countryCode, sizeof http->countryCode);
+        const QByteArray pc = cloudlogic::fieldText(http->phoneCode, sizeof http->phoneCode);
+        config->setUserToken(token);
+        config->setUserID(http->userId);
+        for (int i = 0; i < countryList.size(); ++i) {
+            if (countryList.at(i)->countryCode.toUtf8() == cc) {
+                ui->IOTLogin_countrylist->setCurrentIndex(i);
+                break;
             }
         }
-    } else {
-        config->setUserToken(QString());
-        config->setIotServer(QString());
-        config->setUserID(0);
-        config->setConfigAutomaticLogin(automaticLogin);
+        bool ok = false;
+        const int phone = pc.toInt(&ok, 10);
+        config->setUserCountry(ok ? phone : -1);
         if (entry) {
-            entry->userToken.clear();
-            entry->deviceNumVec.clear();
-            entry->userID = 0;
+            entry->userToken = token;
+            entry->userID = http->userId;
         }
-        config->getIsMessageShowSNList()->clear();
     }
     config->wirteConfig();
 }
