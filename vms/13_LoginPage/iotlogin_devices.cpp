@@ -144,12 +144,11 @@ void IOTLogin::updateList()
             self->retireVanishedDevices();
             self->updateListBusy = 0;
             emit self->userQVHttpGetDeviceListSuccessManual();
-        } else if (code == 1001) {
-            self->updateListBusy = 0;
-        } else {
-            self->updateListBusy = 0;
-            emit self->sigCallBackLoginResult(code, QString());
+            return;
         }
+        self->updateListBusy = 0;
+        if (code != 1001)
+            emit self->sigCallBackLoginResult(code, QString());
     }, [](const char *) {});
 }
 
