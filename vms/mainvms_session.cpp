@@ -4,8 +4,6 @@
 
 namespace velkor {
 
-const char *const kClientIdentity = "vms-velkor_mac-39-2.0.8.20260105";
-
 namespace {
 
 SessionCalls defaults()

@@ -2,6 +2,7 @@
 // What the main window and the login page ask of the cloud session beyond its signals: the
 // logout before quitting, the stored-token login and the client-update query. One table, so a
 // test can stand in for these long-running flows; the defaults call the session.
+#include "13_LoginPage/cloudlogic.h"
 #include "13_LoginPage/iotlogin.h"
 
 #include <functional>
@@ -22,7 +23,7 @@ SessionCalls &sessionCalls();
 // Puts the defaults back.
 void resetSessionCalls();
 
-// The client identity sent with the update query.
-extern const char *const kClientIdentity;
+// The client identity sent with the update query: the one the IoT login sends.
+using cloudlogic::kClientIdentity;
 
 } // namespace velkor

@@ -33,9 +33,11 @@ struct ClientObjects
     ~ClientObjects();
 };
 
+const int kStartCheckDelayMs = 5000;
+
 // Builds the hidden main window and login page and the network monitor, wires them, and after
 // loginDelayMs runs the start check and shows the cloud login window.
-std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs = 5000);
+std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs = kStartCheckDelayMs);
 
 // Starts a program detached with arguments; true when it started.
 using Launcher = std::function<bool(const QString &program, const QStringList &arguments)>;
@@ -44,7 +46,5 @@ using Launcher = std::function<bool(const QString &program, const QStringList &a
 // of this executable; returns the process's exit code.
 int finishRun(int exitCode, const Launcher &launch);
 int finishRun(int exitCode);
-
-const int kStartCheckDelayMs = 5000;
 
 } // namespace velkor

@@ -74,6 +74,11 @@ QByteArray trimBlanks(const QByteArray &text)
     return text.mid(begin, end - begin);
 }
 
+QByteArray fieldText(const char *field, size_t fieldSize)
+{
+    return field ? QByteArray(field, int(strnlen(field, fieldSize))) : QByteArray();
+}
+
 bool copyField(char *field, size_t fieldSize, const QByteArray &src, size_t maxChars)
 {
     if (!field || fieldSize == 0)

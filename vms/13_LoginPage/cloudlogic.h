@@ -29,6 +29,9 @@ CountryCodes splitCountryText(const QString &displayText);
 // Removes leading and trailing U+0020 only.
 QByteArray trimBlanks(const QByteArray &text);
 
+// The text of a fixed field: its bytes up to the first zero or the field's end.
+QByteArray fieldText(const char *field, size_t fieldSize);
+
 // Zero-fills a fixed text field and copies src when it has at most maxChars bytes (and fits
 // with its terminating zero); a longer text is refused, the field stays empty.
 bool copyField(char *field, size_t fieldSize, const QByteArray &src, size_t maxChars);
@@ -43,6 +46,9 @@ QByteArray iotLoginDocument(const QByteArray &iotServer, const QByteArray &authc
 
 // The client identity the platform knows this build by.
 extern const char *const kClientIdentity;
+
+// The brand number this client logs in and reports under.
+const int kBrand = 39;
 
 // QR code answer {"result":{"serverInfo":[...],"qrcode":"...","durationSecond":N}}.
 struct QrCodeInfo

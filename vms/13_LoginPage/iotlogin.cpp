@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -31,7 +30,6 @@
 
 #include <cjson/cJSON.h>
 
-#include <cstring>
 
 namespace {
 
@@ -44,7 +42,6 @@ const char *const kEnabledLoginSheet =
     "border-style: none;}QPushButton#IOTLogin_loginBtn:hover{background-color:#FEC868}"
     "QPushButton#IOTLogin_loginBtn:pressed{background-color:#FEA403;}";
 
-const int kLoginTimeoutMs = 20000;
 const int kApiServerEntry = 6;
 const int kApiServerField = int(sizeof(QVHttpReq::apiServer));
 
@@ -140,12 +137,6 @@ IOTLogin::IOTLogin(QWidget *parent)
     loginTimeoutTimer = new QTimer(this);
     loginTimeoutTimer->setSingleShot(true);
     loginTimeoutTimer->setTimerType(Qt::PreciseTimer);
-    connect(loginTimeoutTimer, &QTimer::timeout, this, [this] {
-        if (loginStatus != LoginLoggingIn)
-            return;
-        loginStatus = LoginIdle;
-        updateView();
-    });
     qrCodeTimer = new QTimer(this);
     qrCodeTimer->setSingleShot(true);
     connect(qrCodeTimer, &QTimer::timeout, this, [this] {
@@ -278,7 +269,7 @@ QString IOTLogin::countryFileFor(int languageType)
 void IOTLogin::loadapp()
 {
     appTable = parseApps(readResource("./rc/app.txt"));
-    getQVHttpReqInterface()->brand = 39;
+    getQVHttpReqInterface()->brand = cloudlogic::kBrand;
 }
 
 QByteArray IOTLogin::apiServerEntry() const
@@ -294,12 +285,11 @@ void IOTLogin::loadserver()
 {
     serverList = parseServers(readResource("./rc/server.txt"));
     QVHttpReq *http = getQVHttpReqInterface();
-    std::memset(http->apiServer, 0, sizeof(http->apiServer));
     const QByteArray entry = apiServerEntry();
     if (entry.isEmpty())
         qWarning() << "apiServer: ./rc/server.txt has no usable entry" << kApiServerEntry
                    << "(entries:" << serverList.size() << "); logins are refused";
-    std::memcpy(http->apiServer, entry.constData(), size_t(entry.size()));
+    cloudlogic::copyField(http->apiServer, sizeof http->apiServer, entry, sizeof http->apiServer - 1);
     qDebug() << "apiServer" << http->apiServer << entry;
 }
 
@@ -353,13 +343,13 @@ void IOTLogin::updateLngType()
     static const char *const names[] = {"zh", "en", "ko", "cz"};
     const char *lang = (type >= 0 && type < 4) ? names[type] : "";
     getQVHttpReqInterface()->updateLanguageType(lang, [](int code) {
-        const QByteArray base = QFileInfo(QString::fromLatin1(__FILE__)).fileName().toLatin1();
+        const char *base = cloudlogic::sourceName(__FILE__);
         if (code == 1001)
-            kes_print_log(2, "qvsdk-jni", "[http] updateLngType => ok [%s:%d:%s]\n",
-                          base.constData(), __LINE__, "updateLngType");
+            kes_print_log(2, "qvsdk-jni", "[http] updateLngType => ok [%s:%d:%s]\n", base, __LINE__,
+                          "updateLngType");
         else
-            kes_print_log(4, "qvsdk-jni", "[http] updateLngType => failed(%d) [%s:%d:%s]\n", code,
-                          base.constData(), __LINE__, "updateLngType");
+            kes_print_log(4, "qvsdk-jni", "[http] updateLngType => failed(%d) [%s:%d:%s]\n", code, base,
+                          __LINE__, "updateLngType");
     });
 }
 
@@ -456,20 +446,26 @@ void IOTLogin::initUi()
         move(screen->availableGeometry().center() - rect().center());
 }
 
+account_info_t *IOTLogin::configuredAccountEntry() const
+{
+    ConfigInfo *config = ConfigInfo::GetInstance();
+    for (account_info_t &entry : *config->getAccountVec()) {
+        if (entry.account == config->getConfigAccount())
+            return &entry;
+    }
+    return nullptr;
+}
+
 void IOTLogin::forgetStoredCloudLogin()
 {
     ConfigInfo *config = ConfigInfo::GetInstance();
     config->setUserToken(QString());
     config->setIotServer(QString());
     config->setUserID(0);
-    QVector<account_info_t> *accounts = config->getAccountVec();
-    for (account_info_t &entry : *accounts) {
-        if (entry.account == config->getConfigAccount()) {
-            entry.userToken.clear();
-            entry.deviceNumVec.clear();
-            entry.userID = 0;
-            break;
-        }
+    if (account_info_t *entry = configuredAccountEntry()) {
+        entry->userToken.clear();
+        entry->deviceNumVec.clear();
+        entry->userID = 0;
     }
     config->getIsMessageShowSNList()->clear();
     config->wirteConfig();

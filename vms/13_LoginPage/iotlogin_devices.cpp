@@ -37,11 +37,6 @@ void stopPollThread()
     }
 }
 
-QByteArray fieldText(const char *field, size_t size)
-{
-    return QByteArray(field, int(strnlen(field, size)));
-}
-
 // Calls fn for every used record of the thirteen lists, in list and slot order. The caller
 // holds the device-list lock.
 template <typename Fn>
@@ -149,12 +144,11 @@ void IOTLogin::updateList()
             self->retireVanishedDevices();
             self->updateListBusy = 0;
             emit self->userQVHttpGetDeviceListSuccessManual();
-        } else if (code == 1001) {
-            self->updateListBusy = 0;
-        } else {
-            self->updateListBusy = 0;
-            emit self->sigCallBackLoginResult(code, QString());
+            return;
         }
+        self->updateListBusy = 0;
+        if (code != 1001)
+            emit self->sigCallBackLoginResult(code, QString());
     }, [](const char *) {});
 }
 
@@ -257,10 +251,10 @@ void IOTLogin::sltCallbackUpdate(QString text)
         const int count = qBound(0, int(http->deviceNum[l]), int(QV_DEVICE_LIST_CAPACITY));
         for (int i = 0; i < count; ++i) {
             QVDevice &record = http->deviceList[l][i];
-            const QByteArray sn = fieldText(record.snNum, sizeof record.snNum);
+            const QByteArray sn = cloudlogic::fieldText(record.snNum, sizeof record.snNum);
             if (!sn.isEmpty() && !bytes.contains(sn))
                 continue;
-            const QByteArray status = fieldText(record.statusText, sizeof record.statusText);
+            const QByteArray status = cloudlogic::fieldText(record.statusText, sizeof record.statusText);
             if (status.isEmpty() || bytes.contains(status))
                 return;
             cloudlogic::copyField(record.statusText, sizeof record.statusText, "online", sizeof record.statusText - 1);
@@ -276,7 +270,7 @@ void IotSubThread::run()
     std::lock_guard<std::recursive_mutex> lock(http->deviceListMutex);
     forEachRecord(http, [](QVDevice &record) {
         if (record.deviceType == 3) {
-            const QByteArray sn = fieldText(record.snNum, sizeof record.snNum);
+            const QByteArray sn = cloudlogic::fieldText(record.snNum, sizeof record.snNum);
             qDebug() << "IotSubThread did" << sn;
             getIotPlayer()->iot_device_sub(sn.constData());
         }
@@ -312,7 +306,7 @@ bool IotDeviceThread::pollOnce()
         std::memset(&found, 0, sizeof found);
         if (!http->find_device_by_sn(device.first.constData(), &found))
             continue;
-        if (fieldText(found.statusText, sizeof found.statusText) != device.second) {
+        if (cloudlogic::fieldText(found.statusText, sizeof found.statusText) != device.second) {
             http->update_device_status(device.first.constData(), device.second.constData());
             changed = true;
         }

@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -24,7 +23,7 @@ const unsigned kMaxPushBytes = 256 * 1024;
 QByteArray sdkIotServer()
 {
     const QVHttpReq *http = getQVHttpReqInterface();
-    return QByteArray(http->iotServer, int(strnlen(http->iotServer, sizeof http->iotServer)));
+    return cloudlogic::fieldText(http->iotServer, sizeof http->iotServer);
 }
 
 } // namespace
@@ -106,8 +105,7 @@ void IOTLogin::startMqtt()
     QVHttpReq *http = getQVHttpReqInterface();
     {
         QMutexLocker lock(&mqttTopicMutex);
-        mqttSessionTopic = QByteArray(http->mqttInfo.topic2,
-                                      int(strnlen(http->mqttInfo.topic2, sizeof http->mqttInfo.topic2)));
+        mqttSessionTopic = cloudlogic::fieldText(http->mqttInfo.topic2, sizeof http->mqttInfo.topic2);
     }
     ++mqttEpoch;
     mqttBackoff.reset();

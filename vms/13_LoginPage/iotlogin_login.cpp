@@ -18,7 +18,6 @@
 namespace {
 
 const char *const kTag = "qvsdk-jni";
-const int kBrand = 39;
 const int kLoginTimeoutMs = 20000;
 const int kQrPollDelayMs = 500;
 const int kQrPage = 1;
@@ -59,8 +58,12 @@ void IOTLogin::initLoginFlows()
     connect(this, &IOTLogin::getQrCodeLoginInfoSignal, this, &IOTLogin::getQrCodeLoginInfoVoid);
     connect(this, &IOTLogin::getQrCodeLoginInfoFailSignal, this, &IOTLogin::getQrCodeLoginInfoFailVoid);
     connect(this, &IOTLogin::getQrCodeLoginInfoSuccessSignal, this, &IOTLogin::getQrCodeLoginInfoSuccessVoid);
-    // A watchdog that gives up on a login also drops that login's late answers.
+    // A watchdog that gives up on a login shows the idle form and drops that login's late answers.
     connect(loginTimeoutTimer, &QTimer::timeout, this, [this] {
+        if (loginStatus == LoginLoggingIn) {
+            loginStatus = LoginIdle;
+            updateView();
+        }
         if (loginStatus == LoginIdle) {
             qWarning() << "login watchdog: login abandoned after" << kLoginTimeoutMs << "ms";
             abandonLoginAttempt();
@@ -163,7 +166,7 @@ void IOTLogin::userQVHttpRedirect()
 
     QPointer<IOTLogin> self(this);
     const QByteArray who = account;
-    getQVHttpReqInterface()->redirect(kBrand, apiServer.constData(), countryCode.constData(),
+    getQVHttpReqInterface()->redirect(cloudlogic::kBrand, apiServer.constData(), countryCode.constData(),
                                       phoneCode.constData(), account.constData(),
                                       [self, attempt, who](int code) {
         if (!answerTarget(self) || !self->isCurrentAttempt(attempt))
@@ -196,7 +199,7 @@ void IOTLogin::userQVHttpLogin()
         self->loginStatus = LoginLoggedIn;
         emit self->iotuserQVHttpLoginSuccess(QString());
         QVHttpReq *http = getQVHttpReqInterface();
-        const QByteArray iotServer(http->iotServer, int(strnlen(http->iotServer, sizeof http->iotServer)));
+        const QByteArray iotServer = cloudlogic::fieldText(http->iotServer, sizeof http->iotServer);
         if (!iotServer.isEmpty()) {
             ConfigInfo::GetInstance()->setIotServer(QString::fromUtf8(iotServer));
             self->loginIotServer();
@@ -231,7 +234,7 @@ void IOTLogin::userQVHttpToLogin(ResultCodeCallBack callback)
 
     QPointer<IOTLogin> self(this);
     const QByteArray who = account;
-    getQVHttpReqInterface()->redirect(kBrand, apiServer.constData(), countryCode.constData(),
+    getQVHttpReqInterface()->redirect(cloudlogic::kBrand, apiServer.constData(), countryCode.constData(),
                                       phoneCode.constData(), account.constData(),
                                       [self, attempt, who, callback](int code) {
         if (!answerTarget(self) || !self->isCurrentAttempt(attempt))
@@ -264,49 +267,34 @@ void IOTLogin::changeUserToken(QString text)
     Q_UNUSED(text);
     ConfigInfo *config = ConfigInfo::GetInstance();
     accountVec = config->getAccountVec();
-    QVHttpReq *http = getQVHttpReqInterface();
-    account_info_t *entry = nullptr;
-    for (account_info_t &a : *accountVec) {
-        if (a.account == config->getConfigAccount()) {
-            entry = &a;
-            break;
-        }
+    config->setConfigAutomaticLogin(automaticLogin);
+    if (loginStatus != LoginLoggedIn) {
+        forgetStoredCloudLogin();
+        return;
     }
-    if (getIotUser()->loginStatus == LoginLoggedIn) {
-        config->setUserAccount(QString::fromUtf8(http->account, int(strnlen(http->account, sizeof http->account))));
-        config->setConfigAutomaticLogin(automaticLogin);
-        requestDumpUploadOnce();
-        if (automaticLogin) {
-            const QString token = QString::fromUtf8(http->token, int(strnlen(http->token, sizeof http->token)));
-            const QByteArray cc(http->countryCode, int(strnlen(http->countryCode, sizeof http->countryCode)));
-            const QByteArray pc(http->phoneCode, int(strnlen(http->phoneCode, sizeof http->phoneCode)));
-            config->setUserToken(token);
-            config->setUserID(http->userId);
-            for (int i = 0; i < countryList.size(); ++i) {
-                if (countryList.at(i)->countryCode.toUtf8() == cc) {
-                    ui->IOTLogin_countrylist->setCurrentIndex(i);
-                    break;
-                }
-            }
-            bool ok = false;
-            const int phone = pc.toInt(&ok, 10);
-            config->setUserCountry(ok ? phone : -1);
-            if (entry) {
-                entry->userToken = token;
-                entry->userID = http->userId;
+    QVHttpReq *http = getQVHttpReqInterface();
+    account_info_t *entry = configuredAccountEntry();
+    config->setUserAccount(QString::fromUtf8(cloudlogic::fieldText(http->account, sizeof http->account)));
+    requestDumpUploadOnce();
+    if (automaticLogin) {
+        const QString token = QString::fromUtf8(cloudlogic::fieldText(http->token, sizeof http->token));
+        const QByteArray cc = cloudlogic::fieldText(http->countryCode, sizeof http->countryCode);
+        const QByteArray pc = cloudlogic::fieldText(http->phoneCode, sizeof http->phoneCode);
+        config->setUserToken(token);
+        config->setUserID(http->userId);
+        for (int i = 0; i < countryList.size(); ++i) {
+            if (countryList.at(i)->countryCode.toUtf8() == cc) {
+                ui->IOTLogin_countrylist->setCurrentIndex(i);
+                break;
             }
         }
-    } else {
-        config->setUserToken(QString());
-        config->setIotServer(QString());
-        config->setUserID(0);
-        config->setConfigAutomaticLogin(automaticLogin);
+        bool ok = false;
+        const int phone = pc.toInt(&ok, 10);
+        config->setUserCountry(ok ? phone : -1);
         if (entry) {
-            entry->userToken.clear();
-            entry->deviceNumVec.clear();
-            entry->userID = 0;
+            entry->userToken = token;
+            entry->userID = http->userId;
         }
-        config->getIsMessageShowSNList()->clear();
     }
     config->wirteConfig();
 }
@@ -462,7 +450,7 @@ void IOTLogin::getQrCodeLoginInfoSuccessVoid(QString serverUrl, QString value)
     account = info.nickName;
     interactiveLogin = true;
     QPointer<IOTLogin> self(this);
-    getQVHttpReqInterface()->redirect(kBrand, serverUrl.toUtf8().constData(), info.countryCode.constData(),
+    getQVHttpReqInterface()->redirect(cloudlogic::kBrand, serverUrl.toUtf8().constData(), info.countryCode.constData(),
                                       info.phoneCode.constData(), info.userAccount.constData(),
                                       [self, attempt, info](int code) {
         if (!answerTarget(self) || !self->isCurrentAttempt(attempt))

@@ -36,7 +36,7 @@ void IOTLogin::getPresetPoint(QVPlayer *qvplayer)
         return;
     connect(this, &IOTLogin::downloadPressPointPointImageSignal, this, &IOTLogin::downloadPresetPointImage,
             Qt::UniqueConnection);
-    const QByteArray serial(qvplayer->mdevice.snNum, int(strnlen(qvplayer->mdevice.snNum, sizeof qvplayer->mdevice.snNum)));
+    const QByteArray serial = cloudlogic::fieldText(qvplayer->mdevice.snNum, sizeof qvplayer->mdevice.snNum);
     const int channel = qvplayer->channel;
     QPointer<IOTLogin> self(this);
     getQVHttpReqInterface()->getPresetPoint(qvplayer->mdevice.deviceId, channel,
