@@ -1,5 +1,6 @@
 #include "authlogin.h"
 
+#include "liveauth.h"
 #include "mainvms.h"
 #include "toolWidget/qssmanager.h"
 #include "toolWidget/widgetsheets.h"
@@ -110,10 +111,12 @@ void authLogin::confirm()
     m_password = m_input->text();
     const QByteArray utf8 = m_password.toUtf8();
     if (m_player) {
-        char *field = m_player->mdevice.devPassword;
-        const size_t n = qMin(size_t(utf8.size()), sizeof(m_player->mdevice.devPassword) - 1);
-        std::memset(field, 0, sizeof(m_player->mdevice.devPassword));
-        std::memcpy(field, utf8.constData(), n);
+        // A password that does not fit the device's field is refused, not cut into another one;
+        // the prompt stays open so it can be corrected.
+        if (!liveauth::setDevPassword(m_player->mdevice, utf8)) {
+            qWarning() << "authLogin: password too long," << utf8.size() << "bytes";
+            return;
+        }
         m_player->get_login_data(utf8.constData());
         if (m_year != 0)
             emit authSDLoginResult(m_player->sessionCount, m_device, m_player, m_year, m_month, m_day);

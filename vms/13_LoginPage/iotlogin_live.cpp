@@ -28,15 +28,6 @@ bool channelBranch(int category)
 }
 
 // Copies a password into a player's 100-byte field; a longer one is refused.
-bool setDevPassword(QVDevice &device, const QByteArray &password)
-{
-    if (password.size() >= int(sizeof device.devPassword))
-        return false;
-    std::memset(device.devPassword, 0, sizeof device.devPassword);
-    std::memcpy(device.devPassword, password.constData(), size_t(password.size()));
-    return true;
-}
-
 } // namespace
 
 void IOTLogin::connectPlayerRoads()
@@ -111,7 +102,7 @@ bool IOTLogin::prepareLoginData(QVPlayer *qvplayer)
         return false;
     const QByteArray saved = liveauth::savedPassword(ConfigInfo::GetInstance()->getDeviceNumVec(),
                                                      qvplayer->mdevice.snNum);
-    if (saved.isEmpty() || !setDevPassword(qvplayer->mdevice, saved))
+    if (saved.isEmpty() || !liveauth::setDevPassword(qvplayer->mdevice, saved))
         return false;
     qvplayer->get_login_data(qvplayer->mdevice.devPassword);
     return true;

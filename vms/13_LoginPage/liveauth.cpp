@@ -108,4 +108,13 @@ int liveMode(int streamId, bool alwaysOn)
     return alwaysOn ? streamId * 10000 + 1 : streamId;
 }
 
+bool setDevPassword(QVDevice &device, const QByteArray &password)
+{
+    if (password.size() >= int(sizeof device.devPassword))
+        return false;
+    std::memset(device.devPassword, 0, sizeof device.devPassword);
+    std::memcpy(device.devPassword, password.constData(), size_t(password.size()));
+    return true;
+}
+
 } // namespace liveauth

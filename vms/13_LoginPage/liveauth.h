@@ -30,6 +30,10 @@ bool savePassword(ConfigInfo *config, const char *sn, const char *nvrSn, const Q
 // enough to be looked at.
 int chooseStream(const QVMap &capMap, int current, bool *considered = nullptr);
 
+// Puts a password into the device's fixed password field; one that does not fit is refused
+// (false, field untouched) rather than cut into a different password.
+bool setDevPassword(QVDevice &device, const QByteArray &password);
+
 // "result" of a player answer; a missing entry reads as 0.
 int resultOf(const QVMap &answer);
 
