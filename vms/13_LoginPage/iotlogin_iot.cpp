@@ -109,6 +109,7 @@ void IOTLogin::startMqtt()
     }
     ++mqttEpoch;
     mqttBackoff.reset();
+    lastMqttReconnectDelay = 0; // no reconnect asked for on this login yet
     mqttConnectedSinceRequest.store(false);
     http->RegisterMqttOnMessageCallback(
         [this](mqtt_client_t *client, mqtt_message_t *message) { mqttOnMessage(client, message); });

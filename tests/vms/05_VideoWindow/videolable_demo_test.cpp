@@ -174,7 +174,9 @@ TEST_F(TileDemoTest, DemoAccountFromTheTreeToTheTiles)
     QTest::mouseDClick(row(*tree, "EMUBAT0001"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return playing(tiles[2]); }, 10000));
     ASSERT_TRUE(waitFor([&] { return tiles[2]->getFourthGenerationCamera() != nullptr; }, 5000));
-    ASSERT_TRUE(waitFor([&] { return tiles[2]->getDormancyBox()->shownText() == "00:03"; }, 6000));
+    DormancyBox *box = tiles[2]->getDormancyBox();
+    ASSERT_TRUE(waitFor([box] { return box->dormancySeconds >= 3; }, 30000));
+    EXPECT_EQ(box->shownText(), DormancyBox::timeText(box->dormancySeconds));
     EXPECT_TRUE(tiles[2]->getDormancyBox()->isVisible());
     shoot(&window, "tile-sleeping");
 

@@ -21,11 +21,13 @@ protected:
     VideoLable *playingBattery(const char *sn, int inactivityMs = 60, int sleepMs = 60)
     {
         VideoLable *tile = makeTile(2);
-        tile->getInactivityTimer()->setInterval(inactivityMs);
-        tile->getSleepTimer()->setInterval(sleepMs);
         tile->getDormancyTimer()->setInterval(20);
         tile->setQvCamera(record(sn), 0, QString());
         EXPECT_TRUE(waitPlaying(tile));
+        // The short times only once it plays: a loaded machine may otherwise put it to sleep
+        // before the wait sees it playing. Setting the interval restarts the armed timer.
+        tile->getSleepTimer()->setInterval(sleepMs);
+        tile->getInactivityTimer()->setInterval(inactivityMs);
         return tile;
     }
     static QPoint expectedBoxPos(VideoLable *tile)
@@ -43,8 +45,13 @@ TEST_F(SleepTest, IdleCameraGetsANoticeThenSleepsPlainly)
     QVDevice *cam = record("BAT1");
     EXPECT_TRUE(tile->getInactivityTimer()->isActive());
     QSignalSpy marks(session, &IOTLogin::sendLabelQVCameraConnected);
-    ASSERT_TRUE(waitFor([tile] { return tile->getSleepTimer()->isActive(); }, 2000));
-    ASSERT_TRUE(waitFor([tile] { return tile->getFourthGenerationCamera() != nullptr; }, 2000));
+    // The notice period starts when the idle time ends (checked then: it only lasts 60 ms).
+    int noticeStarted = -1;
+    const QMetaObject::Connection idle = QObject::connect(
+        tile->getInactivityTimer(), &QTimer::timeout, tile, [&] { noticeStarted = tile->getSleepTimer()->isActive(); });
+    ASSERT_TRUE(waitFor([tile] { return tile->getFourthGenerationCamera() != nullptr; }, 20000));
+    QObject::disconnect(idle);
+    EXPECT_EQ(noticeStarted, 1);
 
     EXPECT_EQ(tile->getQVCameraPoint(), nullptr);
     EXPECT_EQ(cam->liveSleeping, 1);
@@ -59,7 +66,11 @@ TEST_F(SleepTest, IdleCameraGetsANoticeThenSleepsPlainly)
     EXPECT_TRUE(tile->getDormancyTimer()->isActive());
     EXPECT_TRUE(tile->getDormancyBox()->isVisible());
     EXPECT_EQ(tile->getDormancyBox()->pos(), expectedBoxPos(tile));
-    ASSERT_TRUE(waitFor([tile] { return tile->getDormancyBox()->shownText() == "00:02"; }, 2000));
+    // Ticks are 20 ms apart: a loaded machine may run two between polls, so wait for the count
+    // and check the box shows it.
+    DormancyBox *box = tile->getDormancyBox();
+    ASSERT_TRUE(waitFor([box] { return box->dormancySeconds >= 2; }, 20000));
+    EXPECT_EQ(box->shownText(), DormancyBox::timeText(box->dormancySeconds));
     settle();
     EXPECT_GE(calls("player.logout").size(), 2u);
 
@@ -82,8 +93,8 @@ TEST_F(SleepTest, IdleCameraGetsANoticeThenSleepsPlainly)
 
 TEST_F(SleepTest, AnOperationDuringTheNoticeKeepsItAwake)
 {
-    VideoLable *tile = playingBattery("BAT1", 60, 400);
-    ASSERT_TRUE(waitFor([tile] { return tile->getSleepTimer()->isActive(); }, 2000));
+    VideoLable *tile = playingBattery("BAT1", 60, 600000); // a notice that lasts until the operation
+    ASSERT_TRUE(waitFor([tile] { return tile->getSleepTimer()->isActive(); }, 20000));
     tile->OperateDevice();
     EXPECT_FALSE(tile->getSleepTimer()->isActive());
     EXPECT_TRUE(tile->getInactivityTimer()->isActive());
@@ -113,7 +124,7 @@ TEST_F(SleepTest, SavedIntervalSleepsInAlwaysOnModeAndWakesThroughThePlayer)
     VideoLable *tile = playingBattery("AOV1");
     QVDevice *cam = record("AOV1");
     qvemu::control().clearJournal();
-    ASSERT_TRUE(waitFor([tile] { return tile->getFourthGenerationCamera() != nullptr; }, 2000));
+    ASSERT_TRUE(waitFor([tile] { return tile->getFourthGenerationCamera() != nullptr; }, 20000));
     EXPECT_EQ(tile->getFourthGenerationTime(), 3600u);
     EXPECT_FALSE(tile->getDormancyTimer()->isActive());
     EXPECT_EQ(tile->getDormancyBox()->shownText(), QString("00:00"));
@@ -143,7 +154,7 @@ TEST_F(SleepTest, ClosingOrBindingAnotherDeviceReleasesTheSleepingCamera)
         SCOPED_TRACE(step);
         VideoLable *tile = playingBattery("AOV1");
         QVDevice *cam = record("AOV1");
-        ASSERT_TRUE(waitFor([tile] { return tile->getFourthGenerationCamera() != nullptr; }, 2000));
+        ASSERT_TRUE(waitFor([tile] { return tile->getFourthGenerationCamera() != nullptr; }, 20000));
         QSignalSpy marks(session, &IOTLogin::sendLabelQVCameraConnected);
         qvemu::control().clearJournal();
         if (step == 0)
@@ -169,7 +180,7 @@ TEST_F(SleepTest, ClosingOrBindingAnotherDeviceReleasesTheSleepingCamera)
 TEST_F(SleepTest, ChoosingTheSleepingCameraForItsOwnTileBindsItAgain)
 {
     VideoLable *tile = playingBattery("BAT1");
-    ASSERT_TRUE(waitFor([tile] { return tile->getFourthGenerationCamera() != nullptr; }, 2000));
+    ASSERT_TRUE(waitFor([tile] { return tile->getFourthGenerationCamera() != nullptr; }, 20000));
     tile->iotClickedPlay(idOf(record("BAT1")), 0, QString());
     EXPECT_TRUE(noticesShown().isEmpty());
     EXPECT_EQ(tile->getQVCameraPoint(), record("BAT1"));

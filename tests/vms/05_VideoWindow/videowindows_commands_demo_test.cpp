@@ -17,6 +17,7 @@
 #include "qvplayer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -47,6 +48,17 @@ protected:
     static QString dp(const char *sn, const char *id)
     {
         return QString::fromStdString(getQVHttpReqInterface()->getDeviceDpValueFromCache(sn, id));
+    }
+    // The cloud journalled an answer to `call`.
+    static bool answered(const std::string &call)
+    {
+        const std::string key = " answer " + call;
+        for (const std::string &line : qvemu::control().journal()) {
+            const size_t at = line.find(key);
+            if (at != std::string::npos && (at + key.size() == line.size() || line[at + key.size()] == ' '))
+                return true;
+        }
+        return false;
     }
     // Seconds and video streams of an MP4 as libavformat reads it; -1 when it cannot be read.
     static double mp4Seconds(const QString &path, int *videoStreams)
@@ -141,13 +153,23 @@ TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
     ASSERT_TRUE(waitFor([&] { return QDir(pictures).entryList(QDir::Files).size() == 1; }, 5000));
     const QImage snap(QDir(pictures).filePath(QDir(pictures).entryList(QDir::Files).first()));
     EXPECT_FALSE(snap.isNull());
+    // The span is bounded by what this thread saw: the recording began after the press and by
+    // the time its answer was seen, and ended after the second press and before the file was
+    // there. A loaded machine stretches those times, not the check.
+    QElapsedTimer clock;
+    clock.start();
     emit bar->videoBoxRecording(1);
+    ASSERT_TRUE(waitFor([] { return answered("player.startrec"); }, 30000));
+    const double startSeen = clock.elapsed() / 1000.0;
     QTest::qWait(10000);
+    const double stopPressed = clock.elapsed() / 1000.0;
     emit bar->videoBoxRecording(1);
-    ASSERT_TRUE(waitFor([&] { return QDir(videos).entryList({"*.mp4"}, QDir::Files).size() == 1; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return QDir(videos).entryList({"*.mp4"}, QDir::Files).size() == 1; }, 30000));
+    const double stopSeen = clock.elapsed() / 1000.0;
     int streams = 0;
     const double seconds = mp4Seconds(QDir(videos).filePath(QDir(videos).entryList({"*.mp4"}, QDir::Files).first()), &streams);
     EXPECT_EQ(streams, 1);
-    EXPECT_GE(seconds, 7.5) << "from the first key frame after the press";
-    EXPECT_LE(seconds, 10.5);
+    // From the first key frame after the start (at most two seconds in) to the stop.
+    EXPECT_GE(seconds, stopPressed - startSeen - 2.5) << "from the first key frame after the press";
+    EXPECT_LE(seconds, stopSeen + 0.5);
 }

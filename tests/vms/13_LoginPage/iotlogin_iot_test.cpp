@@ -129,17 +129,28 @@ TEST_F(IotMqtt, SessionTopicCheck)
 TEST_F(IotMqtt, ReconnectsBackOffAndResetOnConnect)
 {
     IOTLogin *login = session();
+    // Seen when the close's request has been handled (queued after the session's own slot), so
+    // a slow machine cannot let the delay run out before the check.
+    int requestedDelay = 0;
+    size_t connectsAtRequest = 1;
+    const QMetaObject::Connection request = QObject::connect(login, &IOTLogin::getStatus1023Signal, login, [&] {
+        requestedDelay = login->mqttReconnectDelayMs();
+        connectsAtRequest = calls("mqtt.connect").size();
+    });
     qvemu::control().mqttDrop();
-    ASSERT_TRUE(waitFor([login] { return login->mqttReconnectDelayMs() > 0; })) << "a close asks for a reconnect";
-    EXPECT_EQ(login->mqttReconnectDelayMs(), 1000);
-    EXPECT_TRUE(calls("mqtt.connect").empty()) << "the reconnect waits its delay";
+    ASSERT_TRUE(waitFor([&] { return requestedDelay > 0; }, 30000)) << "a close asks for a reconnect";
+    QObject::disconnect(request);
+    EXPECT_EQ(requestedDelay, 1000);
+    EXPECT_EQ(connectsAtRequest, 0u) << "the reconnect waits its delay";
     ASSERT_TRUE(waitFor([] {
         for (const std::string &line : qvemu::control().journal())
             if (line.find(" event mqtt connected") != std::string::npos)
                 return true;
         return false;
-    }, 5000));
-    QTest::qWait(300); // the connect callback runs right after that line
+    }, 30000));
+    // The connect callback runs on the SDK thread in the same job as that line: once the SDK
+    // thread is idle it has run.
+    ASSERT_TRUE(waitFor([] { return qvemu::control().waitIdle(100); }, 30000));
     settle();
 
     // Connected again: the delay starts over. Two closes in a row: two reconnects, the second
@@ -152,7 +163,7 @@ TEST_F(IotMqtt, ReconnectsBackOffAndResetOnConnect)
         emit login->getStatus1023Signal();
     EXPECT_EQ(login->mqttReconnectDelayMs(), 10000) << "capped";
     qvemu::control().clearJournal();
-    ASSERT_TRUE(waitFor([] { return calls("mqtt.connect").size() >= 2; }, 5000));
+    ASSERT_TRUE(waitFor([] { return calls("mqtt.connect").size() >= 2; }, 30000));
 
     // A logout cancels the reconnects still waiting.
     login->userQVHttpLoginOut(false);

@@ -148,6 +148,7 @@ bool StreamSession::startRecord(const std::vector<std::string> &paths)
     std::lock_guard<std::mutex> lock(m);
     if (paths.size() < lenses.size())
         return false;
+    skipMissed(Clock::now()); // the file starts with the camera's present, not a late backlog
     for (size_t i = 0; i < lenses.size(); i++) {
         Lens &l = lenses[i];
         std::string err;
@@ -166,6 +167,7 @@ bool StreamSession::startRecord(const std::vector<std::string> &paths)
 bool StreamSession::stopRecord()
 {
     std::lock_guard<std::mutex> lock(m);
+    skipMissed(Clock::now()); // the pictures a late thread still owes the file
     bool ok = true, any = false;
     for (Lens &l : lenses) {
         if (!l.rec.isOpen())
@@ -192,8 +194,8 @@ void StreamSession::run()
             opt.end = opt.start - opt.start % 86400 + 86399; // to the end of that day
         recFrame = opt.start * fps;
     }
-    Clock::time_point next = Clock::now();
     std::unique_lock<std::mutex> lock(m);
+    next = Clock::now();
     while (!stopping) {
         bool due = !paused && !ended && Clock::now() >= next;
         if (!due && !stepOnce && seekTo < 0 && newStream == 0) {
@@ -234,9 +236,36 @@ void StreamSession::run()
         lock.lock();
         double interval = 1.0 / fps / (stepping ? 1.0 : speed);
         next += std::chrono::microseconds(static_cast<int64_t>(interval * 1e6));
-        if (Clock::now() - next > std::chrono::seconds(1))
-            next = Clock::now(); // fell far behind (a slow machine): do not race to catch up
+        if (Clock::now() - next > std::chrono::seconds(1)) {
+            // Fell far behind (a slow machine): do not race to show the late pictures.
+            skipMissed(Clock::now());
+            next = Clock::now();
+        }
     }
+}
+
+// With the lock held. A live camera keeps sending while this thread is late: the pictures
+// due before `now` are passed over unshown, but a recording still gets every one of them, so
+// it spans the time it was on.
+void StreamSession::skipMissed(Clock::time_point now)
+{
+    if (opt.kind == History || paused || lenses.empty() || !lenses[0].clip)
+        return;
+    const auto interval = std::chrono::microseconds(static_cast<int64_t>(1e6 / lenses[0].clip->spec.fps / speed));
+    if (interval.count() <= 0 || now <= next)
+        return;
+    const int64_t missed = (now - next) / interval;
+    if (missed <= 0)
+        return;
+    for (Lens &l : lenses) {
+        if (!l.rec.isOpen())
+            continue;
+        const int64_t n = static_cast<int64_t>(l.clip->packets.size());
+        for (int64_t f = recFrame; f < recFrame + missed; f++)
+            l.rec.write(l.clip->packets[f % n].get(), l.recFrames++);
+    }
+    recFrame += missed;
+    next += missed * interval;
 }
 
 // Runs on the session thread with the lock held.

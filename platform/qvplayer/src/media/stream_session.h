@@ -9,6 +9,7 @@
 #include "teststream.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -72,6 +73,7 @@ private:
     void run();
     bool load(int streamId);
     void produce();
+    void skipMissed(std::chrono::steady_clock::time_point now);
 
     Options opt;
     SessionEvents ev;
@@ -85,6 +87,7 @@ private:
     int64_t recFrame = 0; // position in frames: recorded seconds x fps (history) or since start
     int64_t lastSecond = -1;
     bool firstFrame = true, ended = false;
+    std::chrono::steady_clock::time_point next = std::chrono::steady_clock::now(); // the next picture is due
     std::vector<Lens> lenses;
     std::vector<std::function<void()>> pending; // events of the picture just produced
     std::thread worker;
