@@ -289,6 +289,23 @@ std::function<bool()> playerGuard(const QVPlayer *p)
     };
 }
 
+std::function<void(Answer &)> playerReply(const QVPlayer *p, std::function<void(QVMap)> cb)
+{
+    return [alive = playerGuard(p), cb = std::move(cb)](Answer &a) {
+        if (cb && alive())
+            cb(a.map);
+    };
+}
+
+Answer playerResult(int result, const std::string &params)
+{
+    Answer a;
+    a.map["result"] = std::to_string(result);
+    if (!params.empty())
+        a.map["params"] = params;
+    return a;
+}
+
 void unregisterPlayer(QVPlayer *p)
 {
     std::lock_guard<std::mutex> lock(players().mutex);
@@ -497,12 +514,10 @@ void Cloud::call(const std::string &name, const std::string &args, Lane lane, bo
         {
             std::lock_guard<std::recursive_mutex> lock(m);
             if (faulted) {
+                if (playerAnswer)
+                    a = playerResult(fault.code, fault.text);
                 a.code = fault.code;
                 a.text = fault.text;
-                if (playerAnswer)
-                    a.map["result"] = std::to_string(fault.code);
-                if (playerAnswer && !fault.text.empty())
-                    a.map["params"] = fault.text;
             } else if (model) {
                 a = model();
             }
@@ -848,8 +863,7 @@ Answer Cloud::jumpPreset(const Creds &c, const std::string &sn, const std::strin
 
 Answer Cloud::playerLogin(QVPlayer *player, const std::string &loginData)
 {
-    Answer a;
-    a.map["result"] = "-1";
+    Answer a = playerResult(-1);
     Json doc(cJSON_ParseWithLength(loginData.data(), loginData.size()));
     const cJSON *sn = doc ? cJSON_GetObjectItemCaseSensitive(doc.get(), "sn") : nullptr;
     const cJSON *digest = doc ? cJSON_GetObjectItemCaseSensitive(doc.get(), "digest") : nullptr;
@@ -868,18 +882,13 @@ Answer Cloud::playerLogin(QVPlayer *player, const std::string &loginData)
     if (!dev && !ch)
         return a;
     std::string status = statusOf(serial);
-    if (status != "online" && status != "dormancy") {
-        a.map["result"] = "-2";
-        return a;
-    }
+    if (status != "online" && status != "dormancy")
+        return playerResult(-2);
     const std::string &pwd = dev ? dev->password : nvr->password;
-    if (!pwd.empty() && digest->valuestring != hexDigest(serial + ":" + pwd, 64)) {
-        a.map["result"] = "-18";
-        return a;
-    }
+    if (!pwd.empty() && digest->valuestring != hexDigest(serial + ":" + pwd, 64))
+        return playerResult(-18);
     setPlayerSerial(player, nvr ? nvr->serial + "/" + serial : serial);
-    a.map["result"] = "0";
-    return a;
+    return playerResult(0);
 }
 
 const FxDevice *Cloud::device(const std::string &sn) const

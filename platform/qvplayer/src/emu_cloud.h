@@ -173,6 +173,10 @@ void unregisterPlayer(QVPlayer *p);
 // True while the player that was alive when this was made still is: answers for a destroyed
 // player are dropped, never delivered into freed memory.
 std::function<bool()> playerGuard(const QVPlayer *p);
+// A player call's answer function: hands the answer map to cb unless the player is gone.
+std::function<void(Answer &)> playerReply(const QVPlayer *p, std::function<void(QVMap)> cb);
+// A player answer: "result", and "params" when given.
+Answer playerResult(int result, const std::string &params = std::string());
 void setPlayerSerial(QVPlayer *p, const std::string &sn);
 bool serialInUse(const std::string &sn);
 // The second function of a player's standing login (cleared by logout and by a disconnect).

@@ -15,21 +15,6 @@ using namespace qvemu;
 
 namespace {
 
-std::function<void(Answer &)> playerReply(const QVPlayer *p, QVPlayerCallback cb)
-{
-    return [alive = playerGuard(p), cb](Answer &a) {
-        if (cb && alive())
-            cb(a.map);
-    };
-}
-
-Answer result(int r)
-{
-    Answer a;
-    a.map["result"] = std::to_string(r);
-    return a;
-}
-
 enum { MAX_DOC = 64 * 1024, WAKE_MS = 1500 };
 
 } // namespace
@@ -81,7 +66,7 @@ int QVPlayer::iot_login(const char *doc)
                           Cloud &c = Cloud::get();
                           bool ok = c.iotUp && hasAuth && !serverIp.empty() && c.accountById(clientId);
                           c.iotUser = ok ? clientId : 0;
-                          return result(ok ? 0 : -1);
+                          return playerResult(ok ? 0 : -1);
                       }, [](Answer &a) { Cloud::get().iotEvent(1, a.map["result"]); });
     return 0;
 }
@@ -97,7 +82,7 @@ void QVPlayer::iot_reconnect()
 {
     Cloud::get().call("iot_reconnect", "", Lane::Sdk, true, [] {
         Cloud &c = Cloud::get();
-        Answer a = result(c.iotUser && c.iotUp ? 0 : -1);
+        Answer a = playerResult(c.iotUser && c.iotUp ? 0 : -1);
         a.code = c.iotUser ? OK : 0; // nothing to reconnect without a login
         return a;
     }, [](Answer &a) {
@@ -111,7 +96,7 @@ void QVPlayer::iot_device_sub(const char *sn)
     std::string s = str(sn);
     Cloud::get().call("iot_device_sub", "(" + s + ")", Lane::Sdk, true, [s] {
         Cloud &c = Cloud::get();
-        return result(c.iotUser && c.device(s) ? 0 : -1);
+        return playerResult(c.iotUser && c.device(s) ? 0 : -1);
     }, [s](Answer &a) { Cloud::get().iotEvent(3, s + ":" + a.map["result"]); });
 }
 
@@ -186,7 +171,7 @@ void QVPlayer::logout(QVPlayerCallback cb)
     std::weak_ptr<MediaCore> media = m_media->core;
     Cloud::get().call("player.logout", "(" + serial + ")", Lane::Player, true, [this, media] {
         setPlayerSerial(this, "");
-        Answer a = result(0);
+        Answer a = playerResult(0);
         a.apply = [media] { // the device session ends, and its streams with it
             if (auto c = media.lock())
                 c->stopSession();

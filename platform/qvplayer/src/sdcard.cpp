@@ -24,15 +24,6 @@ std::string printed(cJSON *j)
     return s;
 }
 
-Answer playerResult(int result, const std::string &params = std::string())
-{
-    Answer a;
-    a.map["result"] = std::to_string(result);
-    if (!params.empty())
-        a.map["params"] = params;
-    return a;
-}
-
 // The card a player reaches: its camera's, or the NVR channel's it is logged in to.
 std::string cardSerial(QVPlayer *p)
 {
@@ -61,10 +52,7 @@ void playerSearch(QVPlayer *p, const std::string &name, int year, int month, int
                 cJSON_AddItemToArray(arr, cJSON_CreateNumber(flag));
         }
         return playerResult(0, printed(arr));
-    }, [alive = playerGuard(p), cb](Answer &a) {
-        if (cb && alive())
-            cb(a.map);
-    });
+    }, playerReply(p, std::move(cb)));
 }
 
 void eventTimes(QVHttpReq *h, const char *name, int64_t deviceId, int channel, int year, int month,

@@ -96,21 +96,6 @@ namespace {
 
 enum { RESULT_OK = 0, NOT_READY = -1, OFFLINE = -2 };
 
-Answer result(int r)
-{
-    Answer a;
-    a.map["result"] = std::to_string(r);
-    return a;
-}
-
-std::function<void(Answer &)> reply(const QVPlayer *p, QVPlayerCallback cb)
-{
-    return [alive = playerGuard(p), cb](Answer &a) {
-        if (cb && alive())
-            cb(a.map);
-    };
-}
-
 std::string serialOf(const QVPlayer *p)
 {
     return std::string(p->mdevice.snNum, strnlen(p->mdevice.snNum, sizeof p->mdevice.snNum));
@@ -156,7 +141,7 @@ void startStream(QVPlayer *p, StreamSession::Kind kind, int streamId, std::vecto
         int r = lenses.empty() ? NOT_READY : readiness(p);
         if (r == RESULT_OK && kind == StreamSession::History && start < 0)
             r = NOT_READY;
-        Answer a = result(r);
+        Answer a = playerResult(r);
         if (r != RESULT_OK)
             return a;
         const std::string bound = playerSerial(p);
@@ -187,7 +172,7 @@ void startStream(QVPlayer *p, StreamSession::Kind kind, int streamId, std::vecto
             c->label = label;
         };
         return a;
-    }, reply(p, cb));
+    }, playerReply(p, cb));
 }
 
 // A call on the running stream; "result" -1 when there is none (or not of the wanted kind).
@@ -198,12 +183,12 @@ void onSession(QVPlayer *p, const char *call, const std::string &args, bool hist
     Cloud::get().call(call, args, Lane::Player, true, [w, historyOnly, fn] {
         auto c = w.lock();
         if (!c)
-            return result(NOT_READY);
+            return playerResult(NOT_READY);
         std::lock_guard<std::mutex> lock(c->m);
         if (!c->session || (historyOnly && c->kind != StreamSession::History))
-            return result(NOT_READY);
-        return result(fn(*c->session));
-    }, reply(p, cb));
+            return playerResult(NOT_READY);
+        return playerResult(fn(*c->session));
+    }, playerReply(p, cb));
 }
 
 // Answers 0 and then runs `step` on the player's media state (outside the cloud lock).
@@ -211,13 +196,13 @@ void afterAnswer(QVPlayer *p, const char *call, std::function<void(MediaCore &)>
 {
     std::weak_ptr<MediaCore> w = p->media()->core;
     Cloud::get().call(call, "(" + serialOf(p) + ")", Lane::Player, true, [w, step] {
-        Answer a = result(RESULT_OK);
+        Answer a = playerResult(RESULT_OK);
         a.apply = [w, step] {
             if (auto c = w.lock())
                 step(*c);
         };
         return a;
-    }, reply(p, cb));
+    }, playerReply(p, cb));
 }
 
 void stopStream(QVPlayer *p, const char *call, QVPlayerCallback cb)
@@ -239,7 +224,7 @@ void crop(QVPlayer *p, std::vector<std::string> paths, std::vector<int> lenses, 
             pathsOk = pathsOk && !x.empty();
         if (r == RESULT_OK && (t0 < 0 || t1 <= t0 || t1 - t0 > 86400 || lenses.empty() || !pathsOk))
             r = NOT_READY;
-        Answer a = result(r);
+        Answer a = playerResult(r);
         if (r != RESULT_OK)
             return a;
         int pace = Cloud::get().latencyOf("crop.second"); // ms per recorded second
@@ -293,7 +278,7 @@ void crop(QVPlayer *p, std::vector<std::string> paths, std::vector<int> lenses, 
             });
         };
         return a;
-    }, reply(p, cb));
+    }, playerReply(p, cb));
 }
 
 void stopCrop(QVPlayer *p, const char *call, QVPlayerCallback cb)
@@ -396,7 +381,7 @@ void QVPlayer::setmute(bool mute, QVPlayerCallback cb)
         std::lock_guard<std::mutex> lock(m_media->core->m);
         m_media->core->mute = mute;
     }
-    Cloud::get().call("player.setmute", mute ? "(1)" : "(0)", Lane::Player, true, [] { return result(0); }, reply(this, cb));
+    Cloud::get().call("player.setmute", mute ? "(1)" : "(0)", Lane::Player, true, [] { return playerResult(0); }, playerReply(this, cb));
 }
 
 void QVPlayer::setaudiovolume(int volume)
@@ -414,7 +399,7 @@ void QVPlayer::startvoice(int mode, QVPlayerCallback cb)
 
 void QVPlayer::stopvoice(QVPlayerCallback cb)
 {
-    Cloud::get().call("player.stopvoice", "", Lane::Player, true, [] { return result(0); }, reply(this, cb));
+    Cloud::get().call("player.stopvoice", "", Lane::Player, true, [] { return playerResult(0); }, playerReply(this, cb));
 }
 
 void QVPlayer::snapshot(const char *path, QVPlayerCallback cb)
@@ -568,11 +553,11 @@ void QVPlayer::crop_precent(QVPlayerCallback cb)
     Cloud::get().call("player.crop_precent", "", Lane::Player, true, [w] {
         auto c = w.lock();
         if (!c || c->cropFailed || c->cropPercent < 0)
-            return result(NOT_READY);
-        Answer a = result(RESULT_OK);
+            return playerResult(NOT_READY);
+        Answer a = playerResult(RESULT_OK);
         a.map["params"] = "{\"downloadpercent\":" + std::to_string(c->cropPercent.load()) + "}";
         return a;
-    }, reply(this, cb));
+    }, playerReply(this, cb));
 }
 
 void QVPlayer::stop_crop_history(QVPlayerCallback cb)
@@ -611,7 +596,7 @@ void AovPlayer::aov_start_dormant(int interval, QVPlayerCallback cb, QVPlayerInt
             wake = 1500; // the camera wakes first
     }
     Cloud::get().call("aov_start_dormant", "(" + serial + ",interval=" + std::to_string(interval) + ")",
-                      Lane::AovLogin, true, [p, data] { return Cloud::get().playerLogin(p, data); }, reply(p, cb), wake);
+                      Lane::AovLogin, true, [p, data] { return Cloud::get().playerLogin(p, data); }, playerReply(p, cb), wake);
 }
 
 void AovPlayer::aov_again_dormant()
@@ -623,7 +608,7 @@ void AovPlayer::aov_stop_dormant()
 {
     std::weak_ptr<MediaCore> w = m_player->media()->core;
     Cloud::get().call("aov_stop_dormant", "(" + serialOf(m_player) + ")", Lane::Player, true, [w] {
-        Answer a = result(RESULT_OK);
+        Answer a = playerResult(RESULT_OK);
         a.apply = [w] {
             auto c = w.lock();
             if (!c)
