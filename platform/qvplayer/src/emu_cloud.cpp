@@ -359,6 +359,17 @@ std::string playerSerial(QVPlayer *p)
     return it == players().serials.end() ? std::string() : it->second;
 }
 
+std::string playerTarget(QVPlayer *p)
+{
+    std::string bound = playerSerial(p);
+    return bound.substr(bound.find('/') + 1); // npos + 1: the whole serial
+}
+
+std::string recordSerial(const QVPlayer *p)
+{
+    return std::string(p->mdevice.snNum, strnlen(p->mdevice.snNum, sizeof p->mdevice.snNum));
+}
+
 bool serialInUse(const std::string &sn)
 {
     std::lock_guard<std::mutex> lock(players().mutex);
@@ -950,6 +961,12 @@ std::string Cloud::statusOf(const std::string &sn) const
 {
     auto it = statuses.find(sn);
     return it == statuses.end() ? std::string("offline") : it->second;
+}
+
+int Cloud::wakeDelayMs(const std::string &sn)
+{
+    std::lock_guard<std::recursive_mutex> lock(m);
+    return statusOf(sn) == "dormancy" ? 1500 : 0;
 }
 
 char *Cloud::connectionReport() const

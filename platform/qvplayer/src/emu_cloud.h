@@ -100,6 +100,8 @@ public:
     void dpChanged(const QVMap *dp);
     std::vector<const FxDevice *> devicesOf(int64_t userId) const;
     std::string statusOf(const std::string &sn) const;
+    // How much later a login to sn answers: a sleeping camera wakes up first. Locks mutex().
+    int wakeDelayMs(const std::string &sn);
     char *connectionReport() const;
 
     // IoT link and MQTT.
@@ -186,6 +188,10 @@ void setPlayerLink(QVPlayer *p, std::function<void(int)> link);
 std::vector<std::function<void(int)>> cutPlayers(const std::string &sn);
 // What the player is logged in to: "<serial>", "<nvr>/<channel serial>", or "" when none.
 std::string playerSerial(QVPlayer *p);
+// The camera or channel serial of playerSerial(p) ("" when none): the card and view it reaches.
+std::string playerTarget(QVPlayer *p);
+// The serial the client put in the player's record.
+std::string recordSerial(const QVPlayer *p);
 
 std::string mask(const std::string &secret);
 std::string hexDigest(const std::string &text, int chars);

@@ -15,7 +15,7 @@ using namespace qvemu;
 
 namespace {
 
-enum { MAX_DOC = 64 * 1024, WAKE_MS = 1500 };
+enum { MAX_DOC = 64 * 1024 };
 
 } // namespace
 
@@ -108,7 +108,7 @@ void QVPlayer::iot_reg_callback(QVIotEventCallback cb)
 
 int QVPlayer::get_login_data(const char *pwd)
 {
-    std::string serial(mdevice.snNum, strnlen(mdevice.snNum, sizeof mdevice.snNum));
+    std::string serial = recordSerial(this);
     std::string password = str(pwd);
     bool known, auth;
     {
@@ -141,13 +141,7 @@ int QVPlayer::get_login_data(const char *pwd)
 void QVPlayer::login(const char *data, QVPlayerCallback cb, QVPlayerIntCallback second)
 {
     std::string d = str(data).substr(0, MAX_DOC);
-    std::string serial(mdevice.snNum, strnlen(mdevice.snNum, sizeof mdevice.snNum));
-    int wake = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(Cloud::get().mutex());
-        if (Cloud::get().statusOf(serial) == "dormancy")
-            wake = WAKE_MS; // a sleeping camera wakes up first
-    }
+    std::string serial = recordSerial(this);
     Cloud::get().call("player.login", "(" + serial + ",loginData=" + mask(d) + ")", Lane::Player, true,
                       [this, d] { return Cloud::get().playerLogin(this, d); },
                       [this, alive = playerGuard(this), cb, second](Answer &a) {
@@ -162,12 +156,12 @@ void QVPlayer::login(const char *data, QVPlayerCallback cb, QVPlayerIntCallback 
                               setPlayerLink(this, second);
                           if (cb)
                               cb(a.map);
-                      }, wake);
+                      }, Cloud::get().wakeDelayMs(serial));
 }
 
 void QVPlayer::logout(QVPlayerCallback cb)
 {
-    std::string serial(mdevice.snNum, strnlen(mdevice.snNum, sizeof mdevice.snNum));
+    std::string serial = recordSerial(this);
     std::weak_ptr<MediaCore> media = m_media->core;
     Cloud::get().call("player.logout", "(" + serial + ")", Lane::Player, true, [this, media] {
         setPlayerSerial(this, "");

@@ -24,14 +24,6 @@ std::string printed(cJSON *j)
     return s;
 }
 
-// The card a player reaches: its camera's, or the NVR channel's it is logged in to.
-std::string cardSerial(QVPlayer *p)
-{
-    std::string target = playerSerial(p);
-    size_t slash = target.find('/');
-    return slash == std::string::npos ? target : target.substr(slash + 1);
-}
-
 void playerSearch(QVPlayer *p, const std::string &name, int year, int month, int day,
                   QVPlayerCallback cb)
 {
@@ -39,7 +31,7 @@ void playerSearch(QVPlayer *p, const std::string &name, int year, int month, int
                        (day ? "," + std::to_string(day) : std::string()) + ")";
     Cloud::get().call(name, args, Lane::Player, true, [p, year, month, day] {
         Cloud &c = Cloud::get();
-        const std::string sn = cardSerial(p);
+        const std::string sn = playerTarget(p);
         const FxSd *sd = sn.empty() ? nullptr : c.sdOf(sn);
         if (!sd || !daysInMonth(year, month) || (day && day > daysInMonth(year, month)))
             return playerResult(-1);

@@ -7,7 +7,6 @@
 #include "emu_cloud.h"
 #include "platform_log.h"
 
-#include <cstring>
 
 using namespace qvemu;
 using namespace qvemu::media;
@@ -96,18 +95,12 @@ namespace {
 
 enum { RESULT_OK = 0, NOT_READY = -1, OFFLINE = -2 };
 
-std::string serialOf(const QVPlayer *p)
-{
-    return std::string(p->mdevice.snNum, strnlen(p->mdevice.snNum, sizeof p->mdevice.snNum));
-}
-
 // Logged in and the camera reachable: 0, else the refusal code. Runs under the cloud lock.
 int readiness(QVPlayer *p)
 {
-    std::string bound = playerSerial(p);
-    if (bound.empty())
+    std::string sn = playerTarget(p);
+    if (sn.empty())
         return NOT_READY;
-    std::string sn = bound.substr(bound.find('/') + 1);
     std::string st = Cloud::get().statusOf(sn);
     return st == "online" || st == "dormancy" ? RESULT_OK : OFFLINE;
 }
@@ -136,7 +129,7 @@ void startStream(QVPlayer *p, StreamSession::Kind kind, int streamId, std::vecto
 {
     std::shared_ptr<MediaCore> core = p->media()->core;
     std::weak_ptr<MediaCore> w = core;
-    std::string label = serialOf(p) + " ch" + std::to_string(p->channel) + " " + std::to_string(streamId);
+    std::string label = recordSerial(p) + " ch" + std::to_string(p->channel) + " " + std::to_string(streamId);
     Cloud::get().call(call, args, Lane::Player, true, [p, w, kind, streamId, lenses, start, end, label] {
         int r = lenses.empty() ? NOT_READY : readiness(p);
         if (r == RESULT_OK && kind == StreamSession::History && start < 0)
@@ -144,8 +137,7 @@ void startStream(QVPlayer *p, StreamSession::Kind kind, int streamId, std::vecto
         Answer a = playerResult(r);
         if (r != RESULT_OK)
             return a;
-        const std::string bound = playerSerial(p);
-        const std::string viewKey = bound.substr(bound.find('/') + 1);
+        const std::string viewKey = playerTarget(p);
         a.apply = [w, kind, streamId, lenses, start, end, label, viewKey] {
             auto c = w.lock();
             if (!c)
@@ -195,7 +187,7 @@ void onSession(QVPlayer *p, const char *call, const std::string &args, bool hist
 void afterAnswer(QVPlayer *p, const char *call, std::function<void(MediaCore &)> step, QVPlayerCallback cb)
 {
     std::weak_ptr<MediaCore> w = p->media()->core;
-    Cloud::get().call(call, "(" + serialOf(p) + ")", Lane::Player, true, [w, step] {
+    Cloud::get().call(call, "(" + recordSerial(p) + ")", Lane::Player, true, [w, step] {
         Answer a = playerResult(RESULT_OK);
         a.apply = [w, step] {
             if (auto c = w.lock())
@@ -216,7 +208,7 @@ void crop(QVPlayer *p, std::vector<std::string> paths, std::vector<int> lenses, 
     std::string s = str(start), e = str(end);
     int64_t t0 = parseTime14(s), t1 = parseTime14(e);
     std::weak_ptr<MediaCore> w = p->media()->core;
-    std::string args = "(" + serialOf(p) + "," + s + "," + e + ")";
+    std::string args = "(" + recordSerial(p) + "," + s + "," + e + ")";
     Cloud::get().call(call, args, Lane::Player, true, [p, w, paths, lenses, t0, t1] {
         int r = readiness(p);
         bool pathsOk = !paths.empty() && paths.size() >= lenses.size();
@@ -346,7 +338,7 @@ void QVPlayer::startMultiLive(int ch, int mode, int *lensIds, int count, QVPlaye
     std::vector<int> lenses = lensList(lensIds, count);
     startStream(this, aov ? StreamSession::Aov : StreamSession::Live, stream, lenses, 0, 0,
                 count == 1 && lensIds && *lensIds == 0 ? "player.startLive" : "player.startMultiLive",
-                "(" + serialOf(this) + ",channel=" + std::to_string(ch) + ",mode=" + std::to_string(mode) +
+                "(" + recordSerial(this) + ",channel=" + std::to_string(ch) + ",mode=" + std::to_string(mode) +
                     ",lenses=" + std::to_string(lenses.size()) + ")",
                 cb);
 }
@@ -371,7 +363,7 @@ void QVPlayer::changeLive(int streamId, QVPlayerCallback cb)
 bool QVPlayer::getSupportAov()
 {
     std::lock_guard<std::recursive_mutex> lock(Cloud::get().mutex());
-    const QVCaps *c = Cloud::get().caps(serialOf(this));
+    const QVCaps *c = Cloud::get().caps(recordSerial(this));
     return c && c->aov != 0;
 }
 
@@ -484,7 +476,7 @@ void QVPlayer::start_sd_multi_history(int opt3, const char *startTime, const cha
     std::string s = str(startTime), e = str(endTime);
     int64_t t0 = parseTime14(s), t1 = e.empty() ? 0 : parseTime14(e);
     std::vector<int> lenses = lensList(lensIds, count);
-    std::string args = "(" + serialOf(this) + "," + s + "," + e + ",channel=" + std::to_string(ch) +
+    std::string args = "(" + recordSerial(this) + "," + s + "," + e + ",channel=" + std::to_string(ch) +
                        ",opt=" + std::to_string(opt1) + "/" + std::to_string(opt2) + "/" + std::to_string(opt3) +
                        ",lenses=" + std::to_string(lenses.size()) + ")";
     startStream(this, StreamSession::History, 100, lenses, t0, t1 < 0 ? 0 : t1,
@@ -587,27 +579,22 @@ void AovPlayer::RegisterAovPlayerCallback(AovTimeCallback cb)
 void AovPlayer::aov_start_dormant(int interval, QVPlayerCallback cb, QVPlayerIntCallback)
 {
     QVPlayer *p = m_player;
-    std::string serial = serialOf(p);
+    std::string serial = recordSerial(p);
     std::string data = str(p->loginData);
-    int wake = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(Cloud::get().mutex());
-        if (Cloud::get().statusOf(serial) == "dormancy")
-            wake = 1500; // the camera wakes first
-    }
     Cloud::get().call("aov_start_dormant", "(" + serial + ",interval=" + std::to_string(interval) + ")",
-                      Lane::AovLogin, true, [p, data] { return Cloud::get().playerLogin(p, data); }, playerReply(p, cb), wake);
+                      Lane::AovLogin, true, [p, data] { return Cloud::get().playerLogin(p, data); }, playerReply(p, cb),
+                      Cloud::get().wakeDelayMs(serial));
 }
 
 void AovPlayer::aov_again_dormant()
 {
-    Cloud::get().journalLine("call", "aov_again_dormant", "(" + serialOf(m_player) + ")");
+    Cloud::get().journalLine("call", "aov_again_dormant", "(" + recordSerial(m_player) + ")");
 }
 
 void AovPlayer::aov_stop_dormant()
 {
     std::weak_ptr<MediaCore> w = m_player->media()->core;
-    Cloud::get().call("aov_stop_dormant", "(" + serialOf(m_player) + ")", Lane::Player, true, [w] {
+    Cloud::get().call("aov_stop_dormant", "(" + recordSerial(m_player) + ")", Lane::Player, true, [w] {
         Answer a = playerResult(RESULT_OK);
         a.apply = [w] {
             auto c = w.lock();
