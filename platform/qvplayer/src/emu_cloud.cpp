@@ -1,4 +1,5 @@
 #include "emu_cloud.h"
+#include "json.h"
 
 #include "camera_view.h"
 #include "qvplayer.h"
@@ -26,19 +27,6 @@ namespace qvemu {
 
 namespace {
 
-struct JsonDeleter
-{
-    void operator()(cJSON *j) const { cJSON_Delete(j); }
-};
-using Json = std::unique_ptr<cJSON, JsonDeleter>;
-
-std::string print(cJSON *j)
-{
-    char *t = cJSON_PrintUnformatted(j);
-    std::string s = t ? t : "";
-    cJSON_free(t);
-    return s;
-}
 
 std::string channelStatus(int state)
 {
@@ -72,7 +60,7 @@ std::string capsJson(const QVCaps &c)
     cJSON *ids = cJSON_AddArrayToObject(j.get(), "lensIds");
     for (int i = 0; i < c.msc && i < QV_MAX_LENS; i++)
         cJSON_AddItemToArray(ids, cJSON_CreateNumber(c.lensIds[i]));
-    return print(j.get());
+    return printJson(j.get());
 }
 
 void initRecord(QVDevice *rec)
@@ -641,7 +629,7 @@ Answer Cloud::qrInfo()
     cJSON_AddStringToObject(r, "qrcode", qr.code.c_str());
     cJSON_AddNumberToObject(r, "durationSecond", fx.qr.durationSecond);
     Answer a;
-    a.text = print(j.get());
+    a.text = printJson(j.get());
     return a;
 }
 
@@ -676,7 +664,7 @@ Answer Cloud::qrPoll(const std::string &server, const std::string &code)
     cJSON_AddStringToObject(r, "userToken", tokenFor(*acct).c_str());
     cJSON_AddNumberToObject(r, "userID", static_cast<double>(acct->userId));
     cJSON_AddStringToObject(r, "nickName", acct->nickName.c_str());
-    a.text = print(j.get());
+    a.text = printJson(j.get());
     return a;
 }
 
@@ -786,7 +774,7 @@ Answer Cloud::ossToken(const Creds &c)
     cJSON_AddStringToObject(r, "endpoint", storageEndpoint().c_str());
     cJSON_AddStringToObject(r, "bucket", fx.oss.bucket.c_str());
     Answer a;
-    a.text = print(j.get());
+    a.text = printJson(j.get());
     return a;
 }
 
@@ -815,7 +803,7 @@ Answer Cloud::presetList(const Creds &c, int64_t deviceId, int channel)
     Json j(cJSON_CreateObject());
     cJSON_AddItemToObject(j.get(), "presetPointList", list.release());
     Answer a;
-    a.text = print(j.get());
+    a.text = printJson(j.get());
     return a;
 }
 
@@ -838,7 +826,7 @@ Answer Cloud::savePresetList(const Creds &c, int64_t deviceId, int channel, cons
             || idx->valueint < 1 || idx->valueint > 6 || !cJSON_IsObject(cJSON_GetObjectItemCaseSensitive(item, "ptz")))
             return badRequest();
     }
-    presetLists[{deviceId, channel}] = print(list.get());
+    presetLists[{deviceId, channel}] = printJson(list.get());
     return Answer();
 }
 
@@ -863,7 +851,7 @@ Answer Cloud::jumpPreset(const Creds &c, const std::string &sn, const std::strin
         if (cJSON_IsNumber(idx) && std::to_string(idx->valueint) == idxText) {
             QVMap *dp = dpOf(sn, channel);
             if (dp) {
-                (*dp)["2360330"] = print(cJSON_GetObjectItemCaseSensitive(item, "ptz"));
+                (*dp)["2360330"] = printJson(cJSON_GetObjectItemCaseSensitive(item, "ptz"));
                 dpChanged(dp);
             }
             return Answer();
@@ -984,8 +972,8 @@ char *Cloud::connectionReport() const
     }
     Json root(cJSON_CreateObject());
     cJSON *tavel = cJSON_AddObjectToObject(root.get(), "tavel");
-    cJSON_AddStringToObject(tavel, "status", print(status.get()).c_str());
-    std::string text = print(root.get());
+    cJSON_AddStringToObject(tavel, "status", printJson(status.get()).c_str());
+    std::string text = printJson(root.get());
     char *out = static_cast<char *>(std::malloc(text.size() + 1));
     if (out)
         std::memcpy(out, text.c_str(), text.size() + 1);

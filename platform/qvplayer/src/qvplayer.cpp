@@ -3,6 +3,7 @@
 #include "QVPlayer.h"
 
 #include "emu_cloud.h"
+#include "json.h"
 #include "media/player_media.h"
 
 #include <cjson/cJSON.h>
@@ -46,13 +47,13 @@ int QVPlayer::iot_login(const char *doc)
     std::string text = str(doc);
     if (text.size() > MAX_DOC)
         text.clear();
-    std::unique_ptr<cJSON, void (*)(cJSON *)> j(cJSON_ParseWithLength(text.data(), text.size()), cJSON_Delete);
+    Json j = parseJson(text);
     const cJSON *server = cJSON_GetObjectItemCaseSensitive(j.get(), "server_ip");
     const cJSON *extra = cJSON_GetObjectItemCaseSensitive(j.get(), "extra_params");
     const cJSON *auth = cJSON_GetObjectItemCaseSensitive(j.get(), "authcode");
     int64_t clientId = 0;
     if (cJSON_IsString(extra)) {
-        std::unique_ptr<cJSON, void (*)(cJSON *)> e(cJSON_Parse(extra->valuestring), cJSON_Delete);
+        Json e(cJSON_Parse(extra->valuestring));
         const cJSON *id = cJSON_GetObjectItemCaseSensitive(e.get(), "clientid");
         if (cJSON_IsString(id))
             clientId = std::strtoll(id->valuestring, nullptr, 10);
@@ -122,7 +123,7 @@ int QVPlayer::get_login_data(const char *pwd)
         auth = d && !d->password.empty();
     }
     // The password itself never leaves the player; the login carries a digest of it.
-    std::unique_ptr<cJSON, void (*)(cJSON *)> j(cJSON_CreateObject(), cJSON_Delete);
+    Json j(cJSON_CreateObject());
     cJSON_AddNumberToObject(j.get(), "auth", auth ? 1 : 0);
     cJSON_AddStringToObject(j.get(), "sn", serial.c_str());
     cJSON_AddStringToObject(j.get(), "nvr", std::string(nvrSnNum, strnlen(nvrSnNum, sizeof nvrSnNum)).c_str());
