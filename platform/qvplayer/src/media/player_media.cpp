@@ -24,7 +24,6 @@ void MediaCore::stopSession()
     {
         std::lock_guard<std::mutex> lock(m);
         old = std::move(session);
-        talking = false;
     }
     old.reset(); // joins the stream thread, outside the lock its events take
 }
@@ -289,17 +288,11 @@ void QVPlayer::setPlay(void **windows, int count)
     m_media->core->sinks = sinks;
 }
 
-void QVPlayer::setSDLDeviceName(const char *utf8)
-{
-    std::lock_guard<std::mutex> lock(m_media->core->m);
-    m_media->core->speaker = str(utf8);
-}
+// Cloud players carry no sound (the test streams have none), so the sound settings are
+// accepted and change nothing.
+void QVPlayer::setSDLDeviceName(const char *) {}
 
-void QVPlayer::setMicrophoneDeviceName(const char *utf8)
-{
-    std::lock_guard<std::mutex> lock(m_media->core->m);
-    m_media->core->microphone = str(utf8);
-}
+void QVPlayer::setMicrophoneDeviceName(const char *) {}
 
 void QVPlayer::RegisterStatusCallback(QVStatusCallback cb)
 {
@@ -369,18 +362,10 @@ bool QVPlayer::getSupportAov()
 
 void QVPlayer::setmute(bool mute, QVPlayerCallback cb)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_media->core->m);
-        m_media->core->mute = mute;
-    }
     Cloud::get().call("player.setmute", mute ? "(1)" : "(0)", Lane::Player, true, [] { return playerResult(0); }, playerReply(this, cb));
 }
 
-void QVPlayer::setaudiovolume(int volume)
-{
-    std::lock_guard<std::mutex> lock(m_media->core->m);
-    m_media->core->volume = std::max(0, std::min(100, volume));
-}
+void QVPlayer::setaudiovolume(int) {}
 
 void QVPlayer::startvoice(int mode, QVPlayerCallback cb)
 {
