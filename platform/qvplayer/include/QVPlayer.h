@@ -53,7 +53,8 @@ public:
     // Device login. get_login_data rewrites loginData for the bound device (mdevice.snNum, or
     // the NVR serial and channel) and the given access password; "auth" is non-zero when the
     // device wants a password. login answers "result" 0, -18 wrong password, -2 device
-    // offline, -1 device unknown. The second function is kept for failures inside the SDK.
+    // offline, -1 device unknown. The second function runs with -1 instead of the answer when
+    // the login does not take place, and after a positive answer when the device session is lost.
     int get_login_data(const char *pwd);
     void login(const char *loginData, QVPlayerCallback cb, QVPlayerIntCallback second);
     void logout(QVPlayerCallback cb);

@@ -28,7 +28,7 @@ public:
     // Calls of `call` are journalled and never answered (until released with false).
     void holdAnswers(const std::string &call, bool hold = true);
 
-    // The current token stops being valid; with notify, push msgid 104 on the first topic.
+    // Every issued token stops being valid; with notify, push msgid 104 on the first topic.
     void revokeSession(bool notify = false);
     // Confirms the newest QR code for the account (the fixture's QR account when empty).
     bool confirmQr(const std::string &account = "");

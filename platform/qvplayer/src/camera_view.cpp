@@ -1,4 +1,5 @@
 #include "camera_view.h"
+#include "json.h"
 
 #include <QPainter>
 
@@ -20,12 +21,10 @@ std::map<std::string, CameraView> &views()
     return v;
 }
 
-using Json = std::unique_ptr<cJSON, void (*)(cJSON *)>;
-
 Json parse(const QVMap &dp, const char *key)
 {
     auto it = dp.find(key);
-    return Json(it == dp.end() ? nullptr : cJSON_ParseWithLength(it->second.data(), it->second.size()), cJSON_Delete);
+    return it == dp.end() ? nullptr : parseJson(it->second);
 }
 
 int member(const cJSON *o, const char *name)
@@ -45,7 +44,7 @@ int number(const QVMap &dp, const char *key)
 void moveOptics(QVMap *dp, const QVMap &written)
 {
     for (const auto &w : written) {
-        Json j(cJSON_ParseWithLength(w.second.data(), w.second.size()), cJSON_Delete);
+        Json j = parseJson(w.second);
         if (!cJSON_IsObject(j.get()))
             continue;
         if (w.first == "3408679" || w.first == "3408713") {

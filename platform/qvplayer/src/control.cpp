@@ -3,6 +3,7 @@
 
 #include "QVHttpReq.h"
 #include "emu_cloud.h"
+#include "json.h"
 #include "emu_storage.h"
 #include "platform_log.h"
 #include "qvplayer.h"
@@ -123,8 +124,7 @@ static const char *listChanged = "{\"params\":{\"result\":{\"msgid\":170,\"title
 
 bool Control::addDevice(const std::string &deviceJson, std::string *error)
 {
-    std::unique_ptr<cJSON, void (*)(cJSON *)> j(
-        cJSON_ParseWithLength(deviceJson.data(), deviceJson.size()), cJSON_Delete);
+    Json j = parseJson(deviceJson);
     if (!j) {
         if (error)
             *error = "device: not valid JSON";
@@ -200,7 +200,7 @@ void Control::raiseAlarm(const std::string &sn, const std::string &alert)
         if (const FxDevice *d = cloud().device(sn))
             name = d->name;
     }
-    std::unique_ptr<cJSON, void (*)(cJSON *)> j(cJSON_CreateObject(), cJSON_Delete);
+    Json j(cJSON_CreateObject());
     cJSON *r = cJSON_AddObjectToObject(cJSON_AddObjectToObject(j.get(), "params"), "result");
     cJSON_AddStringToObject(r, "msgid", "189");
     cJSON_AddStringToObject(r, "title", "alarm");
@@ -208,9 +208,7 @@ void Control::raiseAlarm(const std::string &sn, const std::string &alert)
     cJSON_AddStringToObject(r, "licenseID", sn.c_str());
     cJSON_AddStringToObject(r, "deviceName", name.c_str());
     cJSON_AddStringToObject(r, "deviceID", sn.c_str());
-    char *t = cJSON_PrintUnformatted(j.get());
-    publish(1, t ? t : "");
-    cJSON_free(t);
+    publish(1, printJson(j.get()));
 }
 
 bool Control::storedObject(const std::string &key, std::string *bytes, const std::string &bucket) const

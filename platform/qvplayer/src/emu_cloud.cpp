@@ -1,4 +1,5 @@
 #include "emu_cloud.h"
+#include "json.h"
 
 #include "camera_view.h"
 #include "qvplayer.h"
@@ -26,19 +27,6 @@ namespace qvemu {
 
 namespace {
 
-struct JsonDeleter
-{
-    void operator()(cJSON *j) const { cJSON_Delete(j); }
-};
-using Json = std::unique_ptr<cJSON, JsonDeleter>;
-
-std::string print(cJSON *j)
-{
-    char *t = cJSON_PrintUnformatted(j);
-    std::string s = t ? t : "";
-    cJSON_free(t);
-    return s;
-}
 
 std::string channelStatus(int state)
 {
@@ -72,7 +60,7 @@ std::string capsJson(const QVCaps &c)
     cJSON *ids = cJSON_AddArrayToObject(j.get(), "lensIds");
     for (int i = 0; i < c.msc && i < QV_MAX_LENS; i++)
         cJSON_AddItemToArray(ids, cJSON_CreateNumber(c.lensIds[i]));
-    return print(j.get());
+    return printJson(j.get());
 }
 
 void initRecord(QVDevice *rec)
@@ -289,6 +277,23 @@ std::function<bool()> playerGuard(const QVPlayer *p)
     };
 }
 
+std::function<void(Answer &)> playerReply(const QVPlayer *p, std::function<void(QVMap)> cb)
+{
+    return [alive = playerGuard(p), cb = std::move(cb)](Answer &a) {
+        if (cb && alive())
+            cb(a.map);
+    };
+}
+
+Answer playerResult(int result, const std::string &params)
+{
+    Answer a;
+    a.map["result"] = std::to_string(result);
+    if (!params.empty())
+        a.map["params"] = params;
+    return a;
+}
+
 void unregisterPlayer(QVPlayer *p)
 {
     std::lock_guard<std::mutex> lock(players().mutex);
@@ -340,6 +345,17 @@ std::string playerSerial(QVPlayer *p)
     std::lock_guard<std::mutex> lock(players().mutex);
     auto it = players().serials.find(p);
     return it == players().serials.end() ? std::string() : it->second;
+}
+
+std::string playerTarget(QVPlayer *p)
+{
+    std::string bound = playerSerial(p);
+    return bound.substr(bound.find('/') + 1); // npos + 1: the whole serial
+}
+
+std::string recordSerial(const QVPlayer *p)
+{
+    return std::string(p->mdevice.snNum, strnlen(p->mdevice.snNum, sizeof p->mdevice.snNum));
 }
 
 bool serialInUse(const std::string &sn)
@@ -497,12 +513,10 @@ void Cloud::call(const std::string &name, const std::string &args, Lane lane, bo
         {
             std::lock_guard<std::recursive_mutex> lock(m);
             if (faulted) {
+                if (playerAnswer)
+                    a = playerResult(fault.code, fault.text);
                 a.code = fault.code;
                 a.text = fault.text;
-                if (playerAnswer)
-                    a.map["result"] = std::to_string(fault.code);
-                if (playerAnswer && !fault.text.empty())
-                    a.map["params"] = fault.text;
             } else if (model) {
                 a = model();
             }
@@ -615,7 +629,7 @@ Answer Cloud::qrInfo()
     cJSON_AddStringToObject(r, "qrcode", qr.code.c_str());
     cJSON_AddNumberToObject(r, "durationSecond", fx.qr.durationSecond);
     Answer a;
-    a.text = print(j.get());
+    a.text = printJson(j.get());
     return a;
 }
 
@@ -650,7 +664,7 @@ Answer Cloud::qrPoll(const std::string &server, const std::string &code)
     cJSON_AddStringToObject(r, "userToken", tokenFor(*acct).c_str());
     cJSON_AddNumberToObject(r, "userID", static_cast<double>(acct->userId));
     cJSON_AddStringToObject(r, "nickName", acct->nickName.c_str());
-    a.text = print(j.get());
+    a.text = printJson(j.get());
     return a;
 }
 
@@ -760,7 +774,7 @@ Answer Cloud::ossToken(const Creds &c)
     cJSON_AddStringToObject(r, "endpoint", storageEndpoint().c_str());
     cJSON_AddStringToObject(r, "bucket", fx.oss.bucket.c_str());
     Answer a;
-    a.text = print(j.get());
+    a.text = printJson(j.get());
     return a;
 }
 
@@ -789,7 +803,7 @@ Answer Cloud::presetList(const Creds &c, int64_t deviceId, int channel)
     Json j(cJSON_CreateObject());
     cJSON_AddItemToObject(j.get(), "presetPointList", list.release());
     Answer a;
-    a.text = print(j.get());
+    a.text = printJson(j.get());
     return a;
 }
 
@@ -812,7 +826,7 @@ Answer Cloud::savePresetList(const Creds &c, int64_t deviceId, int channel, cons
             || idx->valueint < 1 || idx->valueint > 6 || !cJSON_IsObject(cJSON_GetObjectItemCaseSensitive(item, "ptz")))
             return badRequest();
     }
-    presetLists[{deviceId, channel}] = print(list.get());
+    presetLists[{deviceId, channel}] = printJson(list.get());
     return Answer();
 }
 
@@ -837,7 +851,7 @@ Answer Cloud::jumpPreset(const Creds &c, const std::string &sn, const std::strin
         if (cJSON_IsNumber(idx) && std::to_string(idx->valueint) == idxText) {
             QVMap *dp = dpOf(sn, channel);
             if (dp) {
-                (*dp)["2360330"] = print(cJSON_GetObjectItemCaseSensitive(item, "ptz"));
+                (*dp)["2360330"] = printJson(cJSON_GetObjectItemCaseSensitive(item, "ptz"));
                 dpChanged(dp);
             }
             return Answer();
@@ -848,8 +862,7 @@ Answer Cloud::jumpPreset(const Creds &c, const std::string &sn, const std::strin
 
 Answer Cloud::playerLogin(QVPlayer *player, const std::string &loginData)
 {
-    Answer a;
-    a.map["result"] = "-1";
+    Answer a = playerResult(-1);
     Json doc(cJSON_ParseWithLength(loginData.data(), loginData.size()));
     const cJSON *sn = doc ? cJSON_GetObjectItemCaseSensitive(doc.get(), "sn") : nullptr;
     const cJSON *digest = doc ? cJSON_GetObjectItemCaseSensitive(doc.get(), "digest") : nullptr;
@@ -868,18 +881,13 @@ Answer Cloud::playerLogin(QVPlayer *player, const std::string &loginData)
     if (!dev && !ch)
         return a;
     std::string status = statusOf(serial);
-    if (status != "online" && status != "dormancy") {
-        a.map["result"] = "-2";
-        return a;
-    }
+    if (status != "online" && status != "dormancy")
+        return playerResult(-2);
     const std::string &pwd = dev ? dev->password : nvr->password;
-    if (!pwd.empty() && digest->valuestring != hexDigest(serial + ":" + pwd, 64)) {
-        a.map["result"] = "-18";
-        return a;
-    }
+    if (!pwd.empty() && digest->valuestring != hexDigest(serial + ":" + pwd, 64))
+        return playerResult(-18);
     setPlayerSerial(player, nvr ? nvr->serial + "/" + serial : serial);
-    a.map["result"] = "0";
-    return a;
+    return playerResult(0);
 }
 
 const FxDevice *Cloud::device(const std::string &sn) const
@@ -943,6 +951,12 @@ std::string Cloud::statusOf(const std::string &sn) const
     return it == statuses.end() ? std::string("offline") : it->second;
 }
 
+int Cloud::wakeDelayMs(const std::string &sn)
+{
+    std::lock_guard<std::recursive_mutex> lock(m);
+    return statusOf(sn) == "dormancy" ? 1500 : 0;
+}
+
 char *Cloud::connectionReport() const
 {
     Json status(cJSON_CreateObject());
@@ -958,8 +972,8 @@ char *Cloud::connectionReport() const
     }
     Json root(cJSON_CreateObject());
     cJSON *tavel = cJSON_AddObjectToObject(root.get(), "tavel");
-    cJSON_AddStringToObject(tavel, "status", print(status.get()).c_str());
-    std::string text = print(root.get());
+    cJSON_AddStringToObject(tavel, "status", printJson(status.get()).c_str());
+    std::string text = printJson(root.get());
     char *out = static_cast<char *>(std::malloc(text.size() + 1));
     if (out)
         std::memcpy(out, text.c_str(), text.size() + 1);

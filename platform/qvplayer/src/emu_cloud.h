@@ -100,6 +100,8 @@ public:
     void dpChanged(const QVMap *dp);
     std::vector<const FxDevice *> devicesOf(int64_t userId) const;
     std::string statusOf(const std::string &sn) const;
+    // How much later a login to sn answers: a sleeping camera wakes up first. Locks mutex().
+    int wakeDelayMs(const std::string &sn);
     char *connectionReport() const;
 
     // IoT link and MQTT.
@@ -173,6 +175,10 @@ void unregisterPlayer(QVPlayer *p);
 // True while the player that was alive when this was made still is: answers for a destroyed
 // player are dropped, never delivered into freed memory.
 std::function<bool()> playerGuard(const QVPlayer *p);
+// A player call's answer function: hands the answer map to cb unless the player is gone.
+std::function<void(Answer &)> playerReply(const QVPlayer *p, std::function<void(QVMap)> cb);
+// A player answer: "result", and "params" when given.
+Answer playerResult(int result, const std::string &params = std::string());
 void setPlayerSerial(QVPlayer *p, const std::string &sn);
 bool serialInUse(const std::string &sn);
 // The second function of a player's standing login (cleared by logout and by a disconnect).
@@ -182,6 +188,10 @@ void setPlayerLink(QVPlayer *p, std::function<void(int)> link);
 std::vector<std::function<void(int)>> cutPlayers(const std::string &sn);
 // What the player is logged in to: "<serial>", "<nvr>/<channel serial>", or "" when none.
 std::string playerSerial(QVPlayer *p);
+// The camera or channel serial of playerSerial(p) ("" when none): the card and view it reaches.
+std::string playerTarget(QVPlayer *p);
+// The serial the client put in the player's record.
+std::string recordSerial(const QVPlayer *p);
 
 std::string mask(const std::string &secret);
 std::string hexDigest(const std::string &text, int chars);

@@ -156,18 +156,21 @@ struct Storage::Impl
             keys = lookup;
             id = "EMU-" + std::to_string(++requests);
         }
+        auto refuse = [&id](int status, const std::string &code, const std::string &message) {
+            return Reply{status, errorBody(code, message, id), "application/xml"};
+        };
         if (r.target.size() < 2 || r.target[0] != '/' || r.target.find("..") != std::string::npos)
-            return {400, errorBody("InvalidArgument", "bad object name", id), "application/xml"};
+            return refuse(400, "InvalidArgument", "bad object name");
         const std::string name = r.target.substr(1);
         if (r.method == "GET") {
             std::lock_guard<std::mutex> lock(mutex);
             auto it = objects.find(name);
             if (it == objects.end())
-                return {404, errorBody("NoSuchKey", "The specified key does not exist.", id), "application/xml"};
+                return refuse(404, "NoSuchKey", "The specified key does not exist.");
             return {200, it->second, "application/octet-stream"};
         }
         if (r.method != "PUT")
-            return {400, errorBody("MethodNotAllowed", "only GET and PUT", id), "application/xml"};
+            return refuse(400, "MethodNotAllowed", "only GET and PUT");
 
         // "OSS <ak>:<signature>" over method, digest, type, date, token header and resource.
         const std::string auth = r.header("authorization");
@@ -175,22 +178,21 @@ struct Storage::Impl
         std::string ak = auth.rfind("OSS ", 0) == 0 && colon != std::string::npos ? auth.substr(4, colon - 4) : "";
         std::string sk, token;
         if (ak.empty() || !keys || !keys(ak, &sk, &token) || r.header("x-oss-security-token") != token)
-            return {403, errorBody("InvalidAccessKeyId", "The security token you provided is invalid.", id), "application/xml"};
+            return refuse(403, "InvalidAccessKeyId", "The security token you provided is invalid.");
         const QByteArray md5 = QCryptographicHash::hash(QByteArray::fromStdString(r.body), QCryptographicHash::Md5);
         if (!r.header("content-md5").empty() && r.header("content-md5") != b64(md5))
-            return {400, errorBody("InvalidDigest", "The Content-MD5 you specified was invalid.", id), "application/xml"};
+            return refuse(400, "InvalidDigest", "The Content-MD5 you specified was invalid.");
         const std::string text = "PUT\n" + r.header("content-md5") + "\n" + r.header("content-type") + "\n"
                                  + r.header("date") + "\nx-oss-security-token:" + token + "\n" + r.target;
         const QByteArray mac = QMessageAuthenticationCode::hash(QByteArray::fromStdString(text),
                                                                 QByteArray::fromStdString(sk), QCryptographicHash::Sha1);
         if (auth.substr(colon + 1) != b64(mac))
-            return {403, errorBody("SignatureDoesNotMatch", "The request signature we calculated does not match the signature you provided.", id),
-                    "application/xml"};
+            return refuse(403, "SignatureDoesNotMatch", "The request signature we calculated does not match the signature you provided.");
         std::lock_guard<std::mutex> lock(mutex);
         auto old = objects.find(name);
         const size_t oldSize = old == objects.end() ? 0 : old->second.size();
         if (total - oldSize + r.body.size() > kMaxTotalBytes)
-            return {403, errorBody("QuotaExceeded", "storage full", id), "application/xml"};
+            return refuse(403, "QuotaExceeded", "storage full");
         total = total - oldSize + r.body.size();
         objects[name] = r.body;
         return {200, std::string(), std::string()};

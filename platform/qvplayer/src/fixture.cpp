@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "json.h"
 
 #include <QFile>
 
@@ -11,10 +12,6 @@ namespace qvemu {
 
 namespace {
 
-struct JsonDeleter
-{
-    void operator()(cJSON *j) const { cJSON_Delete(j); }
-};
 
 bool fail(std::string *error, const std::string &path, const std::string &what)
 {
@@ -317,7 +314,7 @@ bool parseFixture(const char *data, size_t len, Fixture *out, std::string *error
 {
     if (len > FIXTURE_MAX_BYTES)
         return fail(error, "fixture", "larger than 1 MiB");
-    std::unique_ptr<cJSON, JsonDeleter> root(cJSON_ParseWithLength(data, len));
+    Json root(cJSON_ParseWithLength(data, len));
     if (!root)
         return fail(error, "fixture", "not valid JSON");
     if (!cJSON_IsObject(root.get()))

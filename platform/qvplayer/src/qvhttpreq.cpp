@@ -4,6 +4,7 @@
 
 #include "camera_view.h"
 #include "emu_cloud.h"
+#include "json.h"
 #include "platform_log.h"
 
 #include <cjson/cJSON.h>
@@ -191,16 +192,14 @@ void QVHttpReq::getSoftWareUpgradeVersion(const char *identity, QVTextCallback c
         if (id.empty())
             return code(BAD_REQUEST);
         const auto &u = cloud().fx.update;
-        std::unique_ptr<cJSON, void (*)(cJSON *)> j(cJSON_CreateObject(), cJSON_Delete);
+        Json j(cJSON_CreateObject());
         cJSON *r = cJSON_AddObjectToObject(j.get(), "result");
         cJSON_AddStringToObject(r, "versionId", u.versionId.c_str());
         cJSON_AddStringToObject(r, "upgradeUrl", u.upgradeUrl.c_str());
         cJSON_AddStringToObject(r, "upgradeRequire", u.upgradeRequire.c_str());
         cJSON_AddStringToObject(r, "des", u.des.c_str());
-        char *t = cJSON_PrintUnformatted(j.get());
         Answer a;
-        a.text = t ? t : "";
-        cJSON_free(t);
+        a.text = printJson(j.get());
         return a;
     }, textReply(cb));
 }
@@ -389,8 +388,7 @@ void QVHttpReq::analysis_dev_cap(const char *capText, QVMap &out)
 {
     if (!capText)
         return;
-    std::unique_ptr<cJSON, void (*)(cJSON *)> j(
-        cJSON_ParseWithLength(capText, strnlen(capText, sizeof(QVChannelRecord::capText))), cJSON_Delete);
+    Json j(cJSON_ParseWithLength(capText, strnlen(capText, sizeof(QVChannelRecord::capText))));
     if (!cJSON_IsObject(j.get()))
         return;
     for (const cJSON *e = j->child; e; e = e->next) {
@@ -400,10 +398,8 @@ void QVHttpReq::analysis_dev_cap(const char *capText, QVMap &out)
             out[e->string] = std::to_string(e->valueint);
         else if (cJSON_IsString(e))
             out[e->string] = e->valuestring;
-        else if (char *t = cJSON_PrintUnformatted(e)) {
-            out[e->string] = t;
-            cJSON_free(t);
-        }
+        else
+            out[e->string] = printJson(e);
     }
 }
 
@@ -432,8 +428,7 @@ void QVHttpReq::check_is_exist_or_copy(const QVMap &map)
         *f.field = get(f.key, f.def);
     c.msc = std::max(0, std::min<int>(c.msc, QV_MAX_LENS));
     auto ids = map.find("lensIds");
-    std::unique_ptr<cJSON, void (*)(cJSON *)> arr(
-        ids == map.end() ? nullptr : cJSON_ParseWithLength(ids->second.data(), ids->second.size()), cJSON_Delete);
+    Json arr = ids == map.end() ? nullptr : parseJson(ids->second);
     for (int i = 0; i < c.msc; i++) {
         const cJSON *e = cJSON_IsArray(arr.get()) ? cJSON_GetArrayItem(arr.get(), i) : nullptr;
         c.lensIds[i] = cJSON_IsNumber(e) ? e->valueint : i;
@@ -640,8 +635,7 @@ int QVHttpReq::check_is_stream_id(const char *sn, int current)
     // after the current (wrapping) is offered, none when there is only one.
     QVMap caps = getDeviceCapMapFromCache(sn);
     std::vector<int> streams;
-    std::unique_ptr<cJSON, void (*)(cJSON *)> j(
-        cJSON_ParseWithLength(caps["bps2"].data(), caps["bps2"].size()), cJSON_Delete);
+    Json j = parseJson(caps["bps2"]);
     for (const cJSON *e = cJSON_IsObject(j.get()) ? j->child : nullptr; e; e = e->next)
         if (e->string && cJSON_IsNumber(e) && e->valueint)
             streams.push_back(std::atoi(e->string));

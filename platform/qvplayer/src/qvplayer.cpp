@@ -3,6 +3,7 @@
 #include "QVPlayer.h"
 
 #include "emu_cloud.h"
+#include "json.h"
 #include "media/player_media.h"
 
 #include <cjson/cJSON.h>
@@ -15,22 +16,7 @@ using namespace qvemu;
 
 namespace {
 
-std::function<void(Answer &)> playerReply(const QVPlayer *p, QVPlayerCallback cb)
-{
-    return [alive = playerGuard(p), cb](Answer &a) {
-        if (cb && alive())
-            cb(a.map);
-    };
-}
-
-Answer result(int r)
-{
-    Answer a;
-    a.map["result"] = std::to_string(r);
-    return a;
-}
-
-enum { MAX_DOC = 64 * 1024, WAKE_MS = 1500 };
+enum { MAX_DOC = 64 * 1024 };
 
 } // namespace
 
@@ -61,13 +47,13 @@ int QVPlayer::iot_login(const char *doc)
     std::string text = str(doc);
     if (text.size() > MAX_DOC)
         text.clear();
-    std::unique_ptr<cJSON, void (*)(cJSON *)> j(cJSON_ParseWithLength(text.data(), text.size()), cJSON_Delete);
+    Json j = parseJson(text);
     const cJSON *server = cJSON_GetObjectItemCaseSensitive(j.get(), "server_ip");
     const cJSON *extra = cJSON_GetObjectItemCaseSensitive(j.get(), "extra_params");
     const cJSON *auth = cJSON_GetObjectItemCaseSensitive(j.get(), "authcode");
     int64_t clientId = 0;
     if (cJSON_IsString(extra)) {
-        std::unique_ptr<cJSON, void (*)(cJSON *)> e(cJSON_Parse(extra->valuestring), cJSON_Delete);
+        Json e(cJSON_Parse(extra->valuestring));
         const cJSON *id = cJSON_GetObjectItemCaseSensitive(e.get(), "clientid");
         if (cJSON_IsString(id))
             clientId = std::strtoll(id->valuestring, nullptr, 10);
@@ -81,7 +67,7 @@ int QVPlayer::iot_login(const char *doc)
                           Cloud &c = Cloud::get();
                           bool ok = c.iotUp && hasAuth && !serverIp.empty() && c.accountById(clientId);
                           c.iotUser = ok ? clientId : 0;
-                          return result(ok ? 0 : -1);
+                          return playerResult(ok ? 0 : -1);
                       }, [](Answer &a) { Cloud::get().iotEvent(1, a.map["result"]); });
     return 0;
 }
@@ -97,7 +83,7 @@ void QVPlayer::iot_reconnect()
 {
     Cloud::get().call("iot_reconnect", "", Lane::Sdk, true, [] {
         Cloud &c = Cloud::get();
-        Answer a = result(c.iotUser && c.iotUp ? 0 : -1);
+        Answer a = playerResult(c.iotUser && c.iotUp ? 0 : -1);
         a.code = c.iotUser ? OK : 0; // nothing to reconnect without a login
         return a;
     }, [](Answer &a) {
@@ -111,7 +97,7 @@ void QVPlayer::iot_device_sub(const char *sn)
     std::string s = str(sn);
     Cloud::get().call("iot_device_sub", "(" + s + ")", Lane::Sdk, true, [s] {
         Cloud &c = Cloud::get();
-        return result(c.iotUser && c.device(s) ? 0 : -1);
+        return playerResult(c.iotUser && c.device(s) ? 0 : -1);
     }, [s](Answer &a) { Cloud::get().iotEvent(3, s + ":" + a.map["result"]); });
 }
 
@@ -123,7 +109,7 @@ void QVPlayer::iot_reg_callback(QVIotEventCallback cb)
 
 int QVPlayer::get_login_data(const char *pwd)
 {
-    std::string serial(mdevice.snNum, strnlen(mdevice.snNum, sizeof mdevice.snNum));
+    std::string serial = recordSerial(this);
     std::string password = str(pwd);
     bool known, auth;
     {
@@ -137,7 +123,7 @@ int QVPlayer::get_login_data(const char *pwd)
         auth = d && !d->password.empty();
     }
     // The password itself never leaves the player; the login carries a digest of it.
-    std::unique_ptr<cJSON, void (*)(cJSON *)> j(cJSON_CreateObject(), cJSON_Delete);
+    Json j(cJSON_CreateObject());
     cJSON_AddNumberToObject(j.get(), "auth", auth ? 1 : 0);
     cJSON_AddStringToObject(j.get(), "sn", serial.c_str());
     cJSON_AddStringToObject(j.get(), "nvr", std::string(nvrSnNum, strnlen(nvrSnNum, sizeof nvrSnNum)).c_str());
@@ -156,13 +142,7 @@ int QVPlayer::get_login_data(const char *pwd)
 void QVPlayer::login(const char *data, QVPlayerCallback cb, QVPlayerIntCallback second)
 {
     std::string d = str(data).substr(0, MAX_DOC);
-    std::string serial(mdevice.snNum, strnlen(mdevice.snNum, sizeof mdevice.snNum));
-    int wake = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(Cloud::get().mutex());
-        if (Cloud::get().statusOf(serial) == "dormancy")
-            wake = WAKE_MS; // a sleeping camera wakes up first
-    }
+    std::string serial = recordSerial(this);
     Cloud::get().call("player.login", "(" + serial + ",loginData=" + mask(d) + ")", Lane::Player, true,
                       [this, d] { return Cloud::get().playerLogin(this, d); },
                       [this, alive = playerGuard(this), cb, second](Answer &a) {
@@ -177,16 +157,16 @@ void QVPlayer::login(const char *data, QVPlayerCallback cb, QVPlayerIntCallback 
                               setPlayerLink(this, second);
                           if (cb)
                               cb(a.map);
-                      }, wake);
+                      }, Cloud::get().wakeDelayMs(serial));
 }
 
 void QVPlayer::logout(QVPlayerCallback cb)
 {
-    std::string serial(mdevice.snNum, strnlen(mdevice.snNum, sizeof mdevice.snNum));
+    std::string serial = recordSerial(this);
     std::weak_ptr<MediaCore> media = m_media->core;
     Cloud::get().call("player.logout", "(" + serial + ")", Lane::Player, true, [this, media] {
         setPlayerSerial(this, "");
-        Answer a = result(0);
+        Answer a = playerResult(0);
         a.apply = [media] { // the device session ends, and its streams with it
             if (auto c = media.lock())
                 c->stopSession();

@@ -1,6 +1,7 @@
 // SD cards of the emulated cloud: record search through a logged-in player, the day's event
 // times, and the card state that data point 114 answers. Everything goes through the cloud seam.
 #include "QVHttpReq.h"
+#include "json.h"
 #include "QVPlayer.h"
 
 #include "emu_cloud.h"
@@ -15,32 +16,6 @@ using namespace qvemu;
 
 namespace {
 
-std::string printed(cJSON *j)
-{
-    char *t = cJSON_PrintUnformatted(j);
-    std::string s = t ? t : "";
-    cJSON_free(t);
-    cJSON_Delete(j);
-    return s;
-}
-
-Answer playerResult(int result, const std::string &params = std::string())
-{
-    Answer a;
-    a.map["result"] = std::to_string(result);
-    if (!params.empty())
-        a.map["params"] = params;
-    return a;
-}
-
-// The card a player reaches: its camera's, or the NVR channel's it is logged in to.
-std::string cardSerial(QVPlayer *p)
-{
-    std::string target = playerSerial(p);
-    size_t slash = target.find('/');
-    return slash == std::string::npos ? target : target.substr(slash + 1);
-}
-
 void playerSearch(QVPlayer *p, const std::string &name, int year, int month, int day,
                   QVPlayerCallback cb)
 {
@@ -48,23 +23,20 @@ void playerSearch(QVPlayer *p, const std::string &name, int year, int month, int
                        (day ? "," + std::to_string(day) : std::string()) + ")";
     Cloud::get().call(name, args, Lane::Player, true, [p, year, month, day] {
         Cloud &c = Cloud::get();
-        const std::string sn = cardSerial(p);
+        const std::string sn = playerTarget(p);
         const FxSd *sd = sn.empty() ? nullptr : c.sdOf(sn);
         if (!sd || !daysInMonth(year, month) || (day && day > daysInMonth(year, month)))
             return playerResult(-1);
-        cJSON *arr = cJSON_CreateArray();
+        Json arr(cJSON_CreateArray());
         if (day) {
             for (const std::string &span : sdDay(*sd, sn, year, month, day).spans)
-                cJSON_AddItemToArray(arr, cJSON_CreateString(span.c_str()));
+                cJSON_AddItemToArray(arr.get(), cJSON_CreateString(span.c_str()));
         } else {
             for (int flag : sdMonth(*sd, sn, year, month))
-                cJSON_AddItemToArray(arr, cJSON_CreateNumber(flag));
+                cJSON_AddItemToArray(arr.get(), cJSON_CreateNumber(flag));
         }
-        return playerResult(0, printed(arr));
-    }, [alive = playerGuard(p), cb](Answer &a) {
-        if (cb && alive())
-            cb(a.map);
-    });
+        return playerResult(0, printJson(arr.get()));
+    }, playerReply(p, std::move(cb)));
 }
 
 void eventTimes(QVHttpReq *h, const char *name, int64_t deviceId, int channel, int year, int month,

@@ -7,7 +7,6 @@
 #include "emu_cloud.h"
 #include "platform_log.h"
 
-#include <cstring>
 
 using namespace qvemu;
 using namespace qvemu::media;
@@ -25,7 +24,6 @@ void MediaCore::stopSession()
     {
         std::lock_guard<std::mutex> lock(m);
         old = std::move(session);
-        talking = false;
     }
     old.reset(); // joins the stream thread, outside the lock its events take
 }
@@ -96,33 +94,12 @@ namespace {
 
 enum { RESULT_OK = 0, NOT_READY = -1, OFFLINE = -2 };
 
-Answer result(int r)
-{
-    Answer a;
-    a.map["result"] = std::to_string(r);
-    return a;
-}
-
-std::function<void(Answer &)> reply(const QVPlayer *p, QVPlayerCallback cb)
-{
-    return [alive = playerGuard(p), cb](Answer &a) {
-        if (cb && alive())
-            cb(a.map);
-    };
-}
-
-std::string serialOf(const QVPlayer *p)
-{
-    return std::string(p->mdevice.snNum, strnlen(p->mdevice.snNum, sizeof p->mdevice.snNum));
-}
-
 // Logged in and the camera reachable: 0, else the refusal code. Runs under the cloud lock.
 int readiness(QVPlayer *p)
 {
-    std::string bound = playerSerial(p);
-    if (bound.empty())
+    std::string sn = playerTarget(p);
+    if (sn.empty())
         return NOT_READY;
-    std::string sn = bound.substr(bound.find('/') + 1);
     std::string st = Cloud::get().statusOf(sn);
     return st == "online" || st == "dormancy" ? RESULT_OK : OFFLINE;
 }
@@ -151,16 +128,15 @@ void startStream(QVPlayer *p, StreamSession::Kind kind, int streamId, std::vecto
 {
     std::shared_ptr<MediaCore> core = p->media()->core;
     std::weak_ptr<MediaCore> w = core;
-    std::string label = serialOf(p) + " ch" + std::to_string(p->channel) + " " + std::to_string(streamId);
+    std::string label = recordSerial(p) + " ch" + std::to_string(p->channel) + " " + std::to_string(streamId);
     Cloud::get().call(call, args, Lane::Player, true, [p, w, kind, streamId, lenses, start, end, label] {
         int r = lenses.empty() ? NOT_READY : readiness(p);
         if (r == RESULT_OK && kind == StreamSession::History && start < 0)
             r = NOT_READY;
-        Answer a = result(r);
+        Answer a = playerResult(r);
         if (r != RESULT_OK)
             return a;
-        const std::string bound = playerSerial(p);
-        const std::string viewKey = bound.substr(bound.find('/') + 1);
+        const std::string viewKey = playerTarget(p);
         a.apply = [w, kind, streamId, lenses, start, end, label, viewKey] {
             auto c = w.lock();
             if (!c)
@@ -187,7 +163,7 @@ void startStream(QVPlayer *p, StreamSession::Kind kind, int streamId, std::vecto
             c->label = label;
         };
         return a;
-    }, reply(p, cb));
+    }, playerReply(p, cb));
 }
 
 // A call on the running stream; "result" -1 when there is none (or not of the wanted kind).
@@ -198,26 +174,26 @@ void onSession(QVPlayer *p, const char *call, const std::string &args, bool hist
     Cloud::get().call(call, args, Lane::Player, true, [w, historyOnly, fn] {
         auto c = w.lock();
         if (!c)
-            return result(NOT_READY);
+            return playerResult(NOT_READY);
         std::lock_guard<std::mutex> lock(c->m);
         if (!c->session || (historyOnly && c->kind != StreamSession::History))
-            return result(NOT_READY);
-        return result(fn(*c->session));
-    }, reply(p, cb));
+            return playerResult(NOT_READY);
+        return playerResult(fn(*c->session));
+    }, playerReply(p, cb));
 }
 
 // Answers 0 and then runs `step` on the player's media state (outside the cloud lock).
 void afterAnswer(QVPlayer *p, const char *call, std::function<void(MediaCore &)> step, QVPlayerCallback cb)
 {
     std::weak_ptr<MediaCore> w = p->media()->core;
-    Cloud::get().call(call, "(" + serialOf(p) + ")", Lane::Player, true, [w, step] {
-        Answer a = result(RESULT_OK);
+    Cloud::get().call(call, "(" + recordSerial(p) + ")", Lane::Player, true, [w, step] {
+        Answer a = playerResult(RESULT_OK);
         a.apply = [w, step] {
             if (auto c = w.lock())
                 step(*c);
         };
         return a;
-    }, reply(p, cb));
+    }, playerReply(p, cb));
 }
 
 void stopStream(QVPlayer *p, const char *call, QVPlayerCallback cb)
@@ -231,7 +207,7 @@ void crop(QVPlayer *p, std::vector<std::string> paths, std::vector<int> lenses, 
     std::string s = str(start), e = str(end);
     int64_t t0 = parseTime14(s), t1 = parseTime14(e);
     std::weak_ptr<MediaCore> w = p->media()->core;
-    std::string args = "(" + serialOf(p) + "," + s + "," + e + ")";
+    std::string args = "(" + recordSerial(p) + "," + s + "," + e + ")";
     Cloud::get().call(call, args, Lane::Player, true, [p, w, paths, lenses, t0, t1] {
         int r = readiness(p);
         bool pathsOk = !paths.empty() && paths.size() >= lenses.size();
@@ -239,7 +215,7 @@ void crop(QVPlayer *p, std::vector<std::string> paths, std::vector<int> lenses, 
             pathsOk = pathsOk && !x.empty();
         if (r == RESULT_OK && (t0 < 0 || t1 <= t0 || t1 - t0 > 86400 || lenses.empty() || !pathsOk))
             r = NOT_READY;
-        Answer a = result(r);
+        Answer a = playerResult(r);
         if (r != RESULT_OK)
             return a;
         int pace = Cloud::get().latencyOf("crop.second"); // ms per recorded second
@@ -293,7 +269,7 @@ void crop(QVPlayer *p, std::vector<std::string> paths, std::vector<int> lenses, 
             });
         };
         return a;
-    }, reply(p, cb));
+    }, playerReply(p, cb));
 }
 
 void stopCrop(QVPlayer *p, const char *call, QVPlayerCallback cb)
@@ -312,17 +288,11 @@ void QVPlayer::setPlay(void **windows, int count)
     m_media->core->sinks = sinks;
 }
 
-void QVPlayer::setSDLDeviceName(const char *utf8)
-{
-    std::lock_guard<std::mutex> lock(m_media->core->m);
-    m_media->core->speaker = str(utf8);
-}
+// Cloud players carry no sound (the test streams have none), so the sound settings are
+// accepted and change nothing.
+void QVPlayer::setSDLDeviceName(const char *) {}
 
-void QVPlayer::setMicrophoneDeviceName(const char *utf8)
-{
-    std::lock_guard<std::mutex> lock(m_media->core->m);
-    m_media->core->microphone = str(utf8);
-}
+void QVPlayer::setMicrophoneDeviceName(const char *) {}
 
 void QVPlayer::RegisterStatusCallback(QVStatusCallback cb)
 {
@@ -361,7 +331,7 @@ void QVPlayer::startMultiLive(int ch, int mode, int *lensIds, int count, QVPlaye
     std::vector<int> lenses = lensList(lensIds, count);
     startStream(this, aov ? StreamSession::Aov : StreamSession::Live, stream, lenses, 0, 0,
                 count == 1 && lensIds && *lensIds == 0 ? "player.startLive" : "player.startMultiLive",
-                "(" + serialOf(this) + ",channel=" + std::to_string(ch) + ",mode=" + std::to_string(mode) +
+                "(" + recordSerial(this) + ",channel=" + std::to_string(ch) + ",mode=" + std::to_string(mode) +
                     ",lenses=" + std::to_string(lenses.size()) + ")",
                 cb);
 }
@@ -386,24 +356,16 @@ void QVPlayer::changeLive(int streamId, QVPlayerCallback cb)
 bool QVPlayer::getSupportAov()
 {
     std::lock_guard<std::recursive_mutex> lock(Cloud::get().mutex());
-    const QVCaps *c = Cloud::get().caps(serialOf(this));
+    const QVCaps *c = Cloud::get().caps(recordSerial(this));
     return c && c->aov != 0;
 }
 
 void QVPlayer::setmute(bool mute, QVPlayerCallback cb)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_media->core->m);
-        m_media->core->mute = mute;
-    }
-    Cloud::get().call("player.setmute", mute ? "(1)" : "(0)", Lane::Player, true, [] { return result(0); }, reply(this, cb));
+    Cloud::get().call("player.setmute", mute ? "(1)" : "(0)", Lane::Player, true, [] { return playerResult(0); }, playerReply(this, cb));
 }
 
-void QVPlayer::setaudiovolume(int volume)
-{
-    std::lock_guard<std::mutex> lock(m_media->core->m);
-    m_media->core->volume = std::max(0, std::min(100, volume));
-}
+void QVPlayer::setaudiovolume(int) {}
 
 void QVPlayer::startvoice(int mode, QVPlayerCallback cb)
 {
@@ -414,7 +376,7 @@ void QVPlayer::startvoice(int mode, QVPlayerCallback cb)
 
 void QVPlayer::stopvoice(QVPlayerCallback cb)
 {
-    Cloud::get().call("player.stopvoice", "", Lane::Player, true, [] { return result(0); }, reply(this, cb));
+    Cloud::get().call("player.stopvoice", "", Lane::Player, true, [] { return playerResult(0); }, playerReply(this, cb));
 }
 
 void QVPlayer::snapshot(const char *path, QVPlayerCallback cb)
@@ -499,7 +461,7 @@ void QVPlayer::start_sd_multi_history(int opt3, const char *startTime, const cha
     std::string s = str(startTime), e = str(endTime);
     int64_t t0 = parseTime14(s), t1 = e.empty() ? 0 : parseTime14(e);
     std::vector<int> lenses = lensList(lensIds, count);
-    std::string args = "(" + serialOf(this) + "," + s + "," + e + ",channel=" + std::to_string(ch) +
+    std::string args = "(" + recordSerial(this) + "," + s + "," + e + ",channel=" + std::to_string(ch) +
                        ",opt=" + std::to_string(opt1) + "/" + std::to_string(opt2) + "/" + std::to_string(opt3) +
                        ",lenses=" + std::to_string(lenses.size()) + ")";
     startStream(this, StreamSession::History, 100, lenses, t0, t1 < 0 ? 0 : t1,
@@ -568,11 +530,11 @@ void QVPlayer::crop_precent(QVPlayerCallback cb)
     Cloud::get().call("player.crop_precent", "", Lane::Player, true, [w] {
         auto c = w.lock();
         if (!c || c->cropFailed || c->cropPercent < 0)
-            return result(NOT_READY);
-        Answer a = result(RESULT_OK);
+            return playerResult(NOT_READY);
+        Answer a = playerResult(RESULT_OK);
         a.map["params"] = "{\"downloadpercent\":" + std::to_string(c->cropPercent.load()) + "}";
         return a;
-    }, reply(this, cb));
+    }, playerReply(this, cb));
 }
 
 void QVPlayer::stop_crop_history(QVPlayerCallback cb)
@@ -602,28 +564,23 @@ void AovPlayer::RegisterAovPlayerCallback(AovTimeCallback cb)
 void AovPlayer::aov_start_dormant(int interval, QVPlayerCallback cb, QVPlayerIntCallback)
 {
     QVPlayer *p = m_player;
-    std::string serial = serialOf(p);
+    std::string serial = recordSerial(p);
     std::string data = str(p->loginData);
-    int wake = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(Cloud::get().mutex());
-        if (Cloud::get().statusOf(serial) == "dormancy")
-            wake = 1500; // the camera wakes first
-    }
     Cloud::get().call("aov_start_dormant", "(" + serial + ",interval=" + std::to_string(interval) + ")",
-                      Lane::AovLogin, true, [p, data] { return Cloud::get().playerLogin(p, data); }, reply(p, cb), wake);
+                      Lane::AovLogin, true, [p, data] { return Cloud::get().playerLogin(p, data); }, playerReply(p, cb),
+                      Cloud::get().wakeDelayMs(serial));
 }
 
 void AovPlayer::aov_again_dormant()
 {
-    Cloud::get().journalLine("call", "aov_again_dormant", "(" + serialOf(m_player) + ")");
+    Cloud::get().journalLine("call", "aov_again_dormant", "(" + recordSerial(m_player) + ")");
 }
 
 void AovPlayer::aov_stop_dormant()
 {
     std::weak_ptr<MediaCore> w = m_player->media()->core;
-    Cloud::get().call("aov_stop_dormant", "(" + serialOf(m_player) + ")", Lane::Player, true, [w] {
-        Answer a = result(RESULT_OK);
+    Cloud::get().call("aov_stop_dormant", "(" + recordSerial(m_player) + ")", Lane::Player, true, [w] {
+        Answer a = playerResult(RESULT_OK);
         a.apply = [w] {
             auto c = w.lock();
             if (!c)

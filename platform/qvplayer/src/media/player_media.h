@@ -23,10 +23,6 @@ struct MediaCore
     int streamId = 100;
     std::vector<int> lensIds;
     std::string label;
-    bool mute = false;
-    int volume = 100;
-    std::string speaker, microphone;
-    bool talking = false;
 
     // Clip export.
     std::thread cropThread;
