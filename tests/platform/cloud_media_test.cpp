@@ -311,8 +311,11 @@ TEST_F(MediaTest, AlwaysOnCameraTicksAndWakesIntoLive)
     loginPlayer(p, "CAM1");
     AovPlayer aov(&p);
     std::atomic<int> ticks{0};
+    std::atomic<unsigned> last{0};
     aov.RegisterAovPlayerCallback([&](unsigned s) {
-        EXPECT_GT(s, 1700000000u);
+        EXPECT_LT(s, 3600u) << "a duration since always-on video began, not a clock time";
+        EXPECT_GE(s, last.load());
+        last = s;
         ticks++;
     });
     Statuses st;

@@ -332,8 +332,10 @@ void StreamSession::produce()
         lastSecond = second;
         pending.push_back([fn = ev.frameTime, second] { fn(second); });
     }
+    // The always-on time is how long the camera has been in always-on mode: the tile shows it
+    // in its dormancy box as a running duration.
     if (opt.kind == Aov && ev.aovTime)
-        pending.push_back([fn = ev.aovTime, t = static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch())] { fn(t); });
+        pending.push_back([fn = ev.aovTime, t = static_cast<uint32_t>(recFrame / fps)] { fn(t); });
     recFrame++;
     if (opt.kind == History && recFrame > opt.end * fps)
         ended = true; // the span's last second has been shown

@@ -25,7 +25,7 @@ struct SessionEvents
 {
     std::function<void(int status)> status;     // 1/2 live, 9/10/11 history
     std::function<void(int64_t seconds)> frameTime; // history: recorded local wall-clock seconds
-    std::function<void(uint32_t seconds)> aovTime;  // always-on: UTC seconds of the picture
+    std::function<void(uint32_t seconds)> aovTime;  // always-on: seconds since the mode began
 };
 
 class StreamSession
