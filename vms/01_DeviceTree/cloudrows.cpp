@@ -161,11 +161,7 @@ void NameField::show(const QString &text, int rowWidth)
 
 void NameField::showRenamed(const QString &name, int rowWidth, int elideMargin)
 {
-    m_field->setText(name);
-    fitFieldWidth(m_field, rowWidth);
-    m_full = m_field->text();
-    m_field->setToolTip(m_full);
-    m_field->setText(elided(m_field, m_full, rowWidth - elideMargin));
+    m_full = fitField(m_field, name, rowWidth, elideMargin);
 }
 
 void NameField::filterEvent(QObject *watched, QEvent *event, bool rowResize, int rowWidth)
