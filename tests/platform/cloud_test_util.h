@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -129,6 +130,16 @@ private:
 
 // Each test (its own process) starts from the small fixture with the answers switched to the
 // test's thread, as the client's start-up does.
+// The listed record of a serial in any of the SDK's device lists, or null.
+inline QVDevice *listedRecord(QVHttpReq *http, const char *sn)
+{
+    for (int l = 0; l < QV_DEVICE_LIST_COUNT; l++)
+        for (int i = 0; i < http->deviceNum[l]; i++)
+            if (std::strncmp(http->deviceList[l][i].snNum, sn, sizeof(QVDevice::snNum)) == 0)
+                return &http->deviceList[l][i];
+    return nullptr;
+}
+
 class CloudTest : public ::testing::Test
 {
 protected:
@@ -165,14 +176,7 @@ protected:
         ASSERT_EQ(r.at(0).text, "1001");
     }
 
-    QVDevice *record(const char *sn)
-    {
-        for (int l = 0; l < QV_DEVICE_LIST_COUNT; l++)
-            for (int i = 0; i < h->deviceNum[l]; i++)
-                if (std::string(h->deviceList[l][i].snNum) == sn)
-                    return &h->deviceList[l][i];
-        return nullptr;
-    }
+    QVDevice *record(const char *sn) { return listedRecord(h, sn); }
 
     QVHttpReq *h = nullptr;
 };

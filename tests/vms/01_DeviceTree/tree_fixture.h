@@ -84,11 +84,7 @@ protected:
 
     QVDevice *record(const char *sn) const
     {
-        for (int l = 0; l < QV_DEVICE_LIST_COUNT; ++l)
-            for (int i = 0; i < http->deviceNum[l]; ++i)
-                if (std::strcmp(http->deviceList[l][i].snNum, sn) == 0)
-                    return &http->deviceList[l][i];
-        return nullptr;
+        return cloudtest::listedRecord(http, sn);
     }
     static unsigned long long idOf(const QVDevice *record)
     {

@@ -86,10 +86,7 @@ TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
     VideoLable::selectIndex = 0;
     ASSERT_NO_FATAL_FAILURE(velkor::test::signInDemoAccount(http));
     velkor::test::useDemoLocalAccount();
-    QVDevice *camera = nullptr;
-    for (int i = 0; i < http->deviceNum[0]; ++i)
-        if (std::strcmp(http->deviceList[0][i].snNum, "EMUPTZ0001") == 0)
-            camera = &http->deviceList[0][i];
+    QVDevice *camera = cloudtest::listedRecord(http, "EMUPTZ0001");
     ASSERT_NE(camera, nullptr);
     std::strcpy(camera->statusText, "online");
 

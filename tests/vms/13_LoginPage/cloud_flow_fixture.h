@@ -2,6 +2,7 @@
 // The session test home plus what the login, IoT and device-list tests share: the emulated
 // cloud with short latencies, the platform log captured, form filling, a full password login,
 // and the journal read as a call sequence.
+#include "../../platform/cloud_test_util.h"
 #include "13_LoginPage/iotlogin.h"
 #include "13_LoginPage/iotloginform.h"
 #include "config/configinfo.h"
@@ -132,12 +133,7 @@ protected:
     // The listed record of a serial, or null.
     static QVDevice *record(const char *sn)
     {
-        QVHttpReq *http = getQVHttpReqInterface();
-        for (int l = 0; l < QV_DEVICE_LIST_COUNT; ++l)
-            for (int i = 0; i < http->deviceNum[l]; ++i)
-                if (std::strncmp(http->deviceList[l][i].snNum, sn, sizeof(QVDevice::snNum)) == 0)
-                    return &http->deviceList[l][i];
-        return nullptr;
+        return cloudtest::listedRecord(getQVHttpReqInterface(), sn);
     }
 
 private:
