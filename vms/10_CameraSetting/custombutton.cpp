@@ -14,7 +14,7 @@ const char *const CustomButton::kIconSheet =
     "background:transparent;border-width:0px;}"
     "QPushButton:hover{background-color:rgba(236, 239, 243, 0.5); border-radius: 8px;}";
 
-CustomButton::CustomButton(QPushButton *parent, QButtonGroup *group, const QString &text,
+CustomButton::CustomButton(QWidget *parent, QButtonGroup *group, const QString &text,
                            const QString &iconPath, int id)
     : QPushButton(parent)
     , m_group(group)
@@ -28,7 +28,7 @@ CustomButton::CustomButton(QPushButton *parent, QButtonGroup *group, const QStri
     finish();
 }
 
-CustomButton::CustomButton(QPushButton *parent, QButtonGroup *group, const QString &text, int id)
+CustomButton::CustomButton(QWidget *parent, QButtonGroup *group, const QString &text, int id)
     : QPushButton(parent)
     , m_group(group)
     , m_id(id)

@@ -8,9 +8,9 @@ class CustomButton : public QPushButton
 {
     Q_OBJECT
 public:
-    CustomButton(QPushButton *parent, QButtonGroup *group, const QString &text,
+    CustomButton(QWidget *parent, QButtonGroup *group, const QString &text,
                  const QString &iconPath, int id);
-    CustomButton(QPushButton *parent, QButtonGroup *group, const QString &text, int id);
+    CustomButton(QWidget *parent, QButtonGroup *group, const QString &text, int id);
 
     void setButtonSize(int maxWidth, int maxHeight, int minWidth, int minHeight);
     int id() const { return m_id; }

@@ -210,6 +210,10 @@
             <source>取消</source>
             <translation>取消</translation>
         </message>
+        <message>
+            <source>无法写入所选文件夹，请选择其他文件夹</source>
+            <translation>无法写入所选文件夹，请选择其他文件夹</translation>
+        </message>
     </context>
     <context>
         <name>IOTLogin</name>
@@ -801,6 +805,135 @@
         <message>
             <source>当前窗口过多,自动为您切换为标清</source>
             <translation>当前窗口过多,自动为您切换为标清</translation>
+        </message>
+    </context>
+    <context>
+        <name>ClientSet</name>
+        <message>
+            <source>客户端设置</source>
+            <translation>客户端设置</translation>
+        </message>
+        <message>
+            <source>   通用设置</source>
+            <translation>   通用设置</translation>
+        </message>
+        <message>
+            <source>   关于软件</source>
+            <translation>   关于软件</translation>
+        </message>
+        <message>
+            <source>   声音设置</source>
+            <translation>   声音设置</translation>
+        </message>
+        <message>
+            <source>退出登录</source>
+            <translation>退出登录</translation>
+        </message>
+    </context>
+    <context>
+        <name>CommonInfo</name>
+        <message>
+            <source>通用设置</source>
+            <translation>通用设置</translation>
+        </message>
+        <message>
+            <source>开机自动启动</source>
+            <translation>开机自动启动</translation>
+        </message>
+        <message>
+            <source>自动更新</source>
+            <translation>自动更新</translation>
+        </message>
+        <message>
+            <source>预览轮巡时间</source>
+            <translation>预览轮巡时间</translation>
+        </message>
+        <message>
+            <source>语言（重启后生效）</source>
+            <translation>语言（重启后生效）</translation>
+        </message>
+        <message>
+            <source>重启</source>
+            <translation>重启</translation>
+        </message>
+        <message>
+            <source>下载录像到</source>
+            <translation>下载录像到</translation>
+        </message>
+        <message>
+            <source>保存图片到</source>
+            <translation>保存图片到</translation>
+        </message>
+        <message>
+            <source>保存录制视频路径</source>
+            <translation>保存录制视频路径</translation>
+        </message>
+        <message>
+            <source>浏览</source>
+            <translation>浏览</translation>
+        </message>
+        <message>
+            <source>调试日志(启用后可用于排查问题，正常使用请保持关闭状态)</source>
+            <translation>调试日志(启用后可用于排查问题，正常使用请保持关闭状态)</translation>
+        </message>
+        <message>
+            <source>30分钟无操作自动停止&apos;我的设备&apos;的播放</source>
+            <translation>30分钟无操作自动停止&apos;我的设备&apos;的播放</translation>
+        </message>
+        <message>
+            <source>上传日志</source>
+            <translation>上传日志</translation>
+        </message>
+        <message>
+            <source>消息提示</source>
+            <translation>消息提示</translation>
+        </message>
+        <message>
+            <source> 清理缓存 </source>
+            <translation> 清理缓存 </translation>
+        </message>
+        <message>
+            <source>关闭主面板</source>
+            <translation>关闭主面板</translation>
+        </message>
+        <message>
+            <source>最小化到系统托盘</source>
+            <translation>最小化到系统托盘</translation>
+        </message>
+        <message>
+            <source>关闭Velkor</source>
+            <translation>关闭Velkor</translation>
+        </message>
+        <message>
+            <source>用户手册下载</source>
+            <translation>用户手册下载</translation>
+        </message>
+    </context>
+    <context>
+        <name>VoiceInfo</name>
+        <message>
+            <source>声音设置</source>
+            <translation>声音设置</translation>
+        </message>
+        <message>
+            <source>重启才能生效</source>
+            <translation>重启才能生效</translation>
+        </message>
+        <message>
+            <source>麦克风输入</source>
+            <translation>麦克风输入</translation>
+        </message>
+        <message>
+            <source>扬声器输出</source>
+            <translation>扬声器输出</translation>
+        </message>
+        <message>
+            <source>默认输入设备</source>
+            <translation>默认输入设备</translation>
+        </message>
+        <message>
+            <source>默认输出设备</source>
+            <translation>默认输出设备</translation>
         </message>
     </context>
 </TS>

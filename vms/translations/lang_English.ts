@@ -210,6 +210,10 @@
             <source>取消</source>
             <translation>Cancel</translation>
         </message>
+        <message>
+            <source>无法写入所选文件夹，请选择其他文件夹</source>
+            <translation>The chosen folder cannot be written to. Please choose another folder.</translation>
+        </message>
     </context>
     <context>
         <name>IOTLogin</name>
@@ -801,6 +805,135 @@ Click on the video window to continue playing</translation>
         <message>
             <source>当前窗口过多,自动为您切换为标清</source>
             <translation type="unfinished">The Current Windows Is Too Many, Automatically Switch To Standard Definition.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ClientSet</name>
+        <message>
+            <source>客户端设置</source>
+            <translation>Client Settings</translation>
+        </message>
+        <message>
+            <source>   通用设置</source>
+            <translation>   General Settings</translation>
+        </message>
+        <message>
+            <source>   关于软件</source>
+            <translation>   About Software</translation>
+        </message>
+        <message>
+            <source>   声音设置</source>
+            <translation>   Sound settings</translation>
+        </message>
+        <message>
+            <source>退出登录</source>
+            <translation>Logout</translation>
+        </message>
+    </context>
+    <context>
+        <name>CommonInfo</name>
+        <message>
+            <source>通用设置</source>
+            <translation>General Settings</translation>
+        </message>
+        <message>
+            <source>开机自动启动</source>
+            <translation>Run at startup</translation>
+        </message>
+        <message>
+            <source>自动更新</source>
+            <translation>Auto update</translation>
+        </message>
+        <message>
+            <source>预览轮巡时间</source>
+            <translation>Preview patrol time</translation>
+        </message>
+        <message>
+            <source>语言（重启后生效）</source>
+            <translation>Language (Effective after reboot)</translation>
+        </message>
+        <message>
+            <source>重启</source>
+            <translation>Restart</translation>
+        </message>
+        <message>
+            <source>下载录像到</source>
+            <translation>Download videos from device to</translation>
+        </message>
+        <message>
+            <source>保存图片到</source>
+            <translation>Save pictures to</translation>
+        </message>
+        <message>
+            <source>保存录制视频路径</source>
+            <translation>Save recorded videos in client to</translation>
+        </message>
+        <message>
+            <source>浏览</source>
+            <translation>Browse</translation>
+        </message>
+        <message>
+            <source>调试日志(启用后可用于排查问题，正常使用请保持关闭状态)</source>
+            <translation>Debugging log (enabled for troubleshooting, please keep it closed for normal use)</translation>
+        </message>
+        <message>
+            <source>30分钟无操作自动停止&apos;我的设备&apos;的播放</source>
+            <translation>Automatically stop playing &apos;My Device&apos; after 30 minutes non-operation</translation>
+        </message>
+        <message>
+            <source>上传日志</source>
+            <translation>Upload logs</translation>
+        </message>
+        <message>
+            <source>消息提示</source>
+            <translation>Notification</translation>
+        </message>
+        <message>
+            <source> 清理缓存 </source>
+            <translation> Clear cache </translation>
+        </message>
+        <message>
+            <source>关闭主面板</source>
+            <translation>Close the main panel</translation>
+        </message>
+        <message>
+            <source>最小化到系统托盘</source>
+            <translation>Minimize to tray</translation>
+        </message>
+        <message>
+            <source>关闭Velkor</source>
+            <translation>Close Velkor</translation>
+        </message>
+        <message>
+            <source>用户手册下载</source>
+            <translation>User manual</translation>
+        </message>
+    </context>
+    <context>
+        <name>VoiceInfo</name>
+        <message>
+            <source>声音设置</source>
+            <translation>Sound settings</translation>
+        </message>
+        <message>
+            <source>重启才能生效</source>
+            <translation>Reboot to take effect</translation>
+        </message>
+        <message>
+            <source>麦克风输入</source>
+            <translation>Microphone input</translation>
+        </message>
+        <message>
+            <source>扬声器输出</source>
+            <translation>speaker out </translation>
+        </message>
+        <message>
+            <source>默认输入设备</source>
+            <translation>Default input device</translation>
+        </message>
+        <message>
+            <source>默认输出设备</source>
+            <translation>Default output device</translation>
         </message>
     </context>
 </TS>

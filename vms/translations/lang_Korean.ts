@@ -210,6 +210,10 @@
             <source>取消</source>
             <translation type="unfinished">Cancel</translation>
         </message>
+        <message>
+            <source>无法写入所选文件夹，请选择其他文件夹</source>
+            <translation>선택한 폴더에 쓸 수 없습니다. 다른 폴더를 선택하십시오.</translation>
+        </message>
     </context>
     <context>
         <name>IOTLogin</name>
@@ -801,6 +805,135 @@
         <message>
             <source>当前窗口过多,自动为您切换为标清</source>
             <translation type="unfinished">창이 너무 많아 표준 화질로 자동 전환합니다.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ClientSet</name>
+        <message>
+            <source>客户端设置</source>
+            <translation>클라이언트 설정</translation>
+        </message>
+        <message>
+            <source>   通用设置</source>
+            <translation>   일반 설정</translation>
+        </message>
+        <message>
+            <source>   关于软件</source>
+            <translation>   소프트웨어 정보</translation>
+        </message>
+        <message>
+            <source>   声音设置</source>
+            <translation>   소리 설정</translation>
+        </message>
+        <message>
+            <source>退出登录</source>
+            <translation>로그아웃</translation>
+        </message>
+    </context>
+    <context>
+        <name>CommonInfo</name>
+        <message>
+            <source>通用设置</source>
+            <translation>일반 설정</translation>
+        </message>
+        <message>
+            <source>开机自动启动</source>
+            <translation>시작 시 자동 실행</translation>
+        </message>
+        <message>
+            <source>自动更新</source>
+            <translation>자동 업데이트</translation>
+        </message>
+        <message>
+            <source>预览轮巡时间</source>
+            <translation>미리보기 순환 시간</translation>
+        </message>
+        <message>
+            <source>语言（重启后生效）</source>
+            <translation>언어 (재시작 후 적용)</translation>
+        </message>
+        <message>
+            <source>重启</source>
+            <translation>재시작</translation>
+        </message>
+        <message>
+            <source>下载录像到</source>
+            <translation>기기 영상 다운로드 위치</translation>
+        </message>
+        <message>
+            <source>保存图片到</source>
+            <translation>사진 저장 위치</translation>
+        </message>
+        <message>
+            <source>保存录制视频路径</source>
+            <translation>클라이언트 녹화 영상 저장 위치</translation>
+        </message>
+        <message>
+            <source>浏览</source>
+            <translation>찾아보기</translation>
+        </message>
+        <message>
+            <source>调试日志(启用后可用于排查问题，正常使用请保持关闭状态)</source>
+            <translation>디버그 로그 (문제 해결용이며, 평소에는 꺼 두십시오)</translation>
+        </message>
+        <message>
+            <source>30分钟无操作自动停止&apos;我的设备&apos;的播放</source>
+            <translation>30분 동안 조작이 없으면 &apos;내 기기&apos; 재생 자동 중지</translation>
+        </message>
+        <message>
+            <source>上传日志</source>
+            <translation>로그 업로드</translation>
+        </message>
+        <message>
+            <source>消息提示</source>
+            <translation>알림</translation>
+        </message>
+        <message>
+            <source> 清理缓存 </source>
+            <translation> 캐시 지우기 </translation>
+        </message>
+        <message>
+            <source>关闭主面板</source>
+            <translation>메인 패널 닫기</translation>
+        </message>
+        <message>
+            <source>最小化到系统托盘</source>
+            <translation>트레이로 최소화</translation>
+        </message>
+        <message>
+            <source>关闭Velkor</source>
+            <translation>Velkor 닫기</translation>
+        </message>
+        <message>
+            <source>用户手册下载</source>
+            <translation>사용자 설명서</translation>
+        </message>
+    </context>
+    <context>
+        <name>VoiceInfo</name>
+        <message>
+            <source>声音设置</source>
+            <translation>소리 설정</translation>
+        </message>
+        <message>
+            <source>重启才能生效</source>
+            <translation>재시작 후 적용됩니다</translation>
+        </message>
+        <message>
+            <source>麦克风输入</source>
+            <translation>마이크 입력</translation>
+        </message>
+        <message>
+            <source>扬声器输出</source>
+            <translation>스피커 출력</translation>
+        </message>
+        <message>
+            <source>默认输入设备</source>
+            <translation>기본 입력 장치</translation>
+        </message>
+        <message>
+            <source>默认输出设备</source>
+            <translation>기본 출력 장치</translation>
         </message>
     </context>
 </TS>

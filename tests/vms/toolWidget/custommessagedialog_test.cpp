@@ -85,6 +85,7 @@ const std::vector<KindRow> &kindTable()
          {SIGNAL(webJumpResult(bool)), true}},
         {30, "清理临时缓存文件", true, "确定", {SIGNAL(cacheCleanResult()), true}, kJustClose},
         notice(31, "下载失败", {SIGNAL(sendVMSUpdateFail()), true}),
+        notice(32, "无法写入所选文件夹，请选择其他文件夹"),
     };
     return rows;
 }
@@ -224,7 +225,7 @@ TEST_F(CustomMessageDialogTest, OtherKeysAreNotEaten)
 
 TEST_F(CustomMessageDialogTest, KindOutsideTheRangeChangesNothing)
 {
-    for (int kind : {-1, 32, 1000}) {
+    for (int kind : {-1, 33, 1000}) {
         CustomMessageDialog dlg;
         dlg.setDialogKind(static_cast<CUS_MESSAGE_DIALOG_E>(kind));
         EXPECT_TRUE(dlg.messageLabel()->text().isEmpty());

@@ -93,8 +93,9 @@ const Kind kKinds[] = {
              {&CustomMessageDialog::cacheCleanResult, true}),
     {QT_TRANSLATE_NOOP("CustomMessageDialog", "下载失败"), false, kConfirm,
      {&CustomMessageDialog::sendVMSUpdateFail, true}, kNone, false},
+    notice(QT_TRANSLATE_NOOP("CustomMessageDialog", "无法写入所选文件夹，请选择其他文件夹")),
 };
-static_assert(sizeof(kKinds) / sizeof(kKinds[0]) == CUS_MESSAGE_DOWNLOAD_FAILED + 1,
+static_assert(sizeof(kKinds) / sizeof(kKinds[0]) == CUS_MESSAGE_FOLDER_NOT_WRITABLE + 1,
               "one entry per dialog kind");
 
 } // namespace
@@ -151,7 +152,7 @@ CustomMessageDialog::~CustomMessageDialog() = default;
 
 void CustomMessageDialog::setDialogKind(CUS_MESSAGE_DIALOG_E kind)
 {
-    if (kind < CUS_MESSAGE_NETWORK_UNREACHABLE || kind > CUS_MESSAGE_DOWNLOAD_FAILED)
+    if (kind < CUS_MESSAGE_NETWORK_UNREACHABLE || kind > CUS_MESSAGE_FOLDER_NOT_WRITABLE)
         return;
     const Kind &k = kKinds[kind];
     m_label->setText(tr(k.text));
