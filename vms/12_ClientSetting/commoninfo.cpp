@@ -108,6 +108,8 @@ void CommonInfo::initUi()
 void CommonInfo::initLabels()
 {
     ui->CommonInfo_label->setFont(appFont(24));
+    // 96 pixels hold the Chinese title; longer translations get the width they need.
+    ui->CommonInfo_label->setFixedWidth(qMax(96, ui->CommonInfo_label->sizeHint().width()));
     const QFont row = appFont(18);
     for (QLabel *label : {ui->CommonInfo_label_2, ui->CommonInfo_label_3, ui->CommonInfo_label_4, ui->CommonInfo_label_5,
                           ui->CommonInfo_label_6, ui->CommonInfo_label_7, ui->CommonInfo_label_9})

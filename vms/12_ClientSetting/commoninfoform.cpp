@@ -143,6 +143,7 @@ void CommonInfo::setupUi(QWidget *w)
     CommonInfo_label_log = named<LimitedLineQLabel>(CommonInfo_widget_log_change, "CommonInfo_label_log", 0, 0, 570, 25);
     widget_2 = named<QWidget>(CommonInfo_widget_log_change, "widget_2", 0, 30, 570, 34);
     horizontalLayout_2 = hbox(widget_2, "horizontalLayout_2");
+    horizontalLayout_2->setSpacing(12);
     CommonInfo_btn_log = named<SlideButton>(widget_2, "CommonInfo_btn_log");
     CommonInfo_btn_log->setFixedSize(44, 27);
     horizontalLayout_2->addWidget(CommonInfo_btn_log);
