@@ -16,7 +16,9 @@
 #include "mainvms.h"
 #include "toolWidget/limitedlineqlabel.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -185,6 +187,31 @@ TEST_F(ClientSetTest, IdleStopSwitchIsRelayed)
     EXPECT_FALSE(relay.at(0).at(0).toBool());
     EXPECT_TRUE(relay.at(1).at(0).toBool());
     EXPECT_TRUE(ConfigInfo::GetInstance()->getConfigNoOperateBtn());
+}
+
+TEST_F(ClientSetTest, DraggingTheBackgroundMovesTheWindow)
+{
+    ClientSet w;
+    w.show();
+    w.move(100, 80);
+    const QPoint start = w.pos();
+    // Events as the window receives them where no child takes the press (its transparent band);
+    // a move carries the buttons held.
+    auto send = [&w](QEvent::Type type, QPoint local, Qt::MouseButton button) {
+        const bool move = type == QEvent::MouseMove;
+        QMouseEvent e(type, local, w.mapToGlobal(local), move ? Qt::NoButton : button, button, Qt::NoModifier);
+        QApplication::sendEvent(&w, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(45, 25), Qt::LeftButton);
+    EXPECT_EQ(w.pos(), start + QPoint(40, 20));
+    send(QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton);
+    const QPoint dropped = w.pos();
+    send(QEvent::MouseMove, QPoint(80, 80), Qt::LeftButton);
+    EXPECT_EQ(w.pos(), dropped) << "released: moves no longer drag";
+    send(QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
+    send(QEvent::MouseMove, QPoint(30, 30), Qt::RightButton);
+    EXPECT_EQ(w.pos(), dropped) << "only the left button drags";
 }
 
 TEST_F(ClientSetTest, WithoutClientPermissionTheSettingsStayLocked)
