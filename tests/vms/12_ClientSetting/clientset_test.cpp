@@ -92,16 +92,6 @@ TEST_F(ClientSetTest, OpensOnTheGeneralPageWithOnlyGeneralAndAbout)
     EXPECT_EQ(w.form()->ClientSet_stackedWidget->currentIndex(), 0);
 }
 
-TEST_F(ClientSetTest, LongEntryTextIsElidedWithTheFullTextAsToolTip)
-{
-    ClientSet w;
-    CustomButton *entry = w.generalEntry();
-    // The shipped texts fit; the rule is what matters for longer translations.
-    const QString shown = entry->text();
-    EXPECT_LE(QFontMetrics(entry->font()).horizontalAdvance(shown), 152);
-    EXPECT_EQ(entry->toolTip(), "   通用设置");
-}
-
 TEST_F(ClientSetTest, ALoginWhileOpenRefreshesTheAccountName)
 {
     getIotUser()->account = "first@velkor.test";

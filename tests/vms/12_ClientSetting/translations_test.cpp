@@ -9,6 +9,7 @@
 #include "toolWidget/limitedlineqlabel.h"
 #include "../13_LoginPage/session_fixture.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -38,6 +39,13 @@ TEST_F(SettingsTexts, EnglishAndKoreanReachEveryPage)
         ClientSet w;
         EXPECT_EQ(w.form()->ClientSet_label->text(), QString::fromUtf8(c.title));
         EXPECT_EQ(w.generalEntry()->toolTip(), QString::fromUtf8(c.general));
+        // An entry text wider than the entry less 28 pixels is cut, and shows whole as tool tip.
+        const QFontMetrics metrics(w.generalEntry()->font());
+        EXPECT_LE(metrics.horizontalAdvance(w.generalEntry()->text()), 152);
+        if (metrics.horizontalAdvance(w.generalEntry()->toolTip()) > 152)
+            EXPECT_TRUE(w.generalEntry()->text().endsWith(QChar(0x2026)));
+        else
+            EXPECT_EQ(w.generalEntry()->text(), w.generalEntry()->toolTip());
         const Ui::CommonInfo *general = w.form()->page->form();
         EXPECT_EQ(general->CommonInfo_pushButton_4->text(), QString::fromUtf8(c.restart));
         EXPECT_EQ(general->CommonInfo_label_10->toolTip(), QString::fromUtf8(c.idle));
