@@ -6,12 +6,12 @@
 #include "12_ClientSetting/aboutinfo.h"
 #include "12_ClientSetting/accountinfo.h"
 #include "10_CameraSetting/custombutton.h"
-#include "10_CameraSetting/customfont.h"
 #include "13_LoginPage/iotlogin.h"
 #include "config/configinfo.h"
 #include "mainvms.h"
 #include "toolWidget/limitedlineqlabel.h"
 #include "toolWidget/qssmanager.h"
+#include "toolWidget/widgetsheets.h"
 
 #include <QButtonGroup>
 #include <QDebug>
@@ -20,18 +20,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
-
-namespace {
-
-QFont appFont(int pixels)
-{
-    QFont font;
-    CustomFont::GetInstance()->getCurrentFont(&font);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-} // namespace
 
 ClientSet::ClientSet(QWidget *parent)
     : QWidget(parent)
@@ -101,10 +89,10 @@ void ClientSet::initButtons()
     m_soundBtn = new CustomButton(ui->ClientSet_widget_12, m_group, tr("   声音设置"), 5);
     m_soundBtn->hide();
     for (CustomButton *entry : {m_generalBtn, m_aboutBtn, m_soundBtn})
-        entry->setFont(appFont(20));
+        entry->setFont(velkor::appFont(20));
     for (QWidget *holder : {ui->ClientSet_widget_8, ui->ClientSet_widget_10, ui->ClientSet_widget_12})
         holder->setStyleSheet(QStringLiteral("text-align: left;"));
-    ui->ClientSet_userNameLab->setFont(appFont(16));
+    ui->ClientSet_userNameLab->setFont(velkor::appFont(16));
     for (CustomButton *entry : {m_generalBtn, m_aboutBtn, m_soundBtn}) {
         const QString full = entry->text();
         entry->setToolTip(full);
@@ -114,12 +102,12 @@ void ClientSet::initButtons()
 
 void ClientSet::initLabels()
 {
-    ui->ClientSet_label->setFont(appFont(24));
+    ui->ClientSet_label->setFont(velkor::appFont(24));
 }
 
 void ClientSet::initpage_4()
 {
-    ui->ClientSet_userLoginoutBtn->setFont(appFont(16));
+    ui->ClientSet_userLoginoutBtn->setFont(velkor::appFont(16));
     ui->ClientSet_userLoginoutBtn->setText(tr("退出登录"));
     bindAccountStatus(QString());
     // Order matters: a restart reaches the main window before this window hides.

@@ -2,11 +2,11 @@
 
 #include "12_ClientSetting/clientset.h"
 #include "12_ClientSetting/commoninfoform.h"
-#include "10_CameraSetting/customfont.h"
 #include "10_CameraSetting/slidebutton.h"
 #include "config/configinfo.h"
 #include "toolWidget/limitedlineqlabel.h"
 #include "toolWidget/qssmanager.h"
+#include "toolWidget/widgetsheets.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -24,14 +24,6 @@
 #include <QStyledItemDelegate>
 
 namespace {
-
-QFont appFont(int pixels)
-{
-    QFont font;
-    CustomFont::GetInstance()->getCurrentFont(&font);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 CommonInfo::FolderChooser &folderChooser()
 {
@@ -107,10 +99,10 @@ void CommonInfo::initUi()
 
 void CommonInfo::initLabels()
 {
-    ui->CommonInfo_label->setFont(appFont(24));
+    ui->CommonInfo_label->setFont(velkor::appFont(24));
     // 96 pixels hold the Chinese title; longer translations get the width they need.
     ui->CommonInfo_label->setFixedWidth(qMax(96, ui->CommonInfo_label->sizeHint().width()));
-    const QFont row = appFont(18);
+    const QFont row = velkor::appFont(18);
     for (QLabel *label : {ui->CommonInfo_label_2, ui->CommonInfo_label_3, ui->CommonInfo_label_4, ui->CommonInfo_label_5,
                           ui->CommonInfo_label_6, ui->CommonInfo_label_7, ui->CommonInfo_label_9})
         label->setFont(row);
@@ -157,7 +149,7 @@ void CommonInfo::initButtons()
 void CommonInfo::initLineEdits()
 {
     for (QLineEdit *field : {ui->CommonInfo_lineEdit, ui->CommonInfo_lineEdit_2, ui->CommonInfo_lineEdit_4}) {
-        field->setFont(appFont(16));
+        field->setFont(velkor::appFont(16));
         field->setReadOnly(true);
     }
     ConfigInfo *config = ConfigInfo::GetInstance();

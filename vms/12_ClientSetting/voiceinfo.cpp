@@ -2,9 +2,9 @@
 
 #include "12_ClientSetting/audiolist.h"
 #include "12_ClientSetting/clientset.h"
-#include "10_CameraSetting/customfont.h"
 #include "config/configinfo.h"
 #include "toolWidget/qssmanager.h"
+#include "toolWidget/widgetsheets.h"
 
 #include <QAudioInput>
 #include <QAudioOutput>
@@ -77,13 +77,9 @@ void VoiceInfo::initUi()
 
 void VoiceInfo::initLabels()
 {
-    QFont font;
-    CustomFont::GetInstance()->getCurrentFont(&font);
-    font.setPixelSize(24);
-    ui->VoiceInfo_label->setFont(font);
-    font.setPixelSize(16);
+    ui->VoiceInfo_label->setFont(velkor::appFont(24));
     for (QLabel *label : {ui->VoiceInfo_label_4, ui->VoiceInfo_label_2, ui->VoiceInfo_label_3})
-        label->setFont(font);
+        label->setFont(velkor::appFont(16));
     ui->VoiceInfo_label->setText(tr("声音设置"));
     ui->VoiceInfo_label_4->setText(tr("重启才能生效"));
     ui->VoiceInfo_label_2->setText(tr("麦克风输入"));
