@@ -1,0 +1,167 @@
+/* Receive side, on the connection's pump thread: packets sorted into answers, pushes (by their
+ * own async flag) and media frames. */
+#include <string.h>
+
+#include "kes_gnxp2_client_internal.h"
+#include "kes_gnxp2_protocol.h"
+#include "sockutil.h"
+
+static _Thread_local const kes_gnxp2_client_common_t *tls_pump_handle;
+
+void client_mark_pump(kes_gnxp2_client_common_t *client)
+{
+    tls_pump_handle = client;
+}
+
+int client_on_own_pump(const kes_gnxp2_client_common_t *client)
+{
+    return tls_pump_handle == client;
+}
+
+static int client_media(kes_gnxp2_client_common_t *client, const char *buf, int len)
+{
+    if (len < (int)sizeof(struct NV_DataHead)) {
+        KES_LOG(1, GC_TAG, "check [len < sizeof(struct NV_DataHead)]");
+        return -1;
+    }
+    if (!client->media_cb)
+        return 0;
+    NV_DataHead head;
+    memcpy(&head, buf, sizeof head); /* the ring gives no alignment */
+    gnxp_stream_info_t info;
+    memset(&info, 0, sizeof info);
+    info.head0 = head.head0;
+    info.head1 = head.head1;
+    info.msec = head.usec / 1000;
+    info.frame_type = head.frame_type;
+    info.seq = head.seq;
+    info.sec = head.sec;
+    switch (head.frame_type) {
+    case 'I':
+        client->key_width = (int16_t)head.info.video.width;
+        client->key_height = (int16_t)head.info.video.height;
+        /* fall through */
+    case 'P':
+        info.u.video.width = client->key_width;
+        info.u.video.height = client->key_height;
+        break;
+    case 'A':
+    case 'X':
+        info.u.value = head.info.value;
+        break;
+    default:
+        KES_LOG(3, GC_TAG, "frame:%c", (char)head.frame_type);
+        break;
+    }
+    client->media_cb(client, buf + sizeof head, len - (int)sizeof head, head.stream_type, info,
+                     client->media_user_data);
+    return 0;
+}
+
+/* An answer: taken only by the request waiting for exactly this code. */
+static int client_answer(kes_gnxp2_client_common_t *client, uint32_t cmd, int msg_len)
+{
+    pthread_mutex_lock(&client->ev_mutex);
+    if (client->m_reqid != GC_NO_REQUEST && cmd != client->m_reqid + 1) {
+        /* A late answer to an earlier request must not complete this one. */
+        KES_LOG(1, GC_TAG, "check [cmd != client->m_reqid + 1]");
+        KES_LOG(1, GC_TAG, "mm_reqid[%d] msg_cmd[%d]", (int)client->m_reqid, (int)cmd);
+        pthread_mutex_unlock(&client->ev_mutex);
+        return -1;
+    }
+    if (client->m_reqid == GC_NO_REQUEST || msg_len > client->m_lrsp) {
+        KES_LOG(1, GC_TAG, "check [client->m_reqid == (uint32_t)-1 || msg_len > client->m_lrsp]");
+        KES_LOG(1, GC_TAG, "m_reqid[%u] m_lrsp[%d] msg_len[%d]", client->m_reqid, client->m_lrsp,
+                msg_len);
+        pthread_mutex_unlock(&client->ev_mutex);
+        return -1;
+    }
+    memcpy(client->m_prsp, client->m_prsp_async, (size_t)msg_len);
+    client->m_lmsg = msg_len;
+    client->ev_flag = 1;
+    pthread_cond_signal(&client->ev_cond);
+    pthread_mutex_unlock(&client->ev_mutex);
+    return 0;
+}
+
+int client_message(kes_gnxp2_client_common_t *client, uint32_t cmd, const char *buf, int len,
+                   int async)
+{
+    GC_FAIL_IF(!client);
+    GC_FAIL_IF(!buf);
+    if (cmd == NV_CMD_MEDIA)
+        return client_media(client, buf, len);
+    GC_FAIL_IF(client->m_prsp_async == NULL || client->m_lrsp_async == 0);
+    int msg_len = client->m_lrsp_async;
+    int ret = kes_gnxp2_package2struct(cmd, buf, len, client->m_prsp_async, &msg_len);
+    GC_FAIL_IF(ret < 0);
+    if (!async)
+        return client_answer(client, cmd, msg_len);
+    if (cmd == 100105) {
+        atomic_store(&client->keepalive_ms, kes_time_ms());
+        return 0;
+    }
+    pthread_mutex_lock(&client->cb_mutex);
+    kes_gnxp2_async_msg_cb cb = client->async_cb;
+    void *ud = client->async_user_data;
+    pthread_mutex_unlock(&client->cb_mutex);
+    if (client->connect_type == TS_command && cb)
+        cb(client, cmd, client->m_prsp_async, msg_len, ud);
+    return 0;
+}
+
+static int client_data(kes_gnxp2_client_common_t *client, const char *buf, int len)
+{
+    GC_FAIL_IF(!buf || len == 0);
+    int off = 0;
+    while (off < len) {
+        const char *pkt = NULL;
+        int n = kes_gnxp2_protocol_find_packet(buf + off, len - off, &pkt);
+        if (n <= 0)
+            break;
+        off = (int)(pkt - buf); /* bytes before the start code go with the packet */
+        uint32_t cmd = 0;
+        const char *body = NULL;
+        int body_len = 0;
+        if (kes_gnxp2_protocol_unpack(pkt, n, &cmd, &body, &body_len) != 0) {
+            off += NV_MsgHead_L; /* a bad header: search again behind it */
+            continue;
+        }
+        uint32_t async;
+        memcpy(&async, pkt + offsetof(NV_MsgHead, async), sizeof async);
+        client_message(client, cmd, body, body_len, async != 0);
+        off += n;
+    }
+    return off;
+}
+
+int client_data_cb(kes_client_t *handle, const char *buf, int len, void *user_data)
+{
+    if (!handle || !user_data) {
+        KES_LOG(1, GC_TAG, "check [!handle || !user_data]");
+        return -1;
+    }
+    client_mark_pump(user_data);
+    return client_data(user_data, buf, len);
+}
+
+int kes_gnxp2_client_test_feed(void *handle, const char *buf, int len)
+{
+    GC_FAIL_IF(!handle);
+    return client_data(handle, buf, len);
+}
+
+void kes_gnxp2_client_test_expect(void *handle, uint32_t cmd)
+{
+    kes_gnxp2_client_common_t *client = handle;
+    pthread_mutex_lock(&client->ev_mutex);
+    client->m_reqid = cmd;
+    client->m_lmsg = 0;
+    client->ev_flag = 0;
+    pthread_mutex_unlock(&client->ev_mutex);
+}
+
+int64_t kes_gnxp2_client_test_keepalive_ms(void *handle)
+{
+    return atomic_load(&((kes_gnxp2_client_common_t *)handle)->keepalive_ms);
+}
