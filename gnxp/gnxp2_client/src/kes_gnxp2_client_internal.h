@@ -2,7 +2,13 @@
 #define KES_GNXP2_CLIENT_INTERNAL_H
 /* The handle record shared by the client's source files, and entry points for tests. */
 #include <pthread.h>
+#ifdef __cplusplus
+#include <atomic>
+#define GC_ATOMIC(T) std::atomic<T> /* the tests read the record from C++ */
+#else
 #include <stdatomic.h>
+#define GC_ATOMIC(T) _Atomic T
+#endif
 
 #include "kes_client.h"
 #include "kes_gnxp2_client.h"
@@ -15,8 +21,9 @@ extern "C" {
 #define GC_TAG "NO_TAG"
 #define GC_ANSWER_BUF 51200
 #define GC_NO_REQUEST ((uint32_t)-1)
-#define GC_FAIL_IF(cond) KES_FAIL_IF(cond, GC_TAG)
-#define GC_FAIL_IF_NULL(cond) KES_FAIL_IF_NULL(cond, GC_TAG)
+/* Stringified here, so NULL in the check line stays NULL. */
+#define GC_FAIL_IF(cond) KES_CHECK_LINE_((cond), #cond, GC_TAG, -1)
+#define GC_FAIL_IF_NULL(cond) KES_CHECK_LINE_((cond), #cond, GC_TAG, NULL)
 
 NV_STATIC_ASSERT(sizeof(gnxp_stream_info_t) == 28, "gnxp_stream_info_t");
 NV_STATIC_ASSERT(sizeof(NV_ResponseMotionDect) <= GC_ANSWER_BUF, "largest answer fits");
@@ -45,13 +52,13 @@ typedef struct kes_gnxp2_client_common_t {
     pthread_mutex_t cb_mutex; /* the async callback pair, set from any thread */
     kes_gnxp2_async_msg_cb async_cb;
     void *async_user_data;
-    _Atomic int64_t keepalive_ms;
+    GC_ATOMIC(int64_t) keepalive_ms;
     int talk_seq;
     int16_t key_width, key_height;
     /* command handles */
     char user[64];
     char psw[64];
-    _Atomic int logined;
+    GC_ATOMIC(int) logined;
     NV_ResponseLogin dev_info;
     /* sub-handles */
     int chan;
