@@ -15,7 +15,8 @@ class Slow : public SimTest
 TEST_F(Slow, ClosingAPreviewOfASilentDevice)
 {
     ASSERT_EQ(login(), 0);
-    void *preview = kes_gnxp2_client_open_preview(handle, 0, 1, nullptr, nullptr);
+    Collector mine;
+    void *preview = kes_gnxp2_client_open_preview(handle, 0, 1, Collector::onMedia, &mine);
     ASSERT_NE(preview, nullptr);
     gnxp2sim::Reply silent;
     silent.silent = true;

@@ -139,7 +139,8 @@ TEST_F(Streams, PlaybackOpensWithAction90AndCarriesMedia)
 TEST_F(Streams, TalkFrames)
 {
     ASSERT_EQ(login(), 0);
-    void *preview = kes_gnxp2_client_open_preview(handle, 0, 1, nullptr, nullptr);
+    Collector mine;
+    void *preview = kes_gnxp2_client_open_preview(handle, 0, 1, Collector::onMedia, &mine);
     ASSERT_NE(preview, nullptr);
     const std::string audio(160, '\x7f');
     EXPECT_EQ(kes_gnxp2_client_voice_intercom(preview, 257, 1000, audio.data(), 160), -1);
