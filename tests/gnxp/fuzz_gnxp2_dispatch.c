@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "fuzz_quiet.h"
+#include "gnxp2_head_ref.h"
 #include "kes_gnxp2_client_internal.h"
 
 enum { RING = 131072 };
@@ -48,8 +49,21 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     /* The waiting request: none, or one whose answer the reader knows. */
     static const uint32_t waits[] = {GC_NO_REQUEST, 100000, 100100, 100402, 100700, 101025};
     kes_gnxp2_client_test_expect(handle, waits[data[2] % (sizeof waits / sizeof waits[0])]);
+    int fix_sums = data[2] & 0x80;
     data += 3;
     size -= 3;
+    /* Half the inputs get valid check sums on every header, so packets get past the check. */
+    uint8_t *fixed = NULL;
+    if (fix_sums && size >= 48) {
+        fixed = malloc(size);
+        if (!fixed)
+            abort();
+        memcpy(fixed, data, size);
+        for (size_t i = 0; i + 48 <= size; i++)
+            if (memcmp(fixed + i, "NVNV", 4) == 0)
+                ref_put_le32(fixed + i + 44, ref_adler32(fixed + i, 44));
+        data = fixed;
+    }
 
     size_t held = 0, pos = 0;
     while (pos < size) {
@@ -81,5 +95,6 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             held -= (size_t)used;
         }
     }
+    free(fixed);
     return 0;
 }
