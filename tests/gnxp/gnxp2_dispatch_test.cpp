@@ -211,3 +211,21 @@ TEST(DispatchSub, PushOnAPreviewSubHandleIsDropped)
 }
 
 } // namespace
+
+namespace {
+
+// An answer in a read that was handed over before the request was armed (a doubled answer
+// of the request before) is refused; the next read's answer is taken.
+TEST_F(Dispatch, AnswerReadBeforeTheRequestWasSentIsNotItsAnswer)
+{
+    kes_gnxp2_client_test_expect(handle, 100700);
+    handle->armed_reads = handle->reads + 1; // armed while the next read was being handed over
+    feed(packet(100701, 0, R"({"result":1000})"));
+    EXPECT_EQ(handle->ev_flag, 0);
+    EXPECT_TRUE(log.contains("check [read <= client->armed_reads]"));
+    feed(packet(100701, 0, R"({"result":1004})"));
+    EXPECT_EQ(handle->ev_flag, 1);
+    EXPECT_EQ(reinterpret_cast<NV_ResponseSet *>(handle->m_prsp)->result, 1004);
+}
+
+} // namespace

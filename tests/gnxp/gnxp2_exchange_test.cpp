@@ -73,7 +73,7 @@ TEST_F(Exchange, FaultsInFrontOfTheAnswerAreSkipped)
         EXPECT_EQ(set(5000, &rsp), int(sizeof rsp)) << row.name;
         EXPECT_EQ(rsp.result, 1000) << row.name;
     }
-    // The doubled answer does not answer the next request.
+    // The doubled answer, read before the next request was sent, does not answer it.
     Reply next;
     next.result = 1004;
     next.uses = 1;
@@ -194,9 +194,8 @@ TEST_F(Exchange, LostConnection)
 {
     sim.closeAll();
     EXPECT_TRUE(events.waitFor([&] { return events.disconnects == 1; }));
-    auto start = std::chrono::steady_clock::now();
+    // Not sent, or (sent just before the pump ended) not answered.
     EXPECT_EQ(kes_gnxp2_client_send_keepalive(handle, false), -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)); // not sent
 }
 
 } // namespace

@@ -190,6 +190,7 @@ static int exchange(kes_gnxp2_client_common_t *client, uint32_t cmd, const void 
     if (!async) {
         client->m_reqid = cmd;
         client->m_lmsg = 0;
+        client->armed_reads = client->reads;
     }
     client->ev_flag = 0; /* a signal left by an answer taken after an earlier time-out */
     pthread_mutex_unlock(&client->ev_mutex);

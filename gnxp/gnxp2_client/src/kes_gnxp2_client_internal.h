@@ -38,6 +38,10 @@ typedef struct kes_gnxp2_client_common_t {
     pthread_mutex_t ev_mutex;
     pthread_cond_t ev_cond; /* monotonic clock */
     int ev_flag;
+    /* Reads handed to the receive side, and the count when the waiting request was armed: an
+     * answer read before its request was sent (a doubled answer of the one before) is not it. */
+    uint64_t reads;
+    uint64_t armed_reads;
     kes_gnxp2_disconnected_cb disconnected_cb;
     void *user_data;
     uint32_t m_reqid;

@@ -59,9 +59,16 @@ static int client_media(kes_gnxp2_client_common_t *client, const char *buf, int 
 }
 
 /* An answer: taken only by the request waiting for exactly this code. */
-static int client_answer(kes_gnxp2_client_common_t *client, uint32_t cmd, int msg_len)
+static int client_answer(kes_gnxp2_client_common_t *client, uint32_t cmd, int msg_len,
+                         uint64_t read)
 {
     pthread_mutex_lock(&client->ev_mutex);
+    if (client->m_reqid != GC_NO_REQUEST && read <= client->armed_reads) {
+        /* Read before the waiting request was written: a repeated answer to the one before. */
+        KES_LOG(1, GC_TAG, "check [read <= client->armed_reads]");
+        pthread_mutex_unlock(&client->ev_mutex);
+        return -1;
+    }
     if (client->m_reqid != GC_NO_REQUEST && cmd != client->m_reqid + 1) {
         /* A late answer to an earlier request must not complete this one. */
         KES_LOG(1, GC_TAG, "check [cmd != client->m_reqid + 1]");
@@ -84,8 +91,8 @@ static int client_answer(kes_gnxp2_client_common_t *client, uint32_t cmd, int ms
     return 0;
 }
 
-int client_message(kes_gnxp2_client_common_t *client, uint32_t cmd, const char *buf, int len,
-                   int async)
+static int client_message_read(kes_gnxp2_client_common_t *client, uint32_t cmd, const char *buf,
+                               int len, int async, uint64_t read)
 {
     GC_FAIL_IF(!client);
     GC_FAIL_IF(!buf);
@@ -96,7 +103,7 @@ int client_message(kes_gnxp2_client_common_t *client, uint32_t cmd, const char *
     int ret = kes_gnxp2_package2struct(cmd, buf, len, client->m_prsp_async, &msg_len);
     GC_FAIL_IF(ret < 0);
     if (!async)
-        return client_answer(client, cmd, msg_len);
+        return client_answer(client, cmd, msg_len, read);
     if (cmd == 100105) {
         atomic_store(&client->keepalive_ms, kes_time_ms());
         return 0;
@@ -110,9 +117,22 @@ int client_message(kes_gnxp2_client_common_t *client, uint32_t cmd, const char *
     return 0;
 }
 
+int client_message(kes_gnxp2_client_common_t *client, uint32_t cmd, const char *buf, int len,
+                   int async)
+{
+    GC_FAIL_IF(!client);
+    pthread_mutex_lock(&client->ev_mutex);
+    uint64_t read = client->reads;
+    pthread_mutex_unlock(&client->ev_mutex);
+    return client_message_read(client, cmd, buf, len, async, read);
+}
+
 static int client_data(kes_gnxp2_client_common_t *client, const char *buf, int len)
 {
     GC_FAIL_IF(!buf || len == 0);
+    pthread_mutex_lock(&client->ev_mutex);
+    uint64_t read = ++client->reads;
+    pthread_mutex_unlock(&client->ev_mutex);
     int off = 0;
     while (off < len) {
         const char *pkt = NULL;
@@ -129,7 +149,7 @@ static int client_data(kes_gnxp2_client_common_t *client, const char *buf, int l
         }
         uint32_t async;
         memcpy(&async, pkt + offsetof(NV_MsgHead, async), sizeof async);
-        client_message(client, cmd, body, body_len, async != 0);
+        client_message_read(client, cmd, body, body_len, async != 0, read);
         off += n;
     }
     return off;
@@ -158,6 +178,7 @@ void kes_gnxp2_client_test_expect(void *handle, uint32_t cmd)
     client->m_reqid = cmd;
     client->m_lmsg = 0;
     client->ev_flag = 0;
+    client->armed_reads = client->reads;
     pthread_mutex_unlock(&client->ev_mutex);
 }
 
