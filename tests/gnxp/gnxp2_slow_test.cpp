@@ -1,5 +1,6 @@
 // Cases that wait out the full 6000 ms exchange time-out (label "slow"; kept few).
 #include "gnxp2_sim_fixture.h"
+#include "kes_gnxp2_client_cmd.h"
 
 using namespace gnxp2test;
 using gnxp2sim::Kind;
@@ -29,6 +30,19 @@ TEST_F(Slow, ClosingAPreviewOfASilentDevice)
     EXPECT_TRUE(log.contains("recv ret[60] error"));
     EXPECT_TRUE(log.contains("check [ret < 0 || RESULT_COMMON_OK != rsp_preview.result]"));
     EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 2000));
+}
+
+// A setter whose device stays silent: -1 after the 6000 ms limit.
+TEST_F(Slow, SetterAgainstASilentDevice)
+{
+    ASSERT_EQ(login(), 0);
+    gnxp2sim::Reply silent;
+    silent.silent = true;
+    sim.script(100700, silent);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(kes_gnxp2_client_set_ipc_flip(handle, 0, 1, false), -1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5900));
+    EXPECT_TRUE(log.contains("ret[-1] rsp_ns.result[0]"));
 }
 
 } // namespace

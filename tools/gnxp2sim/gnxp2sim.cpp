@@ -168,7 +168,7 @@ void Simulator::Impl::handle(Conn &c, const Request &req)
     if (scripted && rule.result != INT_MIN)
         result = rule.result;
     if (!rule.fields.empty())
-        fields = fields.empty() ? rule.fields : fields + "," + rule.fields;
+        fields = fields.empty() ? rule.fields : rule.fields + "," + fields; // first one wins
     if (rule.silent)
         return;
     if (rule.delayMs > 0)

@@ -29,7 +29,8 @@ struct Reply
 {
     int result = INT_MIN;        // INT_MIN: the device's normal result
     bool omitResult = false;     // leave "result" out of the answer
-    std::string fields;          // extra JSON members after "result"
+    std::string fields;          // JSON members after "result", ahead of (so overriding) the
+                                 // device's own: "\"int_value1\":5"
     std::string body;            // when set: the whole answer text as given
     uint32_t code = 0;           // answer code; 0 = request code + 1
     int async = -1;              // answer's async flag; -1 = the request's own flag
