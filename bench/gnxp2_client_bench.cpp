@@ -2,9 +2,11 @@
 //  - media: frames/s and MB/s from the simulator to the preview media callback, as a ratio to
 //    a plain socket read loop of the same bytes from the same simulator in the same run
 //    (25 fps with a 200 KiB key frame a second, then at full rate);
-//  - request round trip p50/p99 on an idle command connection.
+//  - request round trip p50/p99 on an idle command connection;
+//  - firmware upload in 64 KiB chunks against a plain socket write loop of the same packets.
 #include "gnxp2sim.h"
 #include "kes_gnxp2_client.h"
+#include "kes_gnxp2_client_cmd.h"
 #include "kes_gnxp_log.h"
 
 #include <arpa/inet.h>
@@ -190,6 +192,73 @@ void roundTrip(int count)
     kes_gnxp2_client_destory(h);
 }
 
+int plainConnect(int port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Each chunk waits for its answer (as the settings page uploads); the baseline writes the same
+// packets back to back. Both end when the device has received the last chunk.
+void firmware(int chunks)
+{
+    const int chunk = 64 * 1024;
+    std::string image(size_t(chunk) * size_t(chunks), '\0');
+    for (size_t i = 0; i < image.size(); i++)
+        image[i] = char(i * 31);
+    double mine = 0, base = 0;
+    {
+        gnxp2sim::Simulator sim;
+        void *h = kes_gnxp2_client_create(onGone, nullptr, nullptr);
+        if (kes_gnxp2_client_login(h, "127.0.0.1", sim.port(), "admin", "12") != 0)
+            return;
+        auto t0 = Clock::now();
+        for (int i = 0; i < chunks; i++)
+            if (kes_gnxp2_client_send_ota_package(h, -1, int(image.size()), i * chunk,
+                                                  image.data() + size_t(i) * chunk, chunk, false) != 0)
+                std::fprintf(stderr, "chunk %d failed\n", i);
+        mine = std::chrono::duration<double>(Clock::now() - t0).count();
+        kes_gnxp2_client_disconnect(h);
+        kes_gnxp2_client_destory(h);
+    }
+    {
+        gnxp2sim::Config cfg;
+        cfg.requireAuth = false;
+        gnxp2sim::Simulator sim(cfg);
+        int fd = plainConnect(sim.port());
+        std::string all;
+        for (int i = 0; i < chunks; i++) {
+            std::string json = "{\"version\":20210326,\"chan\":-1,\"total_len\":" +
+                               std::to_string(image.size()) + ",\"total_offset\":" +
+                               std::to_string(i * chunk) + ",\"size\":65536,\"check_sum\":0}";
+            all += gnxp2sim::packet(102000, 0, json, image.substr(size_t(i) * chunk, chunk));
+        }
+        auto t0 = Clock::now();
+        size_t off = 0;
+        while (off < all.size()) {
+            ssize_t n = send(fd, all.data() + off, all.size() - off, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            off += size_t(n);
+        }
+        sim.waitRequest(102000, 60000, nullptr, chunks);
+        base = std::chrono::duration<double>(Clock::now() - t0).count();
+        close(fd);
+    }
+    double mb = image.size() / 1e6;
+    std::printf("firmware upload %d x 64 KiB: client %.1f MB/s (%.2f ms per chunk) | plain socket "
+                "write loop %.1f MB/s | ratio %.2f\n",
+                chunks, mb / mine, mine * 1000 / chunks, mb / base, base / mine);
+}
+
 } // namespace
 
 int main()
@@ -198,5 +267,6 @@ int main()
     media("25fps", 25, 100);
     media("full-rate", 0, 10000);
     roundTrip(1000);
+    firmware(256);
     return 0;
 }
