@@ -237,9 +237,11 @@ TEST_F(Records, SearchEnds)
     sim.script(100402, empty);
     EXPECT_EQ(kes_gnxp2_client_search_record(handle, 0, 1, 0, 0, 0, files.data(), 64), 0);
     EXPECT_EQ(all(100402).size(), 2u);
+    EXPECT_EQ(kes_gnxp2_client_search_record(handle, 31, 1, 0, 0, 0, files.data(), 64), 0);
+    EXPECT_EQ(all(100402).back().intField("chan_mask"), INT32_MIN); // bit 31
     EXPECT_EQ(kes_gnxp2_client_search_record(handle, -1, 1, 0, 0, 0, files.data(), 64), -1);
     EXPECT_EQ(kes_gnxp2_client_search_record(nullptr, 0, 1, 0, 0, 0, files.data(), 64), -1);
-    EXPECT_EQ(all(100402).size(), 2u);
+    EXPECT_EQ(all(100402).size(), 3u);
 }
 
 TEST_F(Records, PlaybackControl)

@@ -15,7 +15,8 @@ int kes_gnxp2_client_search_record(void *handle, int chan, int stream, int fileT
     GC_FAIL_IF(handle == NULL);
     GC_FAIL_IF(chan < 0); /* a negative shift below */
     GC_FAIL_IF(files == NULL || capacity <= 0);
-    NV_RequestSearchRec req = {1 << (chan % 32), stream, fileType, startTime, endTime, PAGE, 0};
+    NV_RequestSearchRec req = {(int)(1u << (chan % 32)), stream, fileType, startTime, endTime,
+                               PAGE, 0};
     /* Each page brings at least one entry, so this bounds the loop even against a device whose
      * ntotal runs ahead of what it sends. */
     int pages = capacity / PAGE + 2;
