@@ -184,10 +184,9 @@ void roundTrip(int count)
     }
     long slow = std::count_if(us.begin(), us.end(), [](double v) { return v > 10000; });
     std::sort(us.begin(), us.end());
-    std::printf("  (%ld over 10 ms)\n", slow);
     std::printf("round trip (Set 100700, idle command connection, %d requests): p50 %.0f us  p99 "
-                "%.0f us  max %.0f us\n",
-                count, us[us.size() / 2], us[us.size() * 99 / 100], us.back());
+                "%.0f us  max %.0f us  (%ld over 10 ms)\n",
+                count, us[us.size() / 2], us[us.size() * 99 / 100], us.back(), slow);
     kes_gnxp2_client_disconnect(h);
     kes_gnxp2_client_destory(h);
 }
