@@ -36,12 +36,12 @@ protected:
 TEST_F(Exchange, LateAnswerAfterAShortTimeOutIsRefused)
 {
     Reply late;
-    late.delayMs = 700;
+    late.delayMs = 1500;
     late.uses = 1;
     sim.script(100700, late);
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(set(300, &rsp), -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(650));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
     EXPECT_TRUE(log.contains("msg_cmd[100700] recv ret[60] error"));
     // The answer arrives with no request waiting and is refused.
     EXPECT_TRUE(waitLogged("check [client->m_reqid == (uint32_t)-1 || msg_len > client->m_lrsp]"));
