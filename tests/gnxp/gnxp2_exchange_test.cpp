@@ -43,6 +43,11 @@ TEST_F(Exchange, LateAnswerAfterAShortTimeOutIsRefused)
     EXPECT_EQ(set(300, &rsp), -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
     EXPECT_TRUE(log.contains("msg_cmd[100700] recv ret[60] error"));
+    bool named = false;
+    for (const auto &l : log.lines())
+        named |= l.func == "kes_gnxp2_client_send_recv_message" &&
+                 l.text.find("recv ret[60]") != std::string::npos;
+    EXPECT_TRUE(named);
     // The answer arrives with no request waiting and is refused.
     EXPECT_TRUE(waitLogged("check [client->m_reqid == (uint32_t)-1 || msg_len > client->m_lrsp]"));
     // The handle goes on clean.

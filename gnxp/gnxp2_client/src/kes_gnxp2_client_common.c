@@ -178,13 +178,19 @@ static struct timespec deadline_after(int timeout_ms)
     return ts;
 }
 
+/* Lines of the exchange carry the exported function's name. */
+#define EX_LOG(...) log_output(1, GC_TAG, __FILE__, func, __LINE__, __VA_ARGS__)
+
 /* The shared exchange: under the exchange lock, arm the hand-over, write, wait, take. */
-static int exchange(kes_gnxp2_client_common_t *client, uint32_t cmd, const void *msg,
-                    const void *dat, int dat_len, void *prsp, uint32_t lrsp, bool async,
-                    int timeout_ms)
+static int exchange(const char *func, kes_gnxp2_client_common_t *client, uint32_t cmd,
+                    const void *msg, const void *dat, int dat_len, void *prsp, uint32_t lrsp,
+                    bool async, int timeout_ms)
 {
     /* Its answer could only come from the thread that would wait for it. */
-    GC_FAIL_IF(client_on_own_pump(client));
+    if (client_on_own_pump(client)) {
+        EX_LOG("check [client_on_own_pump(client)]");
+        return -1;
+    }
     pthread_mutex_lock(&client->lock);
     pthread_mutex_lock(&client->ev_mutex);
     if (!async) {
@@ -197,7 +203,7 @@ static int exchange(kes_gnxp2_client_common_t *client, uint32_t cmd, const void 
 
     int ret = kes_gnxp2_protocol_packet(client->client, cmd, msg, 0, dat, dat_len, async);
     if (ret <= 0) {
-        KES_LOG(1, GC_TAG, "check [ret <= 0]");
+        EX_LOG("check [ret <= 0]");
         pthread_mutex_lock(&client->ev_mutex);
         if (!async)
             client->m_reqid = GC_NO_REQUEST;
@@ -220,12 +226,11 @@ static int exchange(kes_gnxp2_client_common_t *client, uint32_t cmd, const void 
         memcpy(prsp, client->m_prsp, (size_t)client->m_lmsg);
         result = client->m_lmsg;
     } else {
-        KES_LOG(1, GC_TAG,
-                "gnxp[%s:%d] msg_cmd[%d] recv ret[%d] error m_prsp[%p] m_lmsg[%d] r_prsp[%p] "
-                "r_lrsp[%u]",
-                client->ip, client->port, (int)cmd,
-                client->ev_flag ? 0 : (wait == ETIMEDOUT ? KES_ETIMEDOUT : wait),
-                (void *)client->m_prsp, client->m_lmsg, prsp, lrsp);
+        EX_LOG("gnxp[%s:%d] msg_cmd[%d] recv ret[%d] error m_prsp[%p] m_lmsg[%d] r_prsp[%p] "
+               "r_lrsp[%u]",
+               client->ip, client->port, (int)cmd,
+               client->ev_flag ? 0 : (wait == ETIMEDOUT ? KES_ETIMEDOUT : wait),
+               (void *)client->m_prsp, client->m_lmsg, prsp, lrsp);
     }
     client->ev_flag = 0;
     client->m_reqid = GC_NO_REQUEST;
@@ -241,7 +246,7 @@ int kes_gnxp2_client_send_recv_message(void *handle, uint32_t cmd, const void *m
     GC_FAIL_IF(!handle);
     GC_FAIL_IF(!msg);
     GC_FAIL_IF(!prsp && !async);
-    return exchange(handle, cmd, msg, NULL, 0, prsp, lrsp, async, timeout_ms);
+    return exchange(__func__, handle, cmd, msg, NULL, 0, prsp, lrsp, async, timeout_ms);
 }
 
 int kes_gnxp2_client_send_recv_message_dat(void *handle, uint32_t cmd, const void *msg,
@@ -252,7 +257,8 @@ int kes_gnxp2_client_send_recv_message_dat(void *handle, uint32_t cmd, const voi
     GC_FAIL_IF(!msg);
     GC_FAIL_IF(!prsp && !async);
     GC_FAIL_IF(msg_len < 0 || lrsp < 0);
-    return exchange(handle, cmd, msg, dat, dat_len, prsp, (uint32_t)lrsp, async, timeout_ms);
+    return exchange(__func__, handle, cmd, msg, dat, dat_len, prsp, (uint32_t)lrsp, async,
+                    timeout_ms);
 }
 
 int kes_gnxp2_client_send_message(void *handle, uint32_t cmd, const void *msg, int msg_len,
