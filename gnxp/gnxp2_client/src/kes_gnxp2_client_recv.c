@@ -8,6 +8,10 @@
 
 static _Thread_local const kes_gnxp2_client_common_t *tls_pump_handle;
 
+/* The message handling is split in helpers; its lines carry the one function name. */
+#define MSG_LOG(level, ...)                                                                       \
+    log_output(level, GC_TAG, __FILE__, "client_message", __LINE__, __VA_ARGS__)
+
 void client_mark_pump(kes_gnxp2_client_common_t *client)
 {
     tls_pump_handle = client;
@@ -21,7 +25,7 @@ int client_on_own_pump(const kes_gnxp2_client_common_t *client)
 static int client_media(kes_gnxp2_client_common_t *client, const char *buf, int len)
 {
     if (len < (int)sizeof(struct NV_DataHead)) {
-        KES_LOG(1, GC_TAG, "check [len < sizeof(struct NV_DataHead)]");
+        MSG_LOG(1, "check [len < sizeof(struct NV_DataHead)]");
         return -1;
     }
     if (!client->media_cb)
@@ -50,7 +54,7 @@ static int client_media(kes_gnxp2_client_common_t *client, const char *buf, int 
         info.u.value = head.info.value;
         break;
     default:
-        KES_LOG(3, GC_TAG, "frame:%c", (char)head.frame_type);
+        MSG_LOG(3, "frame:%c", (char)head.frame_type);
         break;
     }
     client->media_cb(client, buf + sizeof head, len - (int)sizeof head, head.stream_type, info,
@@ -65,20 +69,20 @@ static int client_answer(kes_gnxp2_client_common_t *client, uint32_t cmd, int ms
     pthread_mutex_lock(&client->ev_mutex);
     if (client->m_reqid != GC_NO_REQUEST && read <= client->armed_reads) {
         /* Read before the waiting request was written: a repeated answer to the one before. */
-        KES_LOG(1, GC_TAG, "check [read <= client->armed_reads]");
+        MSG_LOG(1, "check [read <= client->armed_reads]");
         pthread_mutex_unlock(&client->ev_mutex);
         return -1;
     }
     if (client->m_reqid != GC_NO_REQUEST && cmd != client->m_reqid + 1) {
         /* A late answer to an earlier request must not complete this one. */
-        KES_LOG(1, GC_TAG, "check [cmd != client->m_reqid + 1]");
-        KES_LOG(1, GC_TAG, "mm_reqid[%d] msg_cmd[%d]", (int)client->m_reqid, (int)cmd);
+        MSG_LOG(1, "check [cmd != client->m_reqid + 1]");
+        MSG_LOG(1, "mm_reqid[%d] msg_cmd[%d]", (int)client->m_reqid, (int)cmd);
         pthread_mutex_unlock(&client->ev_mutex);
         return -1;
     }
     if (client->m_reqid == GC_NO_REQUEST || msg_len > client->m_lrsp) {
-        KES_LOG(1, GC_TAG, "check [client->m_reqid == (uint32_t)-1 || msg_len > client->m_lrsp]");
-        KES_LOG(1, GC_TAG, "m_reqid[%u] m_lrsp[%d] msg_len[%d]", client->m_reqid, client->m_lrsp,
+        MSG_LOG(1, "check [client->m_reqid == (uint32_t)-1 || msg_len > client->m_lrsp]");
+        MSG_LOG(1, "m_reqid[%u] m_lrsp[%d] msg_len[%d]", client->m_reqid, client->m_lrsp,
                 msg_len);
         pthread_mutex_unlock(&client->ev_mutex);
         return -1;
@@ -94,14 +98,22 @@ static int client_answer(kes_gnxp2_client_common_t *client, uint32_t cmd, int ms
 static int client_message_read(kes_gnxp2_client_common_t *client, uint32_t cmd, const char *buf,
                                int len, int async, uint64_t read)
 {
-    GC_FAIL_IF(!client);
-    GC_FAIL_IF(!buf);
+    if (!client || !buf) {
+        MSG_LOG(1, !client ? "check [!handle]" : "check [!buf]");
+        return -1;
+    }
     if (cmd == NV_CMD_MEDIA)
         return client_media(client, buf, len);
-    GC_FAIL_IF(client->m_prsp_async == NULL || client->m_lrsp_async == 0);
+    if (client->m_prsp_async == NULL || client->m_lrsp_async == 0) {
+        MSG_LOG(1, "check [client->m_prsp_async == NULL || client->m_lrsp_async == 0]");
+        return -1;
+    }
     int msg_len = client->m_lrsp_async;
     int ret = kes_gnxp2_package2struct(cmd, buf, len, client->m_prsp_async, &msg_len);
-    GC_FAIL_IF(ret < 0);
+    if (ret < 0) {
+        MSG_LOG(1, "check [ret < 0]");
+        return -1;
+    }
     if (!async)
         return client_answer(client, cmd, msg_len, read);
     if (cmd == 100105) {
@@ -129,7 +141,10 @@ int client_message(kes_gnxp2_client_common_t *client, uint32_t cmd, const char *
 
 static int client_data(kes_gnxp2_client_common_t *client, const char *buf, int len)
 {
-    GC_FAIL_IF(!buf || len == 0);
+    if (!buf || len == 0) {
+        log_output(1, GC_TAG, __FILE__, "client_data_cb", __LINE__, "check [!buf || len == 0]");
+        return -1;
+    }
     pthread_mutex_lock(&client->ev_mutex);
     uint64_t read = ++client->reads;
     pthread_mutex_unlock(&client->ev_mutex);
