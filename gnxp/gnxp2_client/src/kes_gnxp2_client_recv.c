@@ -132,7 +132,10 @@ static int client_message_read(kes_gnxp2_client_common_t *client, uint32_t cmd, 
 int client_message(kes_gnxp2_client_common_t *client, uint32_t cmd, const char *buf, int len,
                    int async)
 {
-    GC_FAIL_IF(!client);
+    if (!client) {
+        MSG_LOG(1, "check [!handle]");
+        return -1;
+    }
     pthread_mutex_lock(&client->ev_mutex);
     uint64_t read = client->reads;
     pthread_mutex_unlock(&client->ev_mutex);
