@@ -15,16 +15,17 @@ static void free_sub(kes_gnxp2_client_common_t *sub)
     client_destory(sub);
 }
 
-/* A sub-handle of kind type, connected and authenticated; null on failure. */
-static kes_gnxp2_client_common_t *open_sub(kes_gnxp2_client_common_t *client, const char *name,
-                                           int type, int chan, int stream,
+/* A sub-handle of kind type, connected and authenticated; null on failure. Lines go under
+ * func, the open function's name. */
+static kes_gnxp2_client_common_t *open_sub(const char *func, kes_gnxp2_client_common_t *client,
+                                           const char *name, int type, int chan, int stream,
                                            kes_gnxp2_media_cb media_cb, void *user_data)
 {
     kes_gnxp2_client_common_t *sub =
         client_create(name, type, stream, client->disconnected_cb, client->user_data);
     if (sub == NULL) {
-        KES_LOG(1, GC_TAG, type == TS_preview ? "check [preview == NULL]"
-                                              : "check [playback == NULL]");
+        log_output(1, GC_TAG, __FILE__, func, __LINE__, "%s",
+                   type == TS_preview ? "check [preview == NULL]" : "check [playback == NULL]");
         return NULL;
     }
     sub->chan = chan;
@@ -33,7 +34,7 @@ static kes_gnxp2_client_common_t *open_sub(kes_gnxp2_client_common_t *client, co
     sub->media_user_data = user_data;
     int ret = client_connect(sub, client->ip, client->port, client->user, client->psw);
     if (ret != 0) {
-        KES_LOG(1, GC_TAG, "check [ret != 0]");
+        log_output(1, GC_TAG, __FILE__, func, __LINE__, "check [ret != 0]");
         client_destory(sub);
         return NULL;
     }
@@ -49,7 +50,7 @@ void *kes_gnxp2_client_open_preview(void *handle, int chan, int stream,
     char name[48];
     snprintf(name, sizeof name, "%s_%d_%d", "view", chan, stream);
     kes_gnxp2_client_common_t *preview =
-        open_sub(client, name, TS_preview, chan, stream, media_cb, user_data);
+        open_sub(__func__, client, name, TS_preview, chan, stream, media_cb, user_data);
     if (preview == NULL)
         return NULL;
     NV_RequestPreview req = {chan, stream, 1};
@@ -101,7 +102,7 @@ void *kes_gnxp2_client_open_playback(void *handle, int chan, int stream,
     char name[48];
     snprintf(name, sizeof name, "%s_%d", "back", chan);
     kes_gnxp2_client_common_t *playback =
-        open_sub(client, name, TS_playback, chan, stream, media_cb, user_data);
+        open_sub(__func__, client, name, TS_playback, chan, stream, media_cb, user_data);
     if (playback == NULL)
         return NULL;
     int result = 0;
