@@ -7,6 +7,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -235,6 +237,10 @@ int kes_client_connect(kes_client_t *handle, const char *ip, int port)
     client->socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     KES_FAIL_IF(socket_invalid == client->socket, TAG);
 
+    /* Requests are small and written in parts (header, body, tail): without this, a part
+     * queued after the pump sent the first waits for the peer's delayed acknowledgement. */
+    int one = 1;
+    setsockopt(client->socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     const kes_client_para_t *para = &client->para;
     if (para->sock_recv_buf_size)
         setsockopt(client->socket, SOL_SOCKET, SO_RCVBUF, &para->sock_recv_buf_size,
