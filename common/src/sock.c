@@ -129,3 +129,15 @@ int socket_recv_by_time(socket_t sock, void *buf, int len, int flags, int timeou
     ssize_t n = recv(sock, buf, (size_t)len, flags);
     return n < 0 ? -1 : (int)n;
 }
+
+int socket_recvfrom_by_time(socket_t sock, void *buf, int len, int flags,
+                            struct sockaddr *from, socklen_t *fromlen, int timeout_ms)
+{
+    int ready = socket_poll_wait(sock, POLLIN, timeout_ms);
+    if (ready == 0)
+        return -KES_ETIMEDOUT;
+    if (ready < 0)
+        return -1;
+    ssize_t n = recvfrom(sock, buf, (size_t)len, flags, from, fromlen);
+    return n < 0 ? -1 : (int)n;
+}

@@ -42,6 +42,10 @@ int socket_send_by_time(socket_t sock, const void *buf, int len, int flags, int 
 /* One recv when readable in time. Bytes received, 0 when the peer closed, -1 on error,
  * -KES_ETIMEDOUT when nothing arrived in time. */
 int socket_recv_by_time(socket_t sock, void *buf, int len, int flags, int timeout_ms);
+/* The datagram twin: one recvfrom when readable in time, the sender in from/fromlen (in: its
+ * size). Bytes received, -1 on error, -KES_ETIMEDOUT when nothing arrived in time. */
+int socket_recvfrom_by_time(socket_t sock, void *buf, int len, int flags,
+                            struct sockaddr *from, socklen_t *fromlen, int timeout_ms);
 
 #ifdef __cplusplus
 }
