@@ -87,18 +87,6 @@ static void *kes_gnxp_wlan_client_thread(void *arg)
     return NULL;
 }
 
-static int monotonic_cond_init(pthread_cond_t *cond)
-{
-    pthread_condattr_t attr;
-    int ret = pthread_condattr_init(&attr);
-    if (ret == 0)
-        ret = pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
-    if (ret == 0)
-        ret = pthread_cond_init(cond, &attr);
-    pthread_condattr_destroy(&attr);
-    return ret;
-}
-
 kes_gnxp_wlan_t *kes_gnxp_wlan_start(const char *ip)
 {
     KES_FAIL_IF_NULL(ip == NULL || ip[0] == '\0', TAG);
@@ -107,7 +95,7 @@ kes_gnxp_wlan_t *kes_gnxp_wlan_start(const char *ip)
     KES_FAIL_IF_NULL(wlan == NULL, TAG);
     atomic_init(&wlan->reconnect, 1);
     snprintf(wlan->ip, sizeof wlan->ip, "%s", ip);
-    if (pthread_mutex_init(&wlan->lock, NULL) != 0 || monotonic_cond_init(&wlan->wake) != 0) {
+    if (pthread_mutex_init(&wlan->lock, NULL) != 0 || kes_gnxp_wlan_cond_init(&wlan->wake) != 0) {
         free(wlan);
         return NULL;
     }

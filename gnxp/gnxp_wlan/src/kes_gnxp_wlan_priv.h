@@ -49,8 +49,15 @@ struct kes_gnxp_wlan_client {
     void *user_data;
 };
 
+/* A condition variable whose timed waits run on the monotonic clock. */
+int kes_gnxp_wlan_cond_init(pthread_cond_t *cond);
+
 /* Raises an application event; -1 when no callback is registered. */
 int kes_gnxp_wlan_event(int event, void *data);
+
+/* The transport's data and disconnected callbacks (pump thread). */
+int kes_gnxp_wlan_client_data_cb(kes_client_t *handle, const char *buf, int len, void *user_data);
+int kes_gnxp_wlan_client_disconnected_cb(kes_client_t *handle, void *user_data);
 
 /* Decodes and routes one good frame (pump thread). */
 void kes_gnxp_wlan_client_message(kes_gnxp_wlan_client_t *client, int type, const char *payload,
