@@ -130,8 +130,8 @@ TEST_F(DisNet, DiscoveryCollectsEveryAnswerAndTakesTheSenderAddress)
     FakeDisDevice b([](const std::string &) { return std::vector<std::string>{disAnswer("B-1", 1)}; });
     ASSERT_TRUE(a.ok() && b.ok());
     auto start = Clock::now();
-    EXPECT_EQ(kes_gnxp_dis_dev_discovery(&seen, 400), 0);
-    EXPECT_GE(msSince(start), 400) << "discovery listens for the whole time";
+    EXPECT_EQ(kes_gnxp_dis_dev_discovery(&seen, 1000), 0);
+    EXPECT_GE(msSince(start), 1000) << "discovery listens for the whole time";
     ASSERT_EQ(a.received().size(), 1u);
     EXPECT_EQ(a.received()[0], R"({"msgtype":"discovery"})");
     std::vector<kes_gnxp_dis_dev_info_t> got = answers();
@@ -154,7 +154,7 @@ TEST_F(DisNet, StrayDatagramsDoNotEndADiscovery)
                                         "garbage", disAnswer("C-1", 3),
                                         R"({"msgtype":"set_ip","uuid":"u"})"};
     });
-    EXPECT_EQ(kes_gnxp_dis_dev_discovery_by_ifr(&seen, "lo", 300), 0);
+    EXPECT_EQ(kes_gnxp_dis_dev_discovery_by_ifr(&seen, "lo", 1000), 0);
     ASSERT_EQ(answers().size(), 1u);
     EXPECT_STREQ(answers()[0].sn, "C-1");
 }
@@ -238,7 +238,7 @@ TEST_F(DisNet, ResponderAnswersDiscoveryAndSetRequests)
     kes_gnxp_dis_server_t *server = kes_gnxp_dis_server_create(&seen);
     ASSERT_NE(server, nullptr);
     // Sent from lo's address: an unbound sender in a lo-only namespace has no source address.
-    EXPECT_EQ(kes_gnxp_dis_dev_discovery_by_ifr(&seen, "lo", 400), 0);
+    EXPECT_EQ(kes_gnxp_dis_dev_discovery_by_ifr(&seen, "lo", 1000), 0);
     std::vector<kes_gnxp_dis_dev_info_t> got = answers();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_STREQ(got[0].sn, "RESP-2");

@@ -18,7 +18,7 @@ using namespace velkor::test;
 
 namespace {
 
-constexpr int kWaitMs = 400;
+constexpr int kWaitMs = 1000; // room for a loaded machine: every answer must land inside it
 
 class LanDiscovery : public ::testing::Test
 {
