@@ -803,4 +803,15 @@
             <translation>当前窗口过多,自动为您切换为标清</translation>
         </message>
     </context>
+    <context>
+        <name>PlayBackVideoTimeSelect</name>
+        <message>
+            <source>完成</source>
+            <translation>完成</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>取消</translation>
+        </message>
+    </context>
 </TS>

@@ -803,4 +803,15 @@ Click on the video window to continue playing</translation>
             <translation type="unfinished">The Current Windows Is Too Many, Automatically Switch To Standard Definition.</translation>
         </message>
     </context>
+    <context>
+        <name>PlayBackVideoTimeSelect</name>
+        <message>
+            <source>完成</source>
+            <translation>Complete</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
 </TS>

@@ -803,4 +803,15 @@
             <translation type="unfinished">창이 너무 많아 표준 화질로 자동 전환합니다.</translation>
         </message>
     </context>
+    <context>
+        <name>PlayBackVideoTimeSelect</name>
+        <message>
+            <source>完成</source>
+            <translation>완료</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>취소</translation>
+        </message>
+    </context>
 </TS>
