@@ -100,7 +100,11 @@ void PlayBackVideoTimeSelect::getPlayingVideoTime(unsigned int currTime)
     const int half = viewWidth() / 2;
     qint64 v = 0;
     if (currTime == unsigned(m_spanStart)) {
-        v = m_lastPlaybackValue != 0 && x >= half ? x - half : x + h - half;
+        // A span's first frame goes to the second copy, unless the first one already scrolled
+        // or the second copy cannot bring it under the marker (late in the day).
+        const int max = m_scrollArea->horizontalScrollBar()->maximum();
+        const bool secondFits = x + h - half <= max;
+        v = (m_lastPlaybackValue != 0 || !secondFits) && x >= half ? x - half : x + h - half;
     } else {
         if (currTime > unsigned(m_spanEnd))
             return;
