@@ -1,6 +1,6 @@
 // The timeline over a day of the demo camera's emulated SD card, the table made as the cloud
 // session makes it, and the camera's frame times brought back to UTC under a zone east of UTC.
-// With VELKOR_TIMELINE_SCREENSHOTS set to a folder, the timeline is saved there.
+// With VELKOR_PLAYBACK_SCREENSHOTS set to a folder, the timeline is saved there.
 #include "../../platform/cloud_test_util.h"
 #include "../13_LoginPage/demo_account.h"
 #include "../13_LoginPage/session_fixture.h"
@@ -33,7 +33,7 @@ class TimelineDemo : public velkor::test::SessionTest
 protected:
     static void save(const QImage &image, const char *name)
     {
-        const QByteArray folder = qgetenv("VELKOR_TIMELINE_SCREENSHOTS");
+        const QByteArray folder = qgetenv("VELKOR_PLAYBACK_SCREENSHOTS");
         if (!folder.isEmpty()) {
             EXPECT_TRUE(image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png")));
         }
