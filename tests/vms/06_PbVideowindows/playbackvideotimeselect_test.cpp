@@ -133,6 +133,18 @@ TEST_F(DayTimeline, FollowsThePlayingPicture)
     EXPECT_EQ(timeline->scrollValue(), 3120 - 450);
 }
 
+// The second copy cannot bring a late first frame under the marker (the view would stop at the
+// content's end, under another time): it is shown in the first copy.
+TEST_F(DayTimeline, ALateSpanStartStaysInTheFirstCopy)
+{
+    giveDay({rec(84283, 86399, 4)});
+    timeline->getVideoStartEndTime(int(kDay + 84283), int(kDay + 86399));
+    timeline->getPlayingVideoTime(kDay + 84283);
+    EXPECT_EQ(timeline->scrollValue(), 84283 * 6240 / 86400 - 450);
+    EXPECT_EQ(timeline->markerText(), "23:24:43");
+    EXPECT_EQ(timeline::timeAt(timeline->scrollValue() + 450, 6240), 84281); // within the pixel of 13.8 s
+}
+
 TEST_F(DayTimeline, TheUpdateAfterASeekIsDroppedUnlessTheSeekWasAnswered)
 {
     giveDay({rec(0, 86000, 1)});
