@@ -43,7 +43,7 @@ void DrawBaseDelegage::drawPoint(QPainter *painter, const QRect &rect, const QCo
 }
 
 CalendarDelegage::CalendarDelegage(QAbstractItemView *view)
-    : DrawBaseDelegage(view), m_view(view)
+    : DrawBaseDelegage(view), m_view(view), m_viewport(view->viewport())
 {
     view->viewport()->installEventFilter(this);
     view->viewport()->setAttribute(Qt::WA_Hover);
@@ -81,7 +81,9 @@ void CalendarDelegage::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
 bool CalendarDelegage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport()) {
+    // The viewport's last events arrive while the view is being destroyed: compare the
+    // pointer kept at construction instead of asking the view.
+    if (watched == m_viewport) {
         if (event->type() == QEvent::Leave)
             m_hovered = QModelIndex();
         else if (event->type() == QEvent::HoverMove)

@@ -54,6 +54,7 @@ protected:
 
 private:
     QAbstractItemView *m_view;
+    QWidget *m_viewport;
     QModelIndex m_hovered;
 };
 
