@@ -3,9 +3,11 @@
 #include "cloud_test_util.h"
 
 #include "fixture.h"
+#include "sd_schedule.h"
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace cloudtest;
@@ -165,6 +167,50 @@ TEST_F(SdCardTest, GeneratedScheduleIsStableAndWellFormed)
     cJSON_Delete(days);
     EXPECT_GT(recorded, 14);
     EXPECT_LT(recorded, 28);
+}
+
+// A generated card looks like a camera's: gaps between files, files that follow each other one
+// second apart with an event in the second, and recordings that run on over midnight into the
+// next day's first file.
+TEST(SdSchedule, GeneratedDaysHaveGapsBackToBackFilesAndMidnightRecordings)
+{
+    const qvemu::FxSd generated;
+    int backToBack = 0, overMidnight = 0;
+    const qvemu::FxSdDay newYearsEve = qvemu::sdDay(generated, "EMUPTZ0001", 2025, 12, 31);
+    std::string previousLast = newYearsEve.spans.empty() ? "" : newYearsEve.spans.back().substr(7, 6);
+    for (int m = 1; m <= 3; m++)
+        for (int d = 1; d <= qvemu::daysInMonth(2026, m); d++) {
+            const qvemu::FxSdDay day = qvemu::sdDay(generated, "EMUPTZ0001", 2026, m, d);
+            const std::string date = "2026" + std::string(m < 10 ? "0" : "") + std::to_string(m) +
+                                     (d < 10 ? "0" : "") + std::to_string(d);
+            auto secs = [](const std::string &hms) {
+                return std::stoi(hms.substr(0, 2)) * 3600 + std::stoi(hms.substr(2, 2)) * 60 + std::stoi(hms.substr(4, 2));
+            };
+            const bool opensAtMidnight = !day.spans.empty() && day.spans.front().substr(0, 6) == "000000";
+            if (!day.spans.empty()) {
+                EXPECT_EQ(opensAtMidnight, previousLast == "235959") << date;
+            }
+            overMidnight += opensAtMidnight;
+            for (size_t i = 0; i < day.spans.size(); i++) {
+                const std::string &s = day.spans[i];
+                ASSERT_EQ(s.size(), 13u) << date;
+                EXPECT_LT(secs(s.substr(0, 6)), secs(s.substr(7, 6))) << date << " " << s;
+                if (i == 0)
+                    continue;
+                const int gap = secs(s.substr(0, 6)) - secs(day.spans[i - 1].substr(7, 6));
+                EXPECT_GE(gap, 1) << date << " " << s;
+                if (gap == 1) {
+                    ++backToBack;
+                    const std::string inside = date + s.substr(0, 6);
+                    EXPECT_TRUE(std::any_of(day.events.begin(), day.events.end(), [&](const std::string &e) {
+                        return e > inside && e.compare(8, 6, s.substr(7, 6)) <= 0;
+                    })) << date << " " << s;
+                }
+            }
+            previousLast = day.spans.empty() ? "" : day.spans.back().substr(7, 6);
+        }
+    EXPECT_GT(backToBack, 10);
+    EXPECT_GT(overMidnight, 5);
 }
 
 TEST_F(SdCardTest, DroppedLoginsAndDisconnectsUseTheSecondFunction)

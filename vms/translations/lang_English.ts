@@ -936,4 +936,119 @@ Click on the video window to continue playing</translation>
             <translation>Default output device</translation>
         </message>
     </context>
+    <context>
+        <name>PlayBackVideoTimeSelect</name>
+        <message>
+            <source>完成</source>
+            <translation>Complete</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayBackSetting</name>
+        <message>
+            <source>事件</source>
+            <translation>Event</translation>
+        </message>
+        <message>
+            <source>剪辑视频</source>
+            <translation>Clip video</translation>
+        </message>
+        <message>
+            <source>任务列表</source>
+            <translation>Task List</translation>
+        </message>
+        <message>
+            <source>日历</source>
+            <translation>Calendar</translation>
+        </message>
+        <message>
+            <source>播放</source>
+            <translation>Play</translation>
+        </message>
+        <message>
+            <source>暂停</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>下一帧</source>
+            <translation>Next frame</translation>
+        </message>
+        <message>
+            <source>停止</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>减速</source>
+            <translation>Speed down</translation>
+        </message>
+        <message>
+            <source>加速</source>
+            <translation>Speed up</translation>
+        </message>
+        <message>
+            <source>放大进度条</source>
+            <translation>Zoom in</translation>
+        </message>
+        <message>
+            <source>缩小进度条</source>
+            <translation>Zoom out</translation>
+        </message>
+        <message>
+            <source>分屏</source>
+            <translation>Split screen</translation>
+        </message>
+        <message>
+            <source>扬声器</source>
+            <translation>Volume</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation>Full screen</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation>Quit full screen</translation>
+        </message>
+        <message>
+            <source>1x</source>
+            <translation>1x</translation>
+        </message>
+    </context>
+    <context>
+        <name>CalendarTable</name>
+        <message>
+            <source>一,二,三,四,五,六,日</source>
+            <translation>Mon,Tues,Wed,Thu,Fri,Sat,Sun</translation>
+        </message>
+    </context>
+    <context>
+        <name>CalendarWidget</name>
+        <message>
+            <source>年 </source>
+            <translation>Year </translation>
+        </message>
+        <message>
+            <source>月</source>
+            <translation>Month</translation>
+        </message>
+    </context>
+    <context>
+        <name>cloudSetting</name>
+        <message>
+            <source>下载</source>
+            <translation>Download</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation>Full screen</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation>Quit full screen</translation>
+        </message>
+    </context>
 </TS>

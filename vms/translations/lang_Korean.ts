@@ -936,4 +936,119 @@
             <translation>기본 출력 장치</translation>
         </message>
     </context>
+    <context>
+        <name>PlayBackVideoTimeSelect</name>
+        <message>
+            <source>完成</source>
+            <translation>완료</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>취소</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayBackSetting</name>
+        <message>
+            <source>事件</source>
+            <translation>이벤트</translation>
+        </message>
+        <message>
+            <source>剪辑视频</source>
+            <translation>영상 자르기</translation>
+        </message>
+        <message>
+            <source>任务列表</source>
+            <translation>작업 목록</translation>
+        </message>
+        <message>
+            <source>日历</source>
+            <translation>달력</translation>
+        </message>
+        <message>
+            <source>播放</source>
+            <translation>재생</translation>
+        </message>
+        <message>
+            <source>暂停</source>
+            <translation>일시 정지</translation>
+        </message>
+        <message>
+            <source>下一帧</source>
+            <translation>다음 프레임</translation>
+        </message>
+        <message>
+            <source>停止</source>
+            <translation>정지</translation>
+        </message>
+        <message>
+            <source>减速</source>
+            <translation>감속</translation>
+        </message>
+        <message>
+            <source>加速</source>
+            <translation>가속</translation>
+        </message>
+        <message>
+            <source>放大进度条</source>
+            <translation>타임라인 확대</translation>
+        </message>
+        <message>
+            <source>缩小进度条</source>
+            <translation>타임라인 축소</translation>
+        </message>
+        <message>
+            <source>分屏</source>
+            <translation>화면 분할</translation>
+        </message>
+        <message>
+            <source>扬声器</source>
+            <translation>스피커</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation>전체 화면</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation>전체 화면 종료</translation>
+        </message>
+        <message>
+            <source>1x</source>
+            <translation>1x</translation>
+        </message>
+    </context>
+    <context>
+        <name>CalendarTable</name>
+        <message>
+            <source>一,二,三,四,五,六,日</source>
+            <translation>월,화,수,목,금,토,일</translation>
+        </message>
+    </context>
+    <context>
+        <name>CalendarWidget</name>
+        <message>
+            <source>年 </source>
+            <translation>년 </translation>
+        </message>
+        <message>
+            <source>月</source>
+            <translation>월</translation>
+        </message>
+    </context>
+    <context>
+        <name>cloudSetting</name>
+        <message>
+            <source>下载</source>
+            <translation>다운로드</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation>전체 화면</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation>전체 화면 종료</translation>
+        </message>
+    </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "QvplayerImage.h"
 #include "StandardPlayer.h"
 #include "cjson_copy.h"
+#include "ffmpegprocess.h"
 #include "hv_compat.h"
 #include "kes_platform_log.h"
 #include "qv_records.h"

@@ -68,23 +68,62 @@ std::string clock6(int seconds)
     return buf;
 }
 
+bool emptyDay(const std::string &serial, const std::string &key)
+{
+    return fnv1a(serial + "/" + key) % 7 == 3;
+}
+
+// About one day in three the camera is still recording at midnight: the day's last span runs to
+// 23:59:59 and the next day (unless it is an empty one) opens with the rest of that recording.
+bool recordsOverMidnight(const std::string &serial, const std::string &key)
+{
+    return !emptyDay(serial, key) && fnv1a(serial + "/" + key + "/midnight") % 3 == 0;
+}
+
+// The date before y-m-d as a key.
+std::string previousDateKey(int y, int m, int d)
+{
+    if (--d < 1) {
+        if (--m < 1) {
+            m = 12;
+            --y;
+        }
+        d = daysInMonth(y, m);
+    }
+    return dateKey(y, m, d);
+}
+
 // About one day in seven has no recordings; the others have up to one span an hour (1 to 15
 // minutes each), and about a third of the spans hold an event a few seconds after their start.
+// About one hour in five the camera records on without a pause: a second span begins one second
+// after the first ends (a new file), with an event in it. Spans are listed earliest first.
 FxSdDay generated(const std::string &serial, int y, int m, int d)
 {
     FxSdDay day;
     const std::string key = dateKey(y, m, d);
-    if (fnv1a(serial + "/" + key) % 7 == 3)
+    if (emptyDay(serial, key))
         return day;
-    for (int hour = 0; hour < 24; hour++) {
+    const bool carried = recordsOverMidnight(serial, previousDateKey(y, m, d));
+    if (carried) {
+        int end = 120 + int(fnv1a(serial + "/" + key + "/carry") % 900);
+        day.spans.push_back(clock6(0) + "-" + clock6(end));
+    }
+    const bool overMidnight = recordsOverMidnight(serial, key);
+    for (int hour = carried ? 1 : 0; hour < 24; hour++) {
         uint32_t h = fnv1a(serial + "/" + key + "/" + std::to_string(hour));
-        if (h % 4 == 0)
+        const bool last = hour == 23 && overMidnight;
+        if (h % 4 == 0 && !last)
             continue;
         int start = hour * 3600 + int(h % 45) * 60 + int((h >> 8) % 60);
-        int end = start + 60 + int((h >> 16) % 840);
+        int end = last ? 86399 : start + 60 + int((h >> 16) % 840);
         day.spans.push_back(clock6(start) + "-" + clock6(end));
         if ((h >> 24) % 3 == 0)
             day.events.push_back(key + clock6(start + 5 + int((h >> 4) % 20)));
+        int next = end + 1, nextEnd = next + 60 + int((h >> 20) % 300);
+        if (!last && (h >> 12) % 5 == 0 && nextEnd < (hour + 1) * 3600) {
+            day.spans.push_back(clock6(next) + "-" + clock6(nextEnd));
+            day.events.push_back(key + clock6(next + 10));
+        }
     }
     return day;
 }
