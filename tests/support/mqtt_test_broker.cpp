@@ -151,13 +151,19 @@ QByteArray MqttTestBroker::log() const
 
 bool MqttTestBroker::publish(const QByteArray &topic, const QByteArray &payload) const
 {
+    return publishTo(m_port, topic, payload);
+}
+
+bool MqttTestBroker::publishTo(int port, const QByteArray &topic, const QByteArray &payload)
+{
+    mosquitto_lib_init();
     struct mosquitto *m = mosquitto_new(nullptr, true, nullptr);
     if (!m)
         return false;
     bool acked = false;
     mosquitto_user_data_set(m, &acked);
     mosquitto_publish_callback_set(m, [](struct mosquitto *, void *done, int) { *static_cast<bool *>(done) = true; });
-    bool ok = mosquitto_connect(m, "127.0.0.1", m_port, 10) == MOSQ_ERR_SUCCESS &&
+    bool ok = mosquitto_connect(m, "127.0.0.1", port, 10) == MOSQ_ERR_SUCCESS &&
               mosquitto_publish(m, nullptr, topic.constData(), payload.size(), payload.constData(), 1, false) ==
                   MOSQ_ERR_SUCCESS;
     QElapsedTimer clock;

@@ -26,6 +26,8 @@ public:
     QByteArray log() const;
     // Publishes one message with QoS 1 and waits for the broker's acknowledgement.
     bool publish(const QByteArray &topic, const QByteArray &payload) const;
+    // The same to any broker on 127.0.0.1.
+    static bool publishTo(int port, const QByteArray &topic, const QByteArray &payload);
 
 private:
     QTemporaryDir m_dir;

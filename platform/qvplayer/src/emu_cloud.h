@@ -136,6 +136,7 @@ public:
     int64_t mqttUser = 0;
     uint64_t linkEpoch = 0;     // bumped by every connect, stop and reset
     bool brokerUnavailable = false;
+    int announcedBrokerPort = 0; // journalled once per broker
     MqttConn link;      // the SDK's MQTT connection (SDK thread)
     MqttConn publisher; // the cloud's, publishing pushes (SDK thread)
     std::map<std::string, std::string> statuses;

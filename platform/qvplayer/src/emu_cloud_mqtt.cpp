@@ -108,7 +108,12 @@ int Cloud::ownBrokerPort()
         journalLine("event", "mqtt", "in-process");
         return 0;
     }
-    return MqttBroker::get().port();
+    const int port = MqttBroker::get().port();
+    if (port != announcedBrokerPort) {
+        announcedBrokerPort = port;
+        journalLine("event", "mqtt", "broker 127.0.0.1:" + std::to_string(port));
+    }
+    return port;
 }
 
 void Cloud::closeLinks()

@@ -165,8 +165,9 @@ bool MqttBroker::launch(int port, std::string *why)
         return false;
     }
     if (dir.empty()) {
-        char tmpl[] = "/tmp/velkor-mqtt-XXXXXX";
-        if (!::mkdtemp(tmpl)) {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/velkor-mqtt-XXXXXX";
+        if (!::mkdtemp(&tmpl[0])) {
             if (why)
                 *why = "no folder for the broker's configuration";
             return false;
