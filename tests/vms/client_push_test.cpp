@@ -73,8 +73,10 @@ TEST_F(ClientPush, PushThroughTheCloudsBrokerReachesTheRealClient)
     ASSERT_TRUE(client.waitForStarted(10000));
 
     QTRY_VERIFY_WITH_TIMEOUT(countLines(journal, " event mqtt connected$") == 1, 30000);
-    const QRegularExpressionMatch broker =
-        QRegularExpression(" event mqtt broker 127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(fileText(journal)));
+    const QStringList confs = QDir(tmp).entryList({"velkor-mqtt-*"}, QDir::Dirs);
+    ASSERT_EQ(confs.size(), 1);
+    const QRegularExpressionMatch broker = QRegularExpression("^listener (\\d+) 127\\.0\\.0\\.1$", QRegularExpression::MultilineOption)
+                                               .match(QString::fromUtf8(fileText(tmp + "/" + confs[0] + "/mosquitto.conf")));
     ASSERT_TRUE(broker.hasMatch());
     EXPECT_EQ(processesUsing(tmp), 1) << "the broker runs with its configuration under TMPDIR";
     const int lists = countLines(journal, " call getAllDeviceList$");

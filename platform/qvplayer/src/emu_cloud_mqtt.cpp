@@ -105,13 +105,12 @@ int Cloud::ownBrokerPort()
     if (MqttBroker::get().port() == 0 && !MqttBroker::get().ensureStarted(&why)) {
         brokerUnavailable = true;
         sdkLog(3, "emulated cloud: no MQTT broker (%s); pushes are delivered in process", why.c_str());
-        journalLine("event", "mqtt", "in-process");
         return 0;
     }
     const int port = MqttBroker::get().port();
-    if (port != announcedBrokerPort) {
+    if (port != announcedBrokerPort) { // the log, not the journal: ports differ between runs
         announcedBrokerPort = port;
-        journalLine("event", "mqtt", "broker 127.0.0.1:" + std::to_string(port));
+        sdkLog(2, "emulated cloud: MQTT broker on 127.0.0.1:%d", port);
     }
     return port;
 }
