@@ -68,6 +68,14 @@ TEST_F(CloudBroker, PushesTravelThroughARealBrokerOnLoopback)
     EXPECT_TRUE(log.lines().contains("topic: emu/1234567/msg"));
     listener.stop();
     ASSERT_TRUE(listener.wait(5000));
+
+    // The connection's password is in no log and no journal line.
+    const QString password = QString::fromUtf8(info.password);
+    ASSERT_FALSE(password.isEmpty());
+    for (const QString &line : log.lines() + platformLog())
+        EXPECT_FALSE(line.contains(password)) << line.toStdString();
+    for (const std::string &line : qvemu::control().journal())
+        EXPECT_EQ(line.find(info.password), std::string::npos) << line;
 }
 
 TEST_F(CloudBroker, BrokerRestartIsAFaultTheSessionsReconnectHandles)
