@@ -72,7 +72,7 @@ TEST_F(ClientPush, PushThroughTheCloudsBrokerReachesTheRealClient)
     client.start(QCoreApplication::applicationDirPath() + "/Velkor", QStringList());
     ASSERT_TRUE(client.waitForStarted(10000));
 
-    QTRY_VERIFY_WITH_TIMEOUT(countLines(journal, " event mqtt connected$") == 1, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countLines(journal, " event mqtt connected$") == 1; }, 30000));
     const QStringList confs = QDir(tmp).entryList({"velkor-mqtt-*"}, QDir::Dirs);
     ASSERT_EQ(confs.size(), 1);
     const QRegularExpressionMatch broker = QRegularExpression("^listener (\\d+) 127\\.0\\.0\\.1$", QRegularExpression::MultilineOption)
@@ -84,9 +84,9 @@ TEST_F(ClientPush, PushThroughTheCloudsBrokerReachesTheRealClient)
 
     ASSERT_TRUE(MqttTestBroker::publishTo(broker.captured(1).toInt(), "emu/1234567/msg",
                                           R"({"params":{"result":{"msgid":170}}})"));
-    QTRY_VERIFY_WITH_TIMEOUT(countLines(journal, " call getAllDeviceList$") == lists + 1, 15000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countLines(journal, " call getAllDeviceList$") == lists + 1; }, 15000));
 
     client.kill();
     ASSERT_TRUE(client.waitForFinished(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(processesUsing(tmp) == 0, 10000); // the broker died with it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return processesUsing(tmp) == 0; }, 10000)); // the broker died with it
 }

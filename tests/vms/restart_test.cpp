@@ -62,6 +62,15 @@ QList<QPair<pid_t, QStringList>> clientsOf(const QString &home, const QString &p
 
 class RealRestart : public HomeTest
 {
+protected:
+    void TearDown() override
+    {
+        // A restarted client left by a failed check goes with the test.
+        for (const auto &client : clientsOf(home(), program()))
+            ::kill(client.first, SIGKILL);
+        HomeTest::TearDown();
+    }
+    static QString program() { return QCoreApplication::applicationDirPath() + "/Velkor"; }
 };
 
 TEST_F(RealRestart, ExitCode777StartsTheClientAgainAsANewProcess)
@@ -76,7 +85,7 @@ TEST_F(RealRestart, ExitCode777StartsTheClientAgainAsANewProcess)
     config->setConfigAutomaticLogin(true);
     ASSERT_EQ(config->wirteConfig(), 0);
 
-    const QString program = QCoreApplication::applicationDirPath() + "/Velkor";
+    const QString program = RealRestart::program();
     const QString journal = path("journal.txt");
     QProcess client;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -102,16 +111,16 @@ TEST_F(RealRestart, ExitCode777StartsTheClientAgainAsANewProcess)
     // A second process of the same executable, started with the restart arguments, and
     // starting the platform again.
     QList<QPair<pid_t, QStringList>> restarted;
-    QTRY_VERIFY_WITH_TIMEOUT(!(restarted = clientsOf(home(), program)).isEmpty(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(restarted = clientsOf(home(), program)).isEmpty(); }, 20000));
     ASSERT_EQ(restarted.size(), 1);
     const pid_t second = restarted.first().first;
     EXPECT_NE(second, first);
     EXPECT_EQ(restarted.first().second.mid(1), (QStringList{"--restarted", "--reason=auto-restart"}));
-    QTRY_VERIFY_WITH_TIMEOUT(countCalls(journal, "qvplayer_init") == 2, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countCalls(journal, "qvplayer_init") == 2; }, 20000));
 
     // The restarted client found no stored login: it waits at the login window, no loop.
     QTest::qWait(500);
     EXPECT_EQ(clientsOf(home(), program).size(), 1);
     ::kill(second, SIGKILL);
-    QTRY_VERIFY_WITH_TIMEOUT(clientsOf(home(), program).isEmpty(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clientsOf(home(), program).isEmpty(); }, 10000));
 }
