@@ -237,6 +237,8 @@ private:
 
     // Cloud binding.
     void postLogout(QVDevice *device, int channel, const QString &channelSerial, bool parentFallback);
+    // True while the tile still holds the binding a logout continuation was made for.
+    bool holdsBinding(quint32 binding, const QVDevice *device) const;
     void setToolTipFor(QVDevice *device, int channel);
     void releaseSleepingCamera();
     void stopTalkAndRecording(QVDevice *device);
@@ -298,6 +300,7 @@ private:
     // Set while the destructor runs: the player is deleted instead of logged out.
     bool destroying = false;
     QVDevice *qvCameraPoint = nullptr;
+    quint32 liveBinding = 0; // counts setQvCamera calls
     bool ptzBoxOn = false;
     bool zoomFocusBoxOn = false;
     bool digitalZoomOn = false;

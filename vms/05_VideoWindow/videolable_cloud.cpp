@@ -110,6 +110,9 @@ void VideoLable::setQvCamera(QVDevice *device, int channel, const QString &chann
 
     IOTLogin *session = getIotUser();
     const int tileNumber = int(screenIndex) + 1;
+    // A logout continuation runs only for the binding that asked for it: a tile rebound before
+    // the first logout answered must not set up the earlier device (or its channel serial).
+    const quint32 binding = ++liveBinding;
 
     if (!device) {
         setToolTip(QString());
@@ -146,8 +149,8 @@ void VideoLable::setQvCamera(QVDevice *device, int channel, const QString &chann
         videoContrlBox->changeAovPlayMode(0);
         http->find_device_by_sn(device->snNum, &qvPlayer->mdevice);
         session->QVplayerLiveToLoginoutAndLogin(qvPlayer->sessionCount, qvPlayer, old,
-            [self, device, channel, channelSerial](int) {
-                if (self && self->qvCameraPoint)
+            [self, binding, device, channel, channelSerial](int) {
+                if (self && self->holdsBinding(binding, device))
                     self->postLogout(device, channel, channelSerial, false);
             });
     } else {
@@ -157,13 +160,21 @@ void VideoLable::setQvCamera(QVDevice *device, int channel, const QString &chann
         http->find_device_by_sn(device->snNum, &qvPlayer->mdevice);
         videoContrlBox->changeAovPlayMode(0);
         session->QVplayerLiveToLoginoutAndLogin(qvPlayer->sessionCount, qvPlayer, nullptr,
-            [self, device, channel, channelSerial](int) {
-                if (self)
+            [self, binding, device, channel, channelSerial](int) {
+                if (self && self->holdsBinding(binding, device))
                     self->postLogout(device, channel, channelSerial, true);
             });
     }
     qvPlayer->mdevice.liveBusy = 1;
     update();
+}
+
+bool VideoLable::holdsBinding(quint32 binding, const QVDevice *device) const
+{
+    if (binding == liveBinding && qvCameraPoint == device)
+        return true;
+    qDebug() << "setQvCamera: logout of an earlier binding answered; the tile moved on";
+    return false;
 }
 
 void VideoLable::postLogout(QVDevice *device, int channel, const QString &channelSerial, bool parentFallback)

@@ -1,5 +1,6 @@
 #include "diagupload.h"
 
+#include "13_LoginPage/boundedanswer.h"
 #include "vmslog.h"
 
 #include <QDebug>
@@ -137,10 +138,18 @@ void DiagnosticsUpload::onZipFinished(bool success, QString zipPath, QString arc
         return;
     }
     QPointer<DiagnosticsUpload> self(this);
-    m_requestToken([self, zipPath, archiveName, folder](int code, const std::string &text) {
-        if (self)
-            self->onToken(code, text, zipPath, archiveName, folder);
-    });
+    // An unanswered request must not block this upload kind for the rest of the run: it ends as
+    // a refusal, and the archive's files stay for the next attempt.
+    m_requestToken(cloudlogic::boundAnswer<int, const std::string &>(
+        this, kTokenAnswerMaxMs, "storage credentials",
+        [self, zipPath, archiveName, folder](int code, const std::string &text) {
+            if (self)
+                self->onToken(code, text, zipPath, archiveName, folder);
+        },
+        [self, zipPath, archiveName, folder] {
+            if (self)
+                self->onToken(-1, std::string(), zipPath, archiveName, folder);
+        }));
 }
 
 void DiagnosticsUpload::onToken(int code, const std::string &text, const QString &zipPath, const QString &name,

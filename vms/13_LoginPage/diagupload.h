@@ -32,6 +32,8 @@ public:
     // still runs.
     bool start();
     bool running() const { return m_running; }
+    // The credential request ends as refused when it stays unanswered this long.
+    static constexpr int kTokenAnswerMaxMs = 10000;
 
     // The worker body, on the calling thread: sweep old archives, zip the folder, queue
     // zipFinished.

@@ -237,6 +237,10 @@ public:
     bool isLogoutWaiting() const { return logoutWaiting; }
     // A logout stops waiting for the tiles' cloud players after this long.
     static const int kLogoutWaitMaxMs = 5000;
+    // Requests that may go unanswered end after these bounds; the flow goes on with kNoAnswer.
+    static constexpr int kLogoutAnswerMaxMs = 5000;
+    static constexpr int kListAnswerMaxMs = 10000;
+    static constexpr int kNoAnswer = -1;
 
 public slots:
     void userQVHttpRedirect();

@@ -3,6 +3,7 @@
 // poll, the logout wait and the alarm-cache cleaner.
 #include "iotlogin.h"
 
+#include "13_LoginPage/boundedanswer.h"
 #include "13_LoginPage/cloudlogic.h"
 #include "13_LoginPage/iotthreads.h"
 
@@ -135,7 +136,9 @@ void IOTLogin::updateList()
     emit updatelistToHideCamera();
     updateListBusy = 1;
     QPointer<IOTLogin> self(this);
-    getQVHttpReqInterface()->getAllDeviceList([self](int code, const std::string &text) {
+    // An unanswered refresh must not swallow every later refresh push.
+    auto answered = cloudlogic::boundAnswer<int, const std::string &>(
+        this, kListAnswerMaxMs, "getAllDeviceList (refresh)", [self](int code, const std::string &text) {
         if (!answerTarget(self))
             return;
         if (code == 1001 && text == "1001") {
@@ -149,7 +152,11 @@ void IOTLogin::updateList()
         self->updateListBusy = 0;
         if (code != 1001)
             emit self->sigCallBackLoginResult(code, QString());
-    }, [](const char *) {});
+    }, [self] {
+        if (self)
+            self->updateListBusy = 0;
+    });
+    getQVHttpReqInterface()->getAllDeviceList(answered, [](const char *) {});
 }
 
 // The tiles release every vanished device before any record is removed: the records are

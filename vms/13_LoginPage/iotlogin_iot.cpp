@@ -212,8 +212,3 @@ void IOTLogin::IotNotifyNetworkChanged()
 {
     getIotPlayer()->iot_reconnect();
 }
-
-void aliMqttThread::run()
-{
-    qDebug() << "aliMqttThread: the MQTT connection runs in the platform SDK" << (mqttInfo != nullptr);
-}

@@ -2,6 +2,7 @@
 // logout and the expired-session path.
 #include "iotlogin.h"
 
+#include "13_LoginPage/boundedanswer.h"
 #include "13_LoginPage/cloudlogic.h"
 #include "13_LoginPage/iotloginform.h"
 #include "config/configinfo.h"
@@ -524,7 +525,7 @@ void IOTLogin::userQVHttpLoginOut(bool notifyServer)
         return;
     if (notifyServer) {
         QPointer<IOTLogin> self(this);
-        getQVHttpReqInterface()->logout([self](int code) {
+        auto answered = [self](int code) {
             if (!answerTarget(self))
                 return;
             emit self->httpLogoutSuccess();
@@ -533,7 +534,11 @@ void IOTLogin::userQVHttpLoginOut(bool notifyServer)
             else
                 qDebug() << "logout" << code;
             emit self->sigCallBackLoginResult(code, QString());
-        });
+        };
+        // An unanswered logout must not leave the session logging out for good: the local
+        // logout goes on as if the cloud had refused it.
+        getQVHttpReqInterface()->logout(cloudlogic::boundAnswer<int>(
+            this, kLogoutAnswerMaxMs, "logout", answered, [answered] { answered(kNoAnswer); }));
     } else {
         getIotPlayer()->iot_logout();
         emit sigCallBackLoginResult(1023, QString());

@@ -1,11 +1,15 @@
 #pragma once
 // Worker threads of the cloud session: the IoT subscription pass, the 2 s online-state poll,
 // the one-pass alarm-cache cleaner, and two MQTT threads that are built but never started.
+#include <QByteArray>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 
 struct MqttInfo;
+struct mosquitto;
+struct mosquitto_message;
 
 // One pass per start: subscribes every IoT device of the lists, under the device-list lock.
 class IotSubThread : public QThread
@@ -67,17 +71,37 @@ protected:
     void run() override {}
 };
 
-// Dormant: nothing starts it or gives it settings; the live MQTT connection runs in the SDK.
+// An MQTT client over libmosquitto with the settings it is given (the session builds one and
+// starts none: the live push channel runs in the SDK). run() connects, subscribes both topics,
+// prints what arrives, and reconnects after 1 s doubling to 10 s, reset by a connection that
+// held, until stop() or destruction.
 class aliMqttThread : public QThread
 {
     Q_OBJECT
 public:
-    using QThread::QThread;
+    explicit aliMqttThread(QObject *parent = nullptr);
+    // Stops the loop, destroys the client, then the thread.
+    ~aliMqttThread() override;
     void setMqttInfo(MqttInfo *info) { mqttInfo = info; }
+    // Asks run() to end; it does within one loop step.
+    void stop();
+    static const int kKeepAliveSec = 10;
 
 protected:
     void run() override;
 
 private:
+    static void onConnect(struct mosquitto *, void *self, int rc);
+    static void onSubscribe(struct mosquitto *, void *self, int mid, int count, const int *granted);
+    static void onMessage(struct mosquitto *, void *self, const struct mosquitto_message *message);
+    static void onDisconnect(struct mosquitto *, void *self, int rc);
+    bool configure(); // from the settings; false when the client cannot be set up
+    bool pause(int ms); // false when asked to stop meanwhile
+
     MqttInfo *mqttInfo = nullptr;
+    struct mosquitto *client = nullptr;
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> heldSinceRetry{false};
+    QByteArray topic1, topic2;
+    int qos1 = 0, qos2 = 0;
 };

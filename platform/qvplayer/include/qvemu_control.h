@@ -43,6 +43,13 @@ public:
     void publish(int topic, const std::string &payload);
     void raiseAlarm(const std::string &sn, const std::string &alert);
     void mqttDrop();
+    // The cloud's own MQTT broker (a mosquitto on 127.0.0.1, started at the first IoT
+    // configuration): its port, 0 while pushes go in process. Stopping it is a real fault for the
+    // SDK's connection (its close callback runs; reconnects fail until it is started again on
+    // the same port).
+    int mqttBrokerPort() const;
+    bool stopMqttBroker();
+    bool startMqttBroker();
     // The next n player logins to sn do not take place: each runs the login's second function
     // with -1 and no answer follows.
     void dropLogin(const std::string &sn, int n = 1);

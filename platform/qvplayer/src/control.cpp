@@ -230,6 +230,28 @@ void Control::mqttDrop()
     cloud().mqttClose();
 }
 
+int Control::mqttBrokerPort() const
+{
+    std::lock_guard<std::recursive_mutex> lock(cloud().mutex());
+    return cloud().brokerUnavailable ? 0 : MqttBroker::get().port();
+}
+
+bool Control::stopMqttBroker()
+{
+    cloud().journalLine("control", "stopMqttBroker", "");
+    return MqttBroker::get().stop();
+}
+
+bool Control::startMqttBroker()
+{
+    cloud().journalLine("control", "startMqttBroker", "");
+    std::string why;
+    if (MqttBroker::get().start(&why))
+        return true;
+    sdkLog(3, "emulated cloud: MQTT broker did not start (%s)", why.c_str());
+    return false;
+}
+
 int64_t Control::now() const
 {
     return Dispatcher::get().now();

@@ -423,6 +423,7 @@ void Cloud::resetState()
     iotUp = true;
     iotUser = 0;
     mqttConnected = mqttStarted = false;
+    closeLinks();
     mqtt = MqttInfo{};
     mqttUser = 0;
     statuses.clear();
@@ -676,8 +677,10 @@ Answer Cloud::iotConfig(const Creds &c)
     std::string uid = std::to_string(c.userId);
     MqttInfo info{};
     info.ssl = fx.mqtt.ssl;
-    copyText(info.host, sizeof info.host, fx.mqtt.host);
-    info.port = fx.mqtt.port;
+    // Port 0: the cloud's own broker on 127.0.0.1 (or in process when there is none).
+    const int ownPort = fx.mqtt.port ? 0 : ownBrokerPort();
+    copyText(info.host, sizeof info.host, ownPort ? std::string("127.0.0.1") : fx.mqtt.host);
+    info.port = fx.mqtt.port ? fx.mqtt.port : ownPort;
     copyText(info.user, sizeof info.user, "u" + uid);
     copyText(info.password, sizeof info.password, hexDigest("mqtt:" + c.token, 32));
     copyText(info.clientId, sizeof info.clientId, "velkor-" + uid);
@@ -992,102 +995,6 @@ void Cloud::iotEvent(int cmd, const std::string &result)
         if (cb)
             cb(QVMap{{"cmd", std::to_string(cmd)}, {"result", result}});
     });
-}
-
-void Cloud::mqttPush(int topic, const std::string &payload)
-{
-    Dispatcher::get().schedule(latencyOf("mqtt"), [this, topic, payload] {
-        std::string t;
-        {
-            std::lock_guard<std::recursive_mutex> lock(m);
-            if (!mqttConnected) {
-                journalLine("push-dropped", "topic" + std::to_string(topic), payload);
-                return;
-            }
-            t = topic == 2 ? mqtt.topic2 : mqtt.topic1;
-            journalLine("push", "topic" + std::to_string(topic), payload);
-        }
-        std::function<void(mqtt_client_t *, mqtt_message_t *)> cb;
-        {
-            std::lock_guard<std::mutex> l(Hooks::get().mutex);
-            cb = Hooks::get().mqttMessage;
-        }
-        if (!cb)
-            return;
-        // One packet buffer, topic then payload, as a broker delivers them: neither part is
-        // terminated, and the payload ends exactly at the end of the allocation.
-        std::unique_ptr<char[]> packet(new char[t.size() + payload.size() + 1]);
-        std::memcpy(packet.get(), t.data(), t.size());
-        std::memcpy(packet.get() + t.size(), payload.data(), payload.size());
-        mqtt_message_t msg{};
-        msg.topic_len = static_cast<unsigned>(t.size());
-        msg.topic = packet.get();
-        msg.payload_len = static_cast<unsigned>(payload.size());
-        msg.payload = packet.get() + t.size();
-        msg.qos = 1;
-        cb(nullptr, &msg);
-    });
-}
-
-void Cloud::mqttClose()
-{
-    Dispatcher::get().schedule(0, [this] {
-        journalLine("event", "mqtt", "close");
-        std::function<void(int, int)> cb;
-        {
-            std::lock_guard<std::mutex> l(Hooks::get().mutex);
-            cb = Hooks::get().mqttClose;
-        }
-        if (cb)
-            cb(-1, 0);
-    });
-}
-
-} // namespace qvemu
-
-namespace qvemu {
-
-void Cloud::mqttStart(const MqttInfo *info, const Creds &c)
-{
-    std::lock_guard<std::recursive_mutex> lock(m);
-    if (info) {
-        mqtt = *info;
-        mqttUser = c.userId;
-    }
-    MqttInfo settings = mqtt;
-    Creds creds = c;
-    creds.userId = mqttUser;
-    mqttStarted = true;
-    journalLine("call", "mqtt.connect", std::string(settings.clientId));
-    Dispatcher::get().schedule(latencyOf("mqtt.connect"), [this, settings, creds] {
-        {
-            std::lock_guard<std::recursive_mutex> lock(m);
-            const FxAccount *a = accountById(creds.userId);
-            bool ok = mqttStarted && a && sessionValid(creds) &&
-                      std::string(settings.user) == "u" + std::to_string(creds.userId) &&
-                      std::string(settings.password) == hexDigest("mqtt:" + creds.token, 32);
-            if (!ok) {
-                journalLine("event", "mqtt", "refused");
-                return;
-            }
-            mqttConnected = true;
-            journalLine("event", "mqtt", "connected");
-        }
-        std::function<void(mqtt_client_t *)> cb;
-        {
-            std::lock_guard<std::mutex> l(Hooks::get().mutex);
-            cb = Hooks::get().mqttConnect;
-        }
-        if (cb)
-            cb(nullptr);
-    });
-}
-
-void Cloud::mqttStop()
-{
-    std::lock_guard<std::recursive_mutex> lock(m);
-    journalLine("call", "mqtt.stop", "");
-    mqttStarted = mqttConnected = false;
 }
 
 } // namespace qvemu

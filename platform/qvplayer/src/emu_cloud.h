@@ -3,6 +3,7 @@
 // Cloud::call, the one seam: it journals the call, applies scripted faults, holds and latency,
 // runs the model on the SDK thread and sends the answer out through the call's lane.
 #include "dispatcher.h"
+#include "emu_mqtt.h"
 #include "fixture.h"
 #include "hv_compat.h"
 #include "qv_records.h"
@@ -112,6 +113,10 @@ public:
     // session; a refused connect is journalled and raises no close.
     void mqttStart(const MqttInfo *info, const Creds &c);
     void mqttStop();
+    // The cloud's own broker's port, started on first use; 0 when there is no mosquitto
+    // program (pushes then go in process, said once in the log).
+    int ownBrokerPort();
+    void closeLinks();
 
     // State, guarded by mutex().
     Fixture fx;
@@ -129,6 +134,11 @@ public:
     bool mqttStarted = false;
     MqttInfo mqtt = {};
     int64_t mqttUser = 0;
+    uint64_t linkEpoch = 0;     // bumped by every connect, stop and reset
+    bool brokerUnavailable = false;
+    int announcedBrokerPort = 0; // journalled once per broker
+    MqttConn link;      // the SDK's MQTT connection (SDK thread)
+    MqttConn publisher; // the cloud's, publishing pushes (SDK thread)
     std::map<std::string, std::string> statuses;
     std::map<std::string, QVMap> dps;
     std::map<std::string, QVCaps> registeredCaps; // channels registered by check_is_exist_or_copy
@@ -153,6 +163,7 @@ public:
 
 private:
     Cloud();
+    bool openLink(const MqttInfo &settings, uint64_t epoch);
     void resetState();
     std::recursive_mutex m;
 };

@@ -429,3 +429,26 @@ TEST_F(TileTest, WheelZoomsOnlyInDigitalZoomOnTheSelectedTile)
     EXPECT_DOUBLE_EQ(tile->getMainImage()->zoomFactor(), 1.0);
 }
 
+
+// Two quick rebinds: the first logout answers after the second binding, and its continuation
+// must not set the player up for the channel the tile no longer holds.
+TEST_F(TileTest, RebindBeforeTheFirstLogoutAnsweredSetsUpOnlyTheLastDevice)
+{
+    VideoLable *tile = makeTile(1);
+    qvemu::control().setLatency("player.logout", 300);
+    qvemu::control().clearJournal();
+    tile->iotClickedPlay(idOf(record("NVR1")), 3, "NVR1CH3");
+    tile->iotClickedPlay(idOf(record("CAM1")), 0, QString());
+    EXPECT_EQ(calls("player.logout").size(), 2u) << "both logouts are still out";
+    ASSERT_TRUE(waitPlaying(tile));
+    settle();
+    QVPlayer *player = tile->getQVPlayer();
+    EXPECT_STREQ(player->mdevice.snNum, "CAM1");
+    EXPECT_STREQ(player->nvrSnNum, "");
+    EXPECT_EQ(player->channel, 0);
+    EXPECT_EQ(tile->getQVCameraPoint(), record("CAM1"));
+    EXPECT_EQ(record("NVR1")->liveInUse, 0);
+    EXPECT_EQ(calls("getiotChanProperty").size(), 0u) << "no property refresh for the earlier channel";
+    EXPECT_EQ(calls("getiotProperty").size(), 1u);
+    EXPECT_EQ(calls("player.login").size(), 1u);
+}

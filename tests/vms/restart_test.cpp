@@ -1,0 +1,126 @@
+// The exit-code-777 restart with the real client: a stored login the cloud no longer accepts
+// logs the account out, the main window ends the run with 777, and the client starts itself
+// again as a new process with the restart arguments.
+#include "config/configinfo.h"
+#include "home_test.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+
+using velkor::test::HomeTest;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int countCalls(const QString &journal, const QByteArray &name)
+{
+    int n = 0;
+    for (const QByteArray &line : readAll(journal).split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        n += parts.size() >= 3 && parts[1] == "call" && parts[2] == name ? 1 : 0;
+    }
+    return n;
+}
+
+// The client processes whose environment names this home, with their arguments.
+QList<QPair<pid_t, QStringList>> clientsOf(const QString &home, const QString &program)
+{
+    QList<QPair<pid_t, QStringList>> out;
+    const QByteArray homeEntry = "VELKOR_HOME=" + QFile::encodeName(home);
+    const QStringList pids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        bool numeric = false;
+        const pid_t id = pid_t(pid.toLong(&numeric));
+        if (!numeric)
+            continue;
+        const QList<QByteArray> env = readAll("/proc/" + pid + "/environ").split('\0');
+        if (!env.contains(homeEntry))
+            continue;
+        QStringList args;
+        for (const QByteArray &a : readAll("/proc/" + pid + "/cmdline").split('\0'))
+            if (!a.isEmpty())
+                args << QFile::decodeName(a);
+        if (!args.isEmpty() && QFileInfo(args.first()).canonicalFilePath() == QFileInfo(program).canonicalFilePath())
+            out.append({id, args});
+    }
+    return out;
+}
+
+} // namespace
+
+class RealRestart : public HomeTest
+{
+protected:
+    void TearDown() override
+    {
+        // A restarted client left by a failed check goes with the test.
+        for (const auto &client : clientsOf(home(), program()))
+            ::kill(client.first, SIGKILL);
+        HomeTest::TearDown();
+    }
+    static QString program() { return QCoreApplication::applicationDirPath() + "/Velkor"; }
+};
+
+TEST_F(RealRestart, ExitCode777StartsTheClientAgainAsANewProcess)
+{
+    copyResources();
+    // A stored login with automatic sign-in whose token the cloud never issued.
+    ConfigInfo *config = ConfigInfo::GetInstance();
+    config->setUserAccount("demo@velkor.test");
+    config->setUserID(1234567);
+    config->setUserToken("token-the-cloud-never-issued");
+    config->setIotServer("emu-usce-01");
+    config->setConfigAutomaticLogin(true);
+    ASSERT_EQ(config->wirteConfig(), 0);
+
+    const QString program = RealRestart::program();
+    const QString journal = path("journal.txt");
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VELKOR_HOME", home());
+    env.insert("VELKOR_CLOUD_JOURNAL", journal);
+    client.setProcessEnvironment(env);
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.setStandardOutputFile(QProcess::nullDevice());
+    client.start(program, QStringList());
+    ASSERT_TRUE(client.waitForStarted(10000));
+    const pid_t first = pid_t(client.processId());
+
+    // The first run ends by itself, with 0 once the restart was launched.
+    const bool ended = client.waitForFinished(60000);
+    if (!ended)
+        client.kill();
+    ASSERT_TRUE(ended) << "the client did not end its run";
+    EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.exitCode(), 0);
+    EXPECT_EQ(countCalls(journal, "logout"), 1) << "the expired login was logged out first";
+
+    // A second process of the same executable, started with the restart arguments, and
+    // starting the platform again.
+    QList<QPair<pid_t, QStringList>> restarted;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(restarted = clientsOf(home(), program)).isEmpty(); }, 20000));
+    ASSERT_EQ(restarted.size(), 1);
+    const pid_t second = restarted.first().first;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(restarted.first().second.mid(1), (QStringList{"--restarted", "--reason=auto-restart"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countCalls(journal, "qvplayer_init") == 2; }, 20000));
+
+    // The restarted client found no stored login: it waits at the login window, no loop.
+    QTest::qWait(500);
+    EXPECT_EQ(clientsOf(home(), program).size(), 1);
+    ::kill(second, SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clientsOf(home(), program).isEmpty(); }, 10000));
+}
