@@ -62,7 +62,7 @@ TEST_F(Threads, FourCallersOneHandleWhileTheDevicePushes)
         });
     }
     std::thread pusher([&] {
-        for (int i = 0; !done && i < 2000; i++) {
+        for (int i = 0; !done && i < 20000; i++) {
             sim.push(i % 2 ? 101008u : 101041u, i % 2 ? R"({"type":8,"int_chan":1})"
                                                        : R"({"result":1000,"nnums":1})");
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -70,6 +70,10 @@ TEST_F(Threads, FourCallersOneHandleWhileTheDevicePushes)
     });
     for (auto &w : workers)
         w.join();
+    // On a loaded machine the callers can finish before the first push arrives: keep pushing
+    // (bounded) until one has been seen.
+    for (int i = 0; pushes.load() == 0 && i < 500; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     done = true;
     pusher.join();
     EXPECT_EQ(failures, 0);

@@ -35,6 +35,13 @@ protected:
         return tilelayout::bottomRightInside(tile->mapToGlobal(QPoint(0, 0)), tile->width(), tile->height(),
                                              tile->getDormancyBox()->size());
     }
+    // Before a wake: long idle times again, so a loaded machine cannot put the woken camera back
+    // to sleep before the wait sees it playing.
+    static void keepAwakeAfterWake(VideoLable *tile)
+    {
+        tile->getSleepTimer()->setInterval(600000);
+        tile->getInactivityTimer()->setInterval(600000);
+    }
 };
 
 } // namespace
@@ -82,6 +89,7 @@ TEST_F(SleepTest, IdleCameraGetsANoticeThenSleepsPlainly)
 
     // Wake: bound from scratch, a new login and live start.
     qvemu::control().clearJournal();
+    keepAwakeAfterWake(tile);
     tile->getDormancyBox()->findChild<QPushButton *>()->click();
     EXPECT_FALSE(tile->getDormancyTimer()->isActive());
     EXPECT_EQ(tile->getFourthGenerationCamera(), nullptr);
@@ -133,6 +141,8 @@ TEST_F(SleepTest, SavedIntervalSleepsInAlwaysOnModeAndWakesThroughThePlayer)
     // The always-on player reports the time shown.
     emit tile->dormancyBoxToSetSignal(59);
     EXPECT_EQ(tile->getDormancyBox()->shownText(), QString("00:59"));
+
+    keepAwakeAfterWake(tile);
 
     tile->getDormancyBox()->findChild<QPushButton *>()->click();
     EXPECT_EQ(tile->getQVCameraPoint(), cam);
