@@ -13,6 +13,7 @@
 
 struct AVFormatContext;
 struct AVStream;
+struct AVCodecContext;
 struct SwrContext;
 class AACEncoder;
 
@@ -44,6 +45,8 @@ private:
     int initAACEnc();
     bool writeAac(const char *data, int len, int64_t ptsMs);
     bool writePcm(const char *data, int len, int64_t ptsMs);
+    bool encodeAndWrite(const uint8_t *pcm16k, int bytes, int64_t ptsMs);
+    bool transcodeAac(const uint8_t *adts, int len, int64_t ptsMs);
     void flushAudio();
     void closeFile();
     void releaseAudio();
@@ -64,5 +67,10 @@ private:
     uint8_t *m_resampleBuf = nullptr;
     unsigned int m_resampleSize = 0;
     std::unique_ptr<AACEncoder> m_aac;
+    // Camera AAC of another configuration than the track's is decoded and encoded again.
+    AVCodecContext *m_aacDec = nullptr;
+    SwrContext *m_decSwr = nullptr;
+    int m_decRate = 0, m_decFormat = -1, m_decChannels = 0;
+    std::vector<uint8_t> m_decPcm;
     std::vector<uint8_t> m_aacOut;
 };

@@ -135,12 +135,9 @@ bool Recoder::writeAac(const char *data, int len, int64_t relMs)
     }
     // ADTS: MP4 keeps the raw frames, one per packet, each with its own time.
     const AVCodecParameters *par = m_audio->codecpar;
+    if (kRates[f.rateIndex] != par->sample_rate || f.objectType != 2 || f.channels != par->ch_layout.nb_channels)
+        return transcodeAac(p, len, relMs); // stored as it is, it would not match the track's configuration
     while (len > 0 && parseAdts(p, len, &f)) {
-        if (kRates[f.rateIndex] != par->sample_rate || f.objectType != 2 ||
-            f.channels != par->ch_layout.nb_channels) {
-            std::printf("error. not support format [%d]\n", 0);
-            return false; // another configuration than the track's: it would not decode
-        }
         int64_t duration = 1024LL * kAudioRate / kRates[f.rateIndex];
         if (f.size > 0)
             write_astream(p + f.offset, f.size, pts, duration);
@@ -164,9 +161,16 @@ bool Recoder::writePcm(const char *data, int len, int64_t relMs)
         write_astream(reinterpret_cast<const uint8_t *>(data), len, relMs * (kAudioRate / 1000), 0);
         return true;
     }
+    return encodeAndWrite(m_resampleBuf, bytes, relMs);
+}
+
+bool Recoder::encodeAndWrite(const uint8_t *pcm16k, int bytes, int64_t relMs)
+{
+    if (initAACEnc() != 0)
+        return false;
     m_aac->setNextSamplePts(relMs * (kAudioRate / 1000));
     uint8_t *out = nullptr;
-    int n = m_aac->enc(m_resampleBuf, bytes, &out);
+    int n = m_aac->enc(pcm16k, bytes, &out);
     if (n < 1) {
         std::printf("no aac out!\n");
         return false; // the samples stay buffered for the next chunk
@@ -251,6 +255,11 @@ void Recoder::flushAudio()
 void Recoder::releaseAudio()
 {
     swr_free(&m_swr);
+    swr_free(&m_decSwr);
+    avcodec_free_context(&m_aacDec);
+    m_decRate = 0;
+    m_decFormat = -1;
+    m_decChannels = 0;
     av_freep(&m_resampleBuf);
     m_resampleSize = 0;
     m_aac.reset();

@@ -113,7 +113,7 @@ QByteArray tone(int rate, int ms, int hz, int64_t from)
     return pcm;
 }
 
-std::vector<QByteArray> adtsTone(int frames, int hz)
+std::vector<QByteArray> adtsTone(int frames, int hz, int rate)
 {
     std::vector<QByteArray> out;
     const AVCodec *enc = avcodec_find_encoder_by_name("aac");
@@ -121,9 +121,10 @@ std::vector<QByteArray> adtsTone(int frames, int hz)
     if (!ctx)
         return out;
     ctx->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    ctx->sample_rate = 16000;
+    ctx->sample_rate = rate;
     av_channel_layout_default(&ctx->ch_layout, 1);
-    ctx->bit_rate = 48000;
+    ctx->bit_rate = 32000;
+    const uint8_t rateIndex = rate == 8000 ? 11 : 8;
     if (avcodec_open2(ctx.get(), enc, nullptr) < 0)
         return out;
     FramePtr f(av_frame_alloc());
@@ -136,7 +137,7 @@ std::vector<QByteArray> adtsTone(int frames, int hz)
     auto collect = [&] {
         while (avcodec_receive_packet(ctx.get(), pkt.get()) == 0) {
             int total = pkt->size + 7;
-            uint8_t h[7] = {0xFF, 0xF1, uint8_t((1 << 6) | (8 << 2)), uint8_t((1 << 6) | (total >> 11)),
+            uint8_t h[7] = {0xFF, 0xF1, uint8_t((1 << 6) | (rateIndex << 2)), uint8_t((1 << 6) | (total >> 11)),
                             uint8_t((total >> 3) & 0xFF), uint8_t(((total & 7) << 5) | 0x1F), 0xFC};
             QByteArray frame(reinterpret_cast<const char *>(h), 7);
             frame.append(reinterpret_cast<const char *>(pkt->data), pkt->size);
@@ -149,7 +150,7 @@ std::vector<QByteArray> adtsTone(int frames, int hz)
         av_frame_make_writable(f.get());
         float *s = reinterpret_cast<float *>(f->extended_data[0]);
         for (int k = 0; k < f->nb_samples; k++, pos++)
-            s[k] = float(0.4 * std::sin(2 * M_PI * hz * double(pos) / 16000));
+            s[k] = float(0.4 * std::sin(2 * M_PI * hz * double(pos) / rate));
         f->pts = pos - f->nb_samples;
         if (avcodec_send_frame(ctx.get(), f.get()) < 0)
             break;

@@ -77,8 +77,8 @@ DecodedAudio decodeAudio(const QString &path);
 // 16-bit mono PCM: a tone, `ms` milliseconds at `rate` Hz, continuing from sample `from`.
 QByteArray tone(int rate, int ms, int hz, int64_t from = 0);
 
-// AAC frames in ADTS of a tone (16 kHz mono), made with libavcodec, one frame per entry.
-std::vector<QByteArray> adtsTone(int frames, int hz);
+// AAC-LC frames in ADTS of a tone (mono, 16 or 8 kHz), made with libavcodec, one per entry.
+std::vector<QByteArray> adtsTone(int frames, int hz, int rate = 16000);
 
 // The test clip's packets (Annex B, parameter sets on key frames).
 std::shared_ptr<const Clip> clip(Codec codec, int streamId = 100);

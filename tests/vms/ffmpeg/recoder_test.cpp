@@ -78,8 +78,9 @@ TEST_F(RecoderTest, VideoPassesThroughFromTheFirstKeyFrame)
         // Frame times are the camera's, relative to the first key frame.
         int n = 0;
         for (const Packet &p : info.packets) {
-            if (p.stream == 0)
+            if (p.stream == 0) {
                 EXPECT_EQ(p.pts, 40 * n++);
+            }
         }
     }
 }
@@ -164,6 +165,31 @@ TEST_F(RecoderTest, AacPassesThroughOneFramePerPacket)
     EXPECT_EQ(a.sampleRate, 16000);
     EXPECT_NEAR(double(a.samples) / 16000, 61 * 0.064, 0.07);
     EXPECT_NEAR(a.crossingsPerS, 2000, 150);
+}
+
+TEST_F(RecoderTest, AacOfAnotherRateIsEncodedAgainForTheTrack)
+{
+    auto c = clip(Codec::H264);
+    ASSERT_TRUE(c);
+    // 8 kHz AAC: stored as it is, the 16 kHz track's configuration would not describe it.
+    std::vector<QByteArray> aac = adtsTone(30, 500, 8000);
+    ASSERT_EQ(aac.size(), 30u);
+    QString path = file("aac8k.mp4");
+    Recoder r;
+    r.start_record(path);
+    feedVideo(r, *c, 0, 100);
+    for (int k = 0; k < 30; k++)
+        r.recvAstream(aac[size_t(k)].constData(), aac[size_t(k)].size(), 0, kBaseMs + 128 * k);
+    r.stop_record();
+
+    FileInfo info = probe(path);
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_EQ(info.sampleRate, 16000);
+    DecodedAudio a = decodeAudio(path);
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.sampleRate, 16000);
+    EXPECT_NEAR(double(a.samples) / 16000, 30 * 0.128, 0.15);
+    EXPECT_NEAR(a.crossingsPerS, 1000, 80);
 }
 
 TEST_F(RecoderTest, DestroyedMidFileLeavesAPlayableFile)
