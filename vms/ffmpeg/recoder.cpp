@@ -152,11 +152,11 @@ bool Recoder::write_head()
 void Recoder::write_vstream(const char *data, int len, int64_t pts, bool key)
 {
     AVPacket *pkt = av_packet_alloc();
-    if (!pkt || av_new_packet(pkt, len) < 0) {
-        av_packet_free(&pkt);
+    if (!pkt)
         return;
-    }
-    memcpy(pkt->data, data, static_cast<size_t>(len));
+    // Not reference-counted: the muxer copies what it keeps, the caller's buffer stays theirs.
+    pkt->data = reinterpret_cast<uint8_t *>(const_cast<char *>(data));
+    pkt->size = len;
     pkt->stream_index = m_video->index;
     pkt->pts = pkt->dts = av_rescale_q(pts, AVRational{1, 1000}, m_video->time_base);
     pkt->duration = 0;
