@@ -63,6 +63,8 @@ void Recoder::write_tail()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_oc)
         closeFile();
+    // A finished file is never started again under the same name (it would be replaced).
+    m_recordRequested = false;
 }
 
 bool Recoder::recvVstream(const char *data, int len, int streamType, bool key, int width, int height,

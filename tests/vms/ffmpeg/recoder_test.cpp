@@ -266,4 +266,13 @@ TEST_F(RecoderTest, OneRecorderManyFilesAndRefusals)
     EXPECT_FALSE(r.recvAstream(pcm.constData(), pcm.size(), 3, kBaseMs));
     r.stop_record();
     EXPECT_EQ(probe(file("three.mp4")).audioPackets(), 0);
+
+    // write_tail finishes the file; later frames do not start it again over the finished one.
+    r.start_record(file("tail.mp4"));
+    feedVideo(r, *c, 0, 10);
+    r.write_tail();
+    EXPECT_EQ(probe(file("tail.mp4")).videoPackets(), 10);
+    feedVideo(r, *c, 50, 60, kBaseMs + 9000);
+    r.stop_record();
+    EXPECT_EQ(probe(file("tail.mp4")).videoPackets(), 10);
 }
