@@ -144,6 +144,8 @@ TEST_F(RecoderTest, AacPassesThroughOneFramePerPacket)
     // 64 ms per frame at 16 kHz; the last chunk comes after a gap, 1000 ms after the 45th.
     for (int k = 0; k < 59; k++)
         EXPECT_TRUE(r.recvAstream(aac[size_t(k)].constData(), aac[size_t(k)].size(), 0, kBaseMs + 500 + 64 * k));
+    // An ADTS frame cut short is refused, not stored.
+    EXPECT_FALSE(r.recvAstream(aac[0].constData(), 20, 0, kBaseMs + 500 + 64 * 58));
     // Two ADTS frames in one chunk are stored as two packets.
     QByteArray two = aac[58] + aac[59];
     EXPECT_TRUE(r.recvAstream(two.constData(), two.size(), 0, kBaseMs + 500 + 64 * 58 + 1000));
