@@ -11,6 +11,9 @@
 #include "media_file.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -188,6 +191,16 @@ TEST(LanMedia, SimulatedCameraFeedsTwoTilesAndTheRecorder)
         EXPECT_TRUE(waitFor([&] { return a.painted > 0 && b.painted > 0; }));
         ASSERT_TRUE(waitFor([&] { return feed.video >= 160; }));
         feed.recorder.stop_record();
+
+        // A snapshot of the first tile, into a folder whose name is not Latin-1.
+        QString shot = dir.filePath(QString::fromUtf8("스냅샷/Door_2026-03-05_14-07-09.jpeg"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+        QByteArray shotPath = QFile::encodeName(shot);
+        std::atomic<int> shotCode{1};
+        a.player.SnapshotJpg(shotPath.data(), {[&](int code, HBuf) { shotCode = code; }, nullptr, nullptr});
+        EXPECT_TRUE(waitFor([&] { return shotCode != 1; }));
+        EXPECT_EQ(shotCode.load(), 0);
+        EXPECT_EQ(QImage(shot).size(), QSize(c->spec.width, c->spec.height));
 
         // The channel came back: players stopped, prepared again ("-sync" "no"), fed again.
         {
