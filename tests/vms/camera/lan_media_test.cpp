@@ -1,0 +1,245 @@
+// The road of a LAN live frame, end to end: the simulated camera streams real H.264/H.265
+// frames and PCM audio over gnxp2, the client's media callback describes each frame with a
+// QV_MEDIA_HEADER as a live tile's feed does and hands it to two tiles' players and to the
+// recorder. The platform's frame-fed player must draw them; the recorder's file must play.
+#include "ffmpeg/recoder.h"
+
+#include "MemPlayer.h"
+#include "QvplayerImage.h"
+#include "gnxp2sim.h"
+#include "kes_gnxp2_client.h"
+#include "media_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+using namespace rectest;
+
+namespace {
+
+template <class Pred> bool waitFor(Pred pred, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return pred();
+}
+
+// What a camera's live context holds for its feed.
+struct LiveFeed
+{
+    std::mutex playerMutex;
+    std::vector<MemPlayer *> players;
+    Recoder recorder;
+    QV_MEDIA_HEADER header;
+    std::atomic<int> video{0}, audio{0}, refused{0};
+};
+
+// The media header of one frame: video kinds 1 (H.264) and 2 (H.265), audio 257 (PCM) and
+// 258 (AAC); bytes not named stay 0.
+bool describe(QV_MEDIA_HEADER *h, int type, const gnxp_stream_info_t &info, int len)
+{
+    std::memset(h, 0, sizeof *h);
+    if (type == 1 || type == 2) {
+        h->codec = type == 1 ? QV_CODEC_H264 : QV_CODEC_H265;
+        h->frameType = info.frame_type == 'I' ? QV_FRAME_I : QV_FRAME_P;
+        h->width = info.u.video.width;
+        h->height = info.u.video.height;
+    } else if (type == 257 || type == 258) {
+        h->codec = type == 257 ? QV_CODEC_PCM : QV_CODEC_AAC;
+        h->frameType = QV_FRAME_AUDIO;
+        h->sampleRate = 8000;
+        h->width = 16;
+        h->height = 1;
+    } else {
+        return false;
+    }
+    h->timeMs = static_cast<uint32_t>(uint64_t(info.sec) * 1000u + info.msec);
+    h->seconds = info.sec;
+    h->length = static_cast<uint32_t>(len);
+    return true;
+}
+
+void onMedia(void *, const char *payload, int len, int type, gnxp_stream_info_t info, void *user)
+{
+    auto *feed = static_cast<LiveFeed *>(user);
+    if (!feed)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(feed->playerMutex);
+        if (!describe(&feed->header, type, info, len))
+            return;
+        for (MemPlayer *p : feed->players)
+            if (p->InputData(&feed->header, const_cast<char *>(payload), len) != 0)
+                feed->refused++;
+    }
+    int64_t ms = int64_t(info.sec) * 1000 + info.msec;
+    if (type == 1 || type == 2) {
+        feed->recorder.recvVstream(payload, len, type - 1, info.frame_type == 'I', info.u.video.width,
+                                   info.u.video.height, info.sec, ms);
+        feed->video++;
+    } else {
+        feed->recorder.recvAstream(payload, len, type == 257 ? 2 : 0, ms);
+        feed->audio++;
+    }
+}
+
+void onGone(void *, void *) {}
+
+char *const *liveOptions(bool reconnect)
+{
+    static char o[][16] = {"memplayer", "-sync", "ext", "-vcodec", "d3d11va", "-out_pix_fmt", "-1", "no"};
+    static char *ext[] = {o[0], o[1], o[2], o[3], o[4], o[5], o[6]};
+    static char *no[] = {o[0], o[1], o[7], o[3], o[4], o[5], o[6]};
+    return reconnect ? no : ext;
+}
+
+struct Tile
+{
+    QvplayerImage image{true};
+    MemPlayer player;
+    std::atomic<int> painted{0};
+
+    Tile()
+    {
+        image.resize(320, 180);
+        image.show();
+        player.RegisterStatusCallback([this](int s) {
+            if (s == 2)
+                painted++;
+        });
+    }
+    // What binding a tile to a LAN camera does to its player.
+    void bind(bool reconnect)
+    {
+        ASSERT_EQ(player.SetPlayOptions(const_cast<char **>(liveOptions(reconnect)), 7, {}), 0);
+        ASSERT_EQ(player.Play(image.getRenderWindow(), 0, {}), 0);
+        player.SetAudioVolume(50);
+        if (!reconnect)
+            player.SetAudioPlay(false);
+    }
+};
+
+gnxp2sim::Stream cameraStream(const Clip &c)
+{
+    gnxp2sim::Stream s;
+    s.fps = 200; // faster than a camera; the frame times come from the head
+    QByteArray pcm = tone(8000, 40, 440);
+    for (size_t i = 0; i < c.packets.size(); i++) {
+        const AVPacket *p = c.packets[i].get();
+        gnxp2sim::Frame f;
+        f.type = (p->flags & AV_PKT_FLAG_KEY) ? 'I' : 'P';
+        f.streamType = c.spec.codec == Codec::H264 ? 1 : 2;
+        f.width = uint16_t(c.spec.width);
+        f.height = uint16_t(c.spec.height);
+        f.payload.assign(reinterpret_cast<const char *>(p->data), size_t(p->size));
+        s.frames.push_back(f);
+        gnxp2sim::Frame a;
+        a.type = 'A';
+        a.streamType = 257;
+        a.value = 8000;
+        a.payload.assign(pcm.constData(), size_t(pcm.size()));
+        s.frames.push_back(a);
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(LanMedia, SimulatedCameraFeedsTwoTilesAndTheRecorder)
+{
+    for (Codec codec : {Codec::H265, Codec::H264}) {
+        SCOPED_TRACE(codec == Codec::H264 ? "H.264" : "H.265");
+        auto c = clip(codec);
+        ASSERT_TRUE(c);
+        gnxp2sim::Simulator sim;
+        sim.setStream(gnxp2sim::Kind::Preview, cameraStream(*c));
+        void *handle = kes_gnxp2_client_create(onGone, nullptr, nullptr);
+        ASSERT_NE(handle, nullptr);
+        ASSERT_EQ(kes_gnxp2_client_login(handle, "127.0.0.1", sim.port(), "admin", "12"), 0);
+
+        QTemporaryDir dir;
+        LiveFeed feed;
+        Tile a, b;
+        a.bind(false);
+        b.bind(false);
+        {
+            std::lock_guard<std::mutex> lock(feed.playerMutex);
+            feed.players = {&a.player, &b.player};
+        }
+        QString path = dir.filePath("live.mp4");
+        feed.recorder.start_record(path);
+        void *preview = kes_gnxp2_client_open_preview(handle, 0, 1, onMedia, &feed);
+        ASSERT_NE(preview, nullptr);
+
+        // Both tiles draw the stream.
+        EXPECT_TRUE(waitFor([&] { return a.painted > 0 && b.painted > 0; }));
+        ASSERT_TRUE(waitFor([&] { return feed.video >= 160; }));
+        feed.recorder.stop_record();
+
+        // A snapshot of the first tile, into a folder whose name is not Latin-1.
+        QString shot = dir.filePath(QString::fromUtf8("스냅샷/Door_2026-03-05_14-07-09.jpeg"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(shot).path()));
+        QByteArray shotPath = QFile::encodeName(shot);
+        std::atomic<int> shotCode{1};
+        a.player.SnapshotJpg(shotPath.data(), {[&](int code, HBuf) { shotCode = code; }, nullptr, nullptr});
+        EXPECT_TRUE(waitFor([&] { return shotCode != 1; }));
+        EXPECT_EQ(shotCode.load(), 0);
+        EXPECT_EQ(QImage(shot).size(), QSize(c->spec.width, c->spec.height));
+
+        // The channel came back: players stopped, prepared again ("-sync" "no"), fed again.
+        {
+            std::lock_guard<std::mutex> lock(feed.playerMutex);
+            for (MemPlayer *p : feed.players)
+                p->Stop({});
+            feed.players.clear();
+        }
+        int before = a.painted;
+        a.bind(true);
+        {
+            std::lock_guard<std::mutex> lock(feed.playerMutex);
+            feed.players = {&a.player};
+        }
+        EXPECT_TRUE(waitFor([&] { return a.painted > before; }));
+
+        // The last tile goes: its stop completes once, then the stream closes.
+        std::atomic<int> stopped{0};
+        {
+            std::lock_guard<std::mutex> lock(feed.playerMutex);
+            a.player.Stop({[&](int, HBuf) { stopped++; }, nullptr, nullptr});
+            feed.players.clear();
+        }
+        EXPECT_TRUE(waitFor([&] { return stopped == 1; }));
+        EXPECT_EQ(kes_gnxp2_client_close_preview(preview), 0);
+        EXPECT_EQ(feed.refused.load(), 0) << "every frame as described was taken";
+        kes_gnxp2_client_disconnect(handle);
+        EXPECT_EQ(kes_gnxp2_client_destory(handle), 0);
+
+        FileInfo info = probe(path);
+        ASSERT_TRUE(info.ok) << info.error;
+        EXPECT_EQ(info.video, codec == Codec::H264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_HEVC);
+        EXPECT_EQ(info.width, c->spec.width);
+        ASSERT_GT(info.videoPackets(), 100);
+        EXPECT_TRUE(info.first(0)->key);
+        EXPECT_EQ(info.first(0)->pts, 0);
+        DecodedAudio au = decodeAudio(path);
+        ASSERT_TRUE(au.ok);
+        EXPECT_EQ(au.sampleRate, 16000);
+        EXPECT_NEAR(au.crossingsPerS, 880, 80);
+    }
+}
