@@ -1,13 +1,196 @@
 #include "vmsupdatedialog.h"
 
+#include "updateoffer.h"
+#include "vmsupgradedownloading.h"
+#include "13_LoginPage/iotlogin.h"
+#include "config/configinfo.h"
+#include "toolWidget/custom_message_dialog/custommessagedialog.h"
+#include "toolWidget/widgetsheets.h"
+#include "QVHttpReq.h"
+#include "qvplayer.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <mutex>
+
 VmsUpdateDialog *VmsUpdateDialog::GetInstance()
 {
-    static VmsUpdateDialog *instance = new VmsUpdateDialog;
+    static std::once_flag once;
+    static VmsUpdateDialog *instance = nullptr;
+    std::call_once(once, [] { instance = new VmsUpdateDialog; });
     return instance;
 }
 
 VmsUpdateDialog::VmsUpdateDialog()
 {
-    setObjectName("VmsUpdateDialog");
-    resize(520, 360);
+    initForm();
+    initButton();
+    velkor::applyStyleSheets({this}, {"./qss/VmsUpdateDialog.qss", "./qss/setting.qss"});
+}
+
+QString VmsUpdateDialog::packageFolder()
+{
+    return QDir::currentPath() + "/UserData/VMS_UPGRADE/";
+}
+
+void VmsUpdateDialog::setDesText(const QString &text)
+{
+    m_des->setText(text);
+}
+
+void VmsUpdateDialog::setForceUpgrade(bool flag)
+{
+    m_force = flag;
+    m_cancelBtn->setText(flag ? tr("关闭") : tr("以后再说"));
+}
+
+void VmsUpdateDialog::setUpgradeUrl(const QString &url, const QString &versionId, const QString &digest)
+{
+    m_url = url;
+    m_version = versionId;
+    m_digest = digest;
+    if (url.isEmpty())
+        return;
+    m_verified = false;
+    if (!velkor::update::validVersionId(versionId)) {
+        // The id names a file: anything but a plain name could write outside the folder.
+        qWarning() << "update version id refused, no package path";
+        m_path.clear();
+        return;
+    }
+    const QString folder = packageFolder();
+    QDir dir(folder);
+    if (dir.exists()) {
+        qDebug() << "Directory already exists:" << folder;
+        velkor::update::clearDirectory(folder);
+    } else if (dir.mkpath(QStringLiteral("."))) {
+        qDebug() << "Directory created:" << folder;
+    } else {
+        qWarning() << "Failed to create directory:" << folder;
+    }
+    m_path = folder + versionId + ".pkg";
+    qDebug() << "downloadSaveUrl" << m_path;
+}
+
+void VmsUpdateDialog::VmsUpdateStart()
+{
+    if (m_downloading)
+        return;
+    m_progress->show();
+    m_progress->setValue(0);
+    m_verified = false;
+    if (m_path.isEmpty() || !velkor::update::acceptablePackageUrl(m_url)) {
+        qWarning() << "update package refused: address not https or no valid package name";
+        emit vmsUpdateDownloadFailed();
+        return;
+    }
+    m_downloading = true;
+    const int generation = ++m_generation;
+    VmsUpdateDialog *self = this; // the dialog lives until the process ends
+    // The SDK may call back on any thread: everything reaches the dialog queued on its own.
+    m_request = getQVHttpReqInterface()->asyncDownloadFile(
+        m_url.toUtf8().constData(), m_path.toUtf8().constData(),
+        [self, generation](uint64_t received, uint64_t total) {
+            const int percent = velkor::update::downloadPercent(received, total);
+            if (percent < 0)
+                return;
+            QMetaObject::invokeMethod(self, [self, generation, percent] {
+                if (generation == self->m_generation)
+                    emit self->vmsUpdateDownloadReceived(double(percent));
+            }, Qt::QueuedConnection);
+        },
+        [self, generation](int code) {
+            QMetaObject::invokeMethod(self, [self, generation, code] { self->downloadFinished(generation, code); },
+                                      Qt::QueuedConnection);
+        });
+}
+
+void VmsUpdateDialog::downloadFinished(int generation, int code)
+{
+    if (generation != m_generation)
+        return;
+    m_downloading = false;
+    if (code != 1001) {
+        qWarning() << "下载失败" << code;
+        emit vmsUpdateDownloadFailed();
+        return;
+    }
+    qDebug() << "下载成功" << m_path;
+    if (!velkor::update::packageMatches(m_path, m_digest)) {
+        qWarning() << "update package does not match its published digest, removed";
+        QFile::remove(m_path);
+        m_progress->showProblem(tr("安装包校验失败，请重新下载"));
+        return;
+    }
+    m_verified = true;
+    // The last progress report may have been below 100: the checked package is complete.
+    m_progress->setValue(100);
+}
+
+void VmsUpdateDialog::vmsUpdateDownloadReceivedVoid(double rate)
+{
+    // 100 is reserved for the checked package: Install must wait for the check.
+    m_progress->setValue(qMin(int(rate), 99));
+}
+
+void VmsUpdateDialog::vmsUpdateDownloadFailedVoid()
+{
+    auto *message = new CustomMessageDialog(this);
+    message->setDialogKind(CUS_MESSAGE_DOWNLOAD_FAILED);
+    connect(message, &CustomMessageDialog::sendVMSUpdateFail, this, &VmsUpdateDialog::updateCancel);
+    message->show();
+    message->activateWindow();
+}
+
+void VmsUpdateDialog::updateCancelVoid()
+{
+    ++m_generation;
+    m_downloading = false;
+    getQVHttpReqInterface()->cancelDownloadFile(m_request, m_path.toUtf8().constData());
+    m_progress->hide();
+}
+
+void VmsUpdateDialog::openExeFile()
+{
+    if (!m_verified) {
+        qWarning() << "install refused: package not checked";
+        return;
+    }
+    qDebug() << "打开安装文件" << m_path;
+    // The package is shown, never run: the user starts the installer from its folder.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(packageFolder()))) {
+        qWarning() << "the package folder could not be opened";
+        m_progress->showProblem(tr("无法打开安装包所在的文件夹：%1").arg(QDir::toNativeSeparators(packageFolder())));
+        return;
+    }
+    QTimer::singleShot(1000, getIotUser(), [] { emit getIotUser()->closeVelkorVms(); });
+}
+
+void VmsUpdateDialog::VmsUpdateCancel()
+{
+    if (m_force) {
+        hide();
+        emit updateForceUpgradeCancel();
+        return;
+    }
+    if (m_downloading)
+        return;
+    ConfigInfo::GetInstance()->setConfigIsDelayUpgrade(m_version);
+    hide();
+}
+
+void VmsUpdateDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_downloading || m_force)
+        event->ignore();
+    else
+        event->accept();
 }
