@@ -36,11 +36,14 @@ Offer parseOffer(const QByteArray &answer)
     cJSON_CopyChar(result, "upgradeRequire", text, upgradeRequire, sizeof upgradeRequire, "");
     cJSON_CopyChar(result, "des", text, des, sizeof des, "");
     cJSON_CopyChar(result, "sha256", text, sha256, sizeof sha256, "");
-    // An address that did not fit is no address: a cut one would fetch something else.
-    const cJSON *url = cJSON_GetObjectItemCaseSensitive(result, "upgradeUrl");
-    if (cJSON_IsString(url) && std::strlen(url->valuestring) >= sizeof upgradeUrl) {
-        qWarning() << "update address too long, ignored";
-        upgradeUrl[0] = '\0';
+    // A value that did not fit is no value: a cut address, name or flag would mean another.
+    for (auto field : {std::make_pair("versionId", versionId), std::make_pair("upgradeUrl", upgradeUrl),
+                       std::make_pair("upgradeRequire", upgradeRequire), std::make_pair("sha256", sha256)}) {
+        const cJSON *item = cJSON_GetObjectItemCaseSensitive(result, field.first);
+        if (cJSON_IsString(item) && std::strlen(item->valuestring) != std::strlen(field.second)) {
+            qWarning() << "update answer:" << field.first << "too long, ignored";
+            field.second[0] = '\0';
+        }
     }
     offer.parsed = true;
     offer.versionId = QString::fromUtf8(versionId);
@@ -53,7 +56,7 @@ Offer parseOffer(const QByteArray &answer)
 
 bool validVersionId(const QString &versionId)
 {
-    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9._-]{1,63}$"));
+    static const QRegularExpression allowed(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._-]{1,63}")));
     return allowed.match(versionId).hasMatch() && versionId != QLatin1String(".")
            && versionId != QLatin1String("..");
 }
@@ -88,7 +91,7 @@ QString fileSha256(const QString &path)
 
 bool packageMatches(const QString &path, const QString &published)
 {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    static const QRegularExpression hex(QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-fA-F]{64}")));
     if (!hex.match(published).hasMatch())
         return false;
     const QString actual = fileSha256(path);

@@ -14,6 +14,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -53,14 +54,27 @@ struct Transfer
     std::atomic<bool> cancelled{false};
     std::function<void(uint64_t, uint64_t)> progress;
     int lastPercent = -1;
+    FILE *file = nullptr;
+    int kbps = 0; // pace, 0 = as fast as the link goes
+    uint64_t written = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
 std::mutex g_mutex;
 std::map<const HttpRequest *, std::shared_ptr<Transfer>> g_transfers;
 
-size_t writeTo(char *data, size_t size, size_t n, void *file)
+size_t writeTo(char *data, size_t size, size_t n, void *user)
 {
-    return std::fwrite(data, size, n, static_cast<FILE *>(file)) * size;
+    auto *t = static_cast<Transfer *>(user);
+    const size_t bytes = std::fwrite(data, size, n, t->file) * size;
+    t->written += bytes;
+    // The emulated storage's pace: hold each chunk until its share of the time has passed.
+    if (t->kbps > 0) {
+        const auto due = t->start + std::chrono::milliseconds(t->written * 1000 / (uint64_t(t->kbps) * 1024));
+        while (std::chrono::steady_clock::now() < due && !t->cancelled.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return t->cancelled.load() ? 0 : bytes;
 }
 
 int onProgress(void *user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t)
@@ -85,6 +99,8 @@ int runTransfer(const std::string &url, const std::string &path, Transfer *t, in
 {
     const std::string part = path + ".part";
     FILE *file = std::fopen(part.c_str(), "wb");
+    t->file = file;
+    t->kbps = kbps;
     if (!file) {
         sdkLog(4, "download: cannot write %s", part.c_str());
         return TRANSFER_FAILED;
@@ -101,12 +117,11 @@ int runTransfer(const std::string &url, const std::string &path, Transfer *t, in
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeTo);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, t);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, t);
-        if (kbps > 0)
-            curl_easy_setopt(curl, CURLOPT_MAX_RECV_SPEED_LARGE, curl_off_t(kbps) * 1024);
+        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 16384L);
         rc = curl_easy_perform(curl);
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_cleanup(curl);
