@@ -93,6 +93,7 @@ void AboutInfo::analysisVmsSoftWareUpdateStr()
     dialog->setDesText(offer.des);
     dialog->setForceUpgrade(offer.forced());
     dialog->setUpgradeUrl(offer.upgradeUrl, offer.versionId, offer.sha256);
+    dialog->move(window()->frameGeometry().center() - dialog->rect().center());
     dialog->show();
     dialog->raise();
 }

@@ -84,6 +84,8 @@ void VmsUpdateDialog::VmsUpdateStart()
 {
     if (m_downloading)
         return;
+    // Over the offer, not wherever the window manager puts a new window.
+    m_progress->move(frameGeometry().center() - m_progress->rect().center());
     m_progress->show();
     m_progress->setValue(0);
     m_verified = false;

@@ -33,7 +33,9 @@ VmsUpgradeDownloading::VmsUpgradeDownloading(QWidget *parent)
     m_heading->setGeometry(20, 14, 440, 30);
     m_status = new QLabel(panel);
     m_status->setObjectName("VmsUpgradeDownloading_label_2");
-    m_status->setGeometry(46, 52, 388, 33);
+    m_status->setGeometry(46, 46, 388, 44);
+    m_status->setWordWrap(true);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_bar = new QProgressBar(panel);
     m_bar->setObjectName("VmsUpgradeDownloading_progressBar");
     m_bar->setGeometry(46, 96, 388, 8);
