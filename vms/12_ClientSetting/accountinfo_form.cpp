@@ -38,6 +38,7 @@ void AccountInfo::initUi()
     auto *areaCol = new QVBoxLayout(m_listArea);
     areaCol->setContentsMargins(0, 10, 0, 0);
     m_listWidget = new QWidget(m_listArea);
+    m_listWidget->setObjectName("AccountInfo_list");
     m_listLayout = new QVBoxLayout(m_listWidget);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     areaCol->addWidget(m_listWidget);
