@@ -7,6 +7,7 @@
 #include "config/configinfo.h"
 #include "qvemu_control.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
@@ -16,6 +17,16 @@
 namespace {
 
 using velkor::test::UpdateTest;
+
+// Takes the desktop's "open" of local files instead of a file manager.
+class OpenRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
 
 class UpdateDialogTest : public UpdateTest
 {
@@ -76,6 +87,23 @@ TEST_F(UpdateDialogTest, DownloadRunsToOneHundredAndOffersInstall)
     EXPECT_EQ(d->packagePath(), QDir::currentPath() + "/UserData/VMS_UPGRADE/" + p.version + ".pkg");
     EXPECT_EQ(velkor::update::fileSha256(d->packagePath()), p.sha256);
     EXPECT_FALSE(QFile::exists(d->packagePath() + ".part"));
+}
+
+TEST_F(UpdateDialogTest, InstallShowsThePackageFolderNeverRunsThePackageAndEndsTheClient)
+{
+    loadUpdate([](QJsonObject &) {});
+    VmsUpdateDialog *d = offer(ask(), false);
+    d->upgradeButton()->click();
+    ASSERT_TRUE(waitFor([&] { return installOffered(d); }));
+    OpenRecorder recorder;
+    QDesktopServices::setUrlHandler("file", &recorder, "open");
+    QSignalSpy quit(getIotUser(), &IOTLogin::closeVelkorVms);
+    d->progressDialog()->installButton()->click();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0], QUrl::fromLocalFile(VmsUpdateDialog::packageFolder()));
+    EXPECT_EQ(quit.count(), 0) << "the client ends a second later";
+    EXPECT_TRUE(quit.wait(3000));
 }
 
 TEST_F(UpdateDialogTest, APackageThatDoesNotMatchItsDigestIsNeverOffered)
@@ -210,3 +238,5 @@ TEST_F(UpdateDialogTest, AVersionIdThatIsNoFileNameGetsNoPackage)
 }
 
 } // namespace
+
+#include "vmsupdatedialog_test.moc"
