@@ -119,15 +119,12 @@ void AccountInfo::setPushButtonClickBackground(int index)
     if (index < 0 || index >= m_buttons.size())
         return;
     if (m_adding) {
+        if (index == m_buttons.size() - 1)
+            return; // the new account's own button: its editor is already shown
         // Picking another account abandons the unsaved one.
-        const bool placeholder = index == m_buttons.size() - 1;
         clearButtons();
         initButtons();
         m_adding = false;
-        if (placeholder || index >= m_buttons.size()) {
-            selectAdministrator();
-            return;
-        }
     }
     initStackedpage(index);
     m_current = index;
