@@ -165,6 +165,9 @@ HttpRequestPtr QVHttpReq::asyncDownloadFile(const char *url, const char *path, Q
         g_transfers[req.get()] = t;
     }
     const HttpRequest *key = req.get();
+    // libcurl's global set-up is not thread-safe: done once, before any transfer thread runs.
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     std::thread([u = req->url, target, t, kbps, done, key] {
         const int code = u.empty() || target.empty() ? TRANSFER_FAILED : runTransfer(u, target, t.get(), kbps);
         Cloud::get().journalLine("answer", "asyncDownloadFile", std::to_string(code));
