@@ -329,6 +329,7 @@ LoginPage::UpdateOffer LoginPage::evaluateUpdateReply(const QByteArray &reply, c
     char upgradeUrl[256] = {};
     char upgradeRequire[2] = {};
     char des[2048] = {};
+    char sha256[65] = {};
     std::unique_ptr<cJSON, decltype(&cJSON_Delete)> root(cJSON_ParseWithLength(reply.constData(), size_t(reply.size())),
                                                          &cJSON_Delete);
     const cJSON *result = root ? cJSON_GetObjectItemCaseSensitive(root.get(), "result") : nullptr;
@@ -338,6 +339,7 @@ LoginPage::UpdateOffer LoginPage::evaluateUpdateReply(const QByteArray &reply, c
         cJSON_CopyChar(result, "upgradeUrl", text, upgradeUrl, sizeof upgradeUrl, "");
         cJSON_CopyChar(result, "upgradeRequire", text, upgradeRequire, sizeof upgradeRequire, "");
         cJSON_CopyChar(result, "des", text, des, sizeof des, "");
+        cJSON_CopyChar(result, "sha256", text, sha256, sizeof sha256, "");
     }
     qDebug() << "vmsSoftWareUpdate" << versionId << upgradeUrl << upgradeRequire << des;
 
@@ -345,6 +347,7 @@ LoginPage::UpdateOffer LoginPage::evaluateUpdateReply(const QByteArray &reply, c
     offer.versionId = QString::fromUtf8(versionId);
     offer.upgradeUrl = QString::fromUtf8(upgradeUrl);
     offer.des = QString::fromUtf8(des);
+    offer.sha256 = QString::fromLatin1(sha256);
     offer.forced = qstrcmp(upgradeRequire, "Y") == 0;
     if (offer.upgradeUrl.isEmpty())
         return offer;
@@ -371,7 +374,7 @@ void LoginPage::vmsSoftWareUpdate(QString str)
     VmsUpdateDialog *dialog = VmsUpdateDialog::GetInstance();
     dialog->setDesText(offer.des);
     dialog->setForceUpgrade(offer.forced);
-    dialog->setUpgradeUrl(offer.upgradeUrl, offer.versionId);
+    dialog->setUpgradeUrl(offer.upgradeUrl, offer.versionId, offer.sha256);
     dialog->raise();
     dialog->show();
 }

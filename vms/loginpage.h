@@ -42,6 +42,7 @@ public:
         QString versionId;
         QString upgradeUrl;
         QString des;
+        QString sha256; // the package's published digest: Install waits for a match
     };
     // Reads {"result": {"versionId", "upgradeUrl", "upgradeRequire", "des"}}; a version the user
     // put off is not offered again unless the update is forced.

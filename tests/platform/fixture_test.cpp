@@ -66,6 +66,10 @@ TEST(Fixture, BadInputNamesTheMemberAndRule)
          "fixture.qr.durationSecond"},
         {R"({"accounts":[{"account":"a","password":"p","userId":1}],"latencyMs":{"login":-1}})",
          "fixture.latencyMs.login"},
+        {R"({"accounts":[{"account":"a","password":"p","userId":1}],"update":{"packageBytes":67108865}})",
+         "fixture.update.packageBytes"},
+        {R"({"accounts":[{"account":"a","password":"p","userId":1}],"update":{"packageKBps":-1}})",
+         "fixture.update.packageKBps"},
     };
     for (const Case &c : cases) {
         Fixture fx;

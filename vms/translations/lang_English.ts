@@ -1051,4 +1051,230 @@ Click on the video window to continue playing</translation>
             <translation>Quit full screen</translation>
         </message>
     </context>
+    <context>
+        <name>VmsUpdateDialog</name>
+        <message>
+            <source>升级</source>
+            <translation>Upgrade</translation>
+        </message>
+        <message>
+            <source>以后再说</source>
+            <translation>Later</translation>
+        </message>
+        <message>
+            <source>关闭</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>安装包校验失败，请重新下载</source>
+            <translation>The package failed its check, please download it again</translation>
+        </message>
+        <message>
+            <source>无法打开安装包所在的文件夹：%1</source>
+            <translation>Cannot open the package folder: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>VmsUpgradeDownloading</name>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>安装</source>
+            <translation>Install</translation>
+        </message>
+    </context>
+    <context>
+        <name>AboutInfo</name>
+        <message>
+            <source>关于软件</source>
+            <translation>About Software</translation>
+        </message>
+        <message>
+            <source>Ctrl+S</source>
+            <translation>Ctrl+S</translation>
+        </message>
+        <message>
+            <source>版本：</source>
+            <translation>Version: </translation>
+        </message>
+        <message>
+            <source>开源软件许可证</source>
+            <translation>Open source software license</translation>
+        </message>
+        <message>
+            <source>检查更新</source>
+            <translation>Check for updating</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation>Full screen</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation>Quit full screen</translation>
+        </message>
+    </context>
+    <context>
+        <name>UserSet</name>
+        <message>
+            <source>用户名</source>
+            <translation>User Name</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>确认</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>用户权限</source>
+            <translation>User Permissions</translation>
+        </message>
+        <message>
+            <source>功能权限</source>
+            <translation>Functional Permissions</translation>
+        </message>
+        <message>
+            <source>全选</source>
+            <translation>Select All</translation>
+        </message>
+        <message>
+            <source>预览</source>
+            <translation>Preview</translation>
+        </message>
+        <message>
+            <source>回放</source>
+            <translation>Playback</translation>
+        </message>
+        <message>
+            <source>添加删除设备</source>
+            <translation>Add/Remove Devices</translation>
+        </message>
+        <message>
+            <source>设备配置</source>
+            <translation>Device Configuration</translation>
+        </message>
+        <message>
+            <source>客户端配置</source>
+            <translation>Client Configuration</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>恢复默认</source>
+            <translation>Restore Default</translation>
+        </message>
+        <message>
+            <source>请输入用户名!</source>
+            <translation>Please Enter Your Username!</translation>
+        </message>
+        <message>
+            <source>用户名已存在!</source>
+            <translation>Username Already Exists!</translation>
+        </message>
+        <message>
+            <source>请设置密码!</source>
+            <translation>Please Set A Password!</translation>
+        </message>
+        <message>
+            <source>请确认密码!</source>
+            <translation>Please Confirm The Password!</translation>
+        </message>
+        <message>
+            <source>两次输入密码不一致!</source>
+            <translation>Inconsistent Passwords Entered Twice!</translation>
+        </message>
+        <message>
+            <source>账号数量已达上限!</source>
+            <translation>The Account Limit Has Been Reached!</translation>
+        </message>
+        <message>
+            <source>保存失败!</source>
+            <translation>Save Failed!</translation>
+        </message>
+        <message>
+            <source>保存成功!</source>
+            <translation>Saved Successfully!</translation>
+        </message>
+    </context>
+    <context>
+        <name>AdminSet</name>
+        <message>
+            <source>设置账户密码</source>
+            <translation>Set Account Password</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>Account</translation>
+        </message>
+        <message>
+            <source>当前密码</source>
+            <translation>Current Password</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>确认密码</source>
+            <translation>Confirm Password</translation>
+        </message>
+        <message>
+            <source>修改</source>
+            <translation>Modify</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>两次输入密码不一致!</source>
+            <translation>Inconsistent Passwords Entered Twice!</translation>
+        </message>
+        <message>
+            <source>密码不能为空!</source>
+            <translation>Password Cannot Be Empty!</translation>
+        </message>
+        <message>
+            <source>当前密码错误!</source>
+            <translation>The Current Password Is Wrong!</translation>
+        </message>
+        <message>
+            <source>保存失败!</source>
+            <translation>Save Failed!</translation>
+        </message>
+    </context>
+    <context>
+        <name>AccountInfo</name>
+        <message>
+            <source>账号管理</source>
+            <translation>Account Management</translation>
+        </message>
+        <message>
+            <source>添加</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>user</source>
+            <translation>user</translation>
+        </message>
+        <message>
+            <source>删除失败，配置文件无法写入!</source>
+            <translation>Delete Failed: The Settings Could Not Be Written!</translation>
+        </message>
+    </context>
 </TS>

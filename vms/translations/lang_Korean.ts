@@ -1051,4 +1051,230 @@
             <translation>전체 화면 종료</translation>
         </message>
     </context>
+    <context>
+        <name>VmsUpdateDialog</name>
+        <message>
+            <source>升级</source>
+            <translation>업그레이드</translation>
+        </message>
+        <message>
+            <source>以后再说</source>
+            <translation>나중에</translation>
+        </message>
+        <message>
+            <source>关闭</source>
+            <translation>닫기</translation>
+        </message>
+        <message>
+            <source>安装包校验失败，请重新下载</source>
+            <translation>설치 패키지 검증에 실패했습니다. 다시 다운로드하세요</translation>
+        </message>
+        <message>
+            <source>无法打开安装包所在的文件夹：%1</source>
+            <translation>설치 패키지 폴더를 열 수 없습니다: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>VmsUpgradeDownloading</name>
+        <message>
+            <source>取消</source>
+            <translation>취소</translation>
+        </message>
+        <message>
+            <source>安装</source>
+            <translation>설치</translation>
+        </message>
+    </context>
+    <context>
+        <name>AboutInfo</name>
+        <message>
+            <source>关于软件</source>
+            <translation>소프트웨어 정보</translation>
+        </message>
+        <message>
+            <source>Ctrl+S</source>
+            <translation>Ctrl+S</translation>
+        </message>
+        <message>
+            <source>版本：</source>
+            <translation>버전: </translation>
+        </message>
+        <message>
+            <source>开源软件许可证</source>
+            <translation>오픈 소스 소프트웨어 라이선스</translation>
+        </message>
+        <message>
+            <source>检查更新</source>
+            <translation>업데이트 확인</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation>전체 화면</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation>전체 화면 종료</translation>
+        </message>
+    </context>
+    <context>
+        <name>UserSet</name>
+        <message>
+            <source>用户名</source>
+            <translation>사용자 이름</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>비밀번호</translation>
+        </message>
+        <message>
+            <source>确认</source>
+            <translation>확인</translation>
+        </message>
+        <message>
+            <source>用户权限</source>
+            <translation>사용자 권한</translation>
+        </message>
+        <message>
+            <source>功能权限</source>
+            <translation>기능 권한</translation>
+        </message>
+        <message>
+            <source>全选</source>
+            <translation>전체 선택</translation>
+        </message>
+        <message>
+            <source>预览</source>
+            <translation>미리보기</translation>
+        </message>
+        <message>
+            <source>回放</source>
+            <translation>재생</translation>
+        </message>
+        <message>
+            <source>添加删除设备</source>
+            <translation>장치 추가/삭제</translation>
+        </message>
+        <message>
+            <source>设备配置</source>
+            <translation>장치 구성</translation>
+        </message>
+        <message>
+            <source>客户端配置</source>
+            <translation>클라이언트 구성</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>저장</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>취소</translation>
+        </message>
+        <message>
+            <source>恢复默认</source>
+            <translation>기본값 복원</translation>
+        </message>
+        <message>
+            <source>请输入用户名!</source>
+            <translation>사용자 이름을 입력하세요!</translation>
+        </message>
+        <message>
+            <source>用户名已存在!</source>
+            <translation>사용자 이름이 이미 존재합니다!</translation>
+        </message>
+        <message>
+            <source>请设置密码!</source>
+            <translation>비밀번호를 설정하세요!</translation>
+        </message>
+        <message>
+            <source>请确认密码!</source>
+            <translation>비밀번호를 확인하세요!</translation>
+        </message>
+        <message>
+            <source>两次输入密码不一致!</source>
+            <translation>두 번 입력한 비밀번호가 일치하지 않습니다!</translation>
+        </message>
+        <message>
+            <source>账号数量已达上限!</source>
+            <translation>계정 수가 한도에 도달했습니다!</translation>
+        </message>
+        <message>
+            <source>保存失败!</source>
+            <translation>저장에 실패했습니다!</translation>
+        </message>
+        <message>
+            <source>保存成功!</source>
+            <translation>저장되었습니다!</translation>
+        </message>
+    </context>
+    <context>
+        <name>AdminSet</name>
+        <message>
+            <source>设置账户密码</source>
+            <translation>계정 비밀번호 설정</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>계정</translation>
+        </message>
+        <message>
+            <source>当前密码</source>
+            <translation>현재 비밀번호</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>비밀번호</translation>
+        </message>
+        <message>
+            <source>确认密码</source>
+            <translation>비밀번호 확인</translation>
+        </message>
+        <message>
+            <source>修改</source>
+            <translation>수정</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>취소</translation>
+        </message>
+        <message>
+            <source>两次输入密码不一致!</source>
+            <translation>두 번 입력한 비밀번호가 일치하지 않습니다!</translation>
+        </message>
+        <message>
+            <source>密码不能为空!</source>
+            <translation>비밀번호는 비워 둘 수 없습니다!</translation>
+        </message>
+        <message>
+            <source>当前密码错误!</source>
+            <translation>현재 비밀번호가 틀렸습니다!</translation>
+        </message>
+        <message>
+            <source>保存失败!</source>
+            <translation>저장에 실패했습니다!</translation>
+        </message>
+    </context>
+    <context>
+        <name>AccountInfo</name>
+        <message>
+            <source>账号管理</source>
+            <translation>계정 관리</translation>
+        </message>
+        <message>
+            <source>添加</source>
+            <translation>추가</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>삭제</translation>
+        </message>
+        <message>
+            <source>user</source>
+            <translation>사용자</translation>
+        </message>
+        <message>
+            <source>删除失败，配置文件无法写入!</source>
+            <translation>삭제 실패: 설정 파일을 쓸 수 없습니다!</translation>
+        </message>
+    </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <string>
 
 using QVCodeCallback = std::function<void(int code)>;
+using QVProgressCallback = std::function<void(uint64_t received, uint64_t total)>;
 using QVTextCallback = std::function<void(int code, const std::string &text)>;
 using QVMapCallback = std::function<void(int code, QVMap map)>;
 using QVDeviceIconCallback = std::function<void(const char *sn)>;
@@ -67,6 +68,14 @@ public:
     void getStatus1023(QVCodeCallback cb);
     void getSoftWareUpgradeVersion(const char *identity, QVTextCallback cb);
     void getCloudSourceOssToken(QVTextCallback cb);
+
+    // Downloads url (http or https) into path on a transfer thread. progress gets the bytes so
+    // far and the total (total 0: unknown) once per whole percent; done gets 1001 when path holds
+    // the whole file, else -1 (also after a cancel). Both run on the HTTP lane.
+    HttpRequestPtr asyncDownloadFile(const char *url, const char *path, QVProgressCallback progress,
+                                     QVCodeCallback done);
+    // Stops a running transfer; its partial file is removed and done still runs once.
+    void cancelDownloadFile(const HttpRequestPtr &request, const char *path);
     void getAppOssToken(int64_t deviceId, QVTextCallback cb);
 
     // Preset points of a camera channel (an NVR channel: the NVR's id and the channel index).

@@ -268,6 +268,19 @@ bool Storage::object(const std::string &bucket, const std::string &key, std::str
     return true;
 }
 
+bool Storage::put(const std::string &bucket, const std::string &key, const std::string &bytes)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    const std::string name = bucket + "/" + key;
+    auto old = d->objects.find(name);
+    const size_t oldSize = old == d->objects.end() ? 0 : old->second.size();
+    if (d->total - oldSize + bytes.size() > kMaxTotalBytes)
+        return false;
+    d->total = d->total - oldSize + bytes.size();
+    d->objects[name] = bytes;
+    return true;
+}
+
 void Storage::clear()
 {
     std::lock_guard<std::mutex> lock(d->mutex);

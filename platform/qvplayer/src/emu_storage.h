@@ -20,6 +20,8 @@ public:
     void setKeyLookup(KeyLookup lookup);
 
     bool object(const std::string &bucket, const std::string &key, std::string *bytes) const;
+    // Stores an object the cloud itself publishes (no signature); false when over quota.
+    bool put(const std::string &bucket, const std::string &key, const std::string &bytes);
     void clear();
 
 private:

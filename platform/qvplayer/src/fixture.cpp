@@ -393,7 +393,10 @@ bool parseFixture(const char *data, size_t len, Fixture *out, std::string *error
     if (o && (!readText(o, "versionId", &fx.update.versionId, 63, top + ".update", error) ||
               !readText(o, "upgradeUrl", &fx.update.upgradeUrl, 255, top + ".update", error) ||
               !readText(o, "upgradeRequire", &fx.update.upgradeRequire, 1, top + ".update", error) ||
-              !readText(o, "des", &fx.update.des, 2047, top + ".update", error)))
+              !readText(o, "des", &fx.update.des, 2047, top + ".update", error) ||
+              !readInt(o, "packageBytes", &fx.update.packageBytes, 0, 64 << 20, top + ".update", error) ||
+              !readInt(o, "packageKBps", &fx.update.packageKBps, 0, 1 << 20, top + ".update", error) ||
+              !readText(o, "packageSha256", &fx.update.packageSha256, 64, top + ".update", error)))
         return false;
 
     if (!readArray(r, "devices", &arr, QV_DEVICE_LIST_COUNT * QV_DEVICE_LIST_CAPACITY, top, error))

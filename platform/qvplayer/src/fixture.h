@@ -72,6 +72,9 @@ struct Fixture
     struct
     {
         std::string versionId = "2.0.8.20260105", upgradeUrl, upgradeRequire = "N", des;
+        int packageBytes = 0;      // > 0: the cloud's own storage serves a package of this size
+        int packageKBps = 0;       // download pace of transfers, 0 = unpaced
+        std::string packageSha256; // published digest; empty: the package's own
     } update;
     std::vector<FxDevice> devices;
 };

@@ -4,6 +4,8 @@
 
 #include "camera_view.h"
 #include "emu_cloud.h"
+#include "emu_storage.h"
+#include "transfer.h"
 #include "json.h"
 #include "platform_log.h"
 
@@ -192,12 +194,25 @@ void QVHttpReq::getSoftWareUpgradeVersion(const char *identity, QVTextCallback c
         if (id.empty())
             return code(BAD_REQUEST);
         const auto &u = cloud().fx.update;
+        std::string url = u.upgradeUrl;
+        std::string digest = u.packageSha256;
+        if (url.empty() && u.packageBytes > 0) {
+            const std::string key = "client/" + u.versionId + ".pkg";
+            const std::string bytes = emulatedPackage(u.versionId, size_t(u.packageBytes));
+            if (Storage::get().put(cloud().fx.oss.bucket, key, bytes)) {
+                url = storageObjectUrl(cloud().storageEndpoint(), cloud().fx.oss.bucket, key);
+                if (digest.empty())
+                    digest = sha256Hex(bytes);
+            }
+        }
         Json j(cJSON_CreateObject());
         cJSON *r = cJSON_AddObjectToObject(j.get(), "result");
         cJSON_AddStringToObject(r, "versionId", u.versionId.c_str());
-        cJSON_AddStringToObject(r, "upgradeUrl", u.upgradeUrl.c_str());
+        cJSON_AddStringToObject(r, "upgradeUrl", url.c_str());
         cJSON_AddStringToObject(r, "upgradeRequire", u.upgradeRequire.c_str());
         cJSON_AddStringToObject(r, "des", u.des.c_str());
+        if (!digest.empty())
+            cJSON_AddStringToObject(r, "sha256", digest.c_str());
         Answer a;
         a.text = printJson(j.get());
         return a;

@@ -259,7 +259,9 @@ TEST_F(DeviceLists, UpdateQueryPassesTheAnswerThrough)
     });
     ASSERT_TRUE(waitFor([&] { return ok.done && failed.done; }));
     EXPECT_EQ(ok.code, 1001);
-    EXPECT_EQ(ok.text, R"({"result":{"versionId":"2.0.8.20260105","upgradeUrl":"","upgradeRequire":"N","des":""}})");
+    // The demo publishes a package in the cloud's own storage.
+    EXPECT_EQ(ok.text.rfind(R"({"result":{"versionId":"2.0.9.20260301","upgradeUrl":"http://127.0.0.1:)", 0), 0u)
+        << ok.text;
     EXPECT_EQ(failed.code, 1006);
     EXPECT_EQ(failed.text, "server says no");
     const auto sent = calls("getSoftWareUpgradeVersion");
