@@ -314,7 +314,7 @@ TEST_F(MainVmsTest, IdleStopNeedsMovementWhileCloudVideoIsBoundAndNoticesOnceUnt
     // Movement with no cloud video stops the count.
     w.idleTimer()->start();
     w.setMouseMoved();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isMouseMoved(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMouseMoved(); }, 2000));
     EXPECT_FALSE(w.idleTimer()->isActive());
 
     // Cloud video started later is not stopped until a poll has seen movement while it plays.

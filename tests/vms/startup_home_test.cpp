@@ -93,7 +93,7 @@ TEST(StartupHome, EmptyHomeFolderStillFindsTheShippedResourcesAndSignsIn)
 
     const Xdo xdo(display);
     QString login;
-    QTRY_VERIFY_WITH_TIMEOUT(!(login = xdo.windowOfSize("Velkor", "520x534")).isEmpty(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(login = xdo.windowOfSize("Velkor", "520x534")).isEmpty(); }, 30000));
     // Account and password fields of the login window, then Return.
     xdo.run({"mousemove", "--window", login, "259", "240", "click", "1"});
     xdo.run({"type", "--delay", "5", "demo@velkor.test"});
@@ -101,7 +101,7 @@ TEST(StartupHome, EmptyHomeFolderStillFindsTheShippedResourcesAndSignsIn)
     xdo.run({"type", "--delay", "5", "Velkor-demo-2026"});
     xdo.run({"key", "Return"});
 
-    QTRY_VERIFY_WITH_TIMEOUT(journalHas(journal, "answer getAllDeviceList"), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return journalHas(journal, "answer getAllDeviceList"); }, 30000));
     EXPECT_TRUE(journalHas(journal, "answer login"));
 
     client.kill();
