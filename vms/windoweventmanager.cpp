@@ -150,7 +150,11 @@ void windowHide(QWidget *widget)
 void windowShow(QWidget *widget)
 {
     guarded(widget, [widget] {
+        // Only a hidden widget comes to the front: showing a shown one again changes nothing.
+        const bool wasHidden = widget->isHidden();
         widget->show();
+        if (!wasHidden)
+            return;
         widget->raise();
         if (widget->isWindow())
             widget->activateWindow();

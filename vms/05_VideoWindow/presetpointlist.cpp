@@ -79,7 +79,7 @@ bool PresetPointListBase::slotOccupied(const QList<presetPointInfo> *list, int n
 void PresetPointListBase::setUpList(const QString &sheetPath, const QList<QLabel *> &numbers,
                                     const QList<QWidget *> &watched)
 {
-    overlaykit::makeFloating(this);
+    overlaykit::makeTileOverlay(this);
     setStyleSheet(velkor::joinStyleSheets({sheetPath}));
     m_list = nullptr;
     m_group = new QButtonGroup(this);

@@ -61,7 +61,7 @@ CustomStateBox::CustomStateBox(QWidget *parent)
     close_pushbutton->setStyleSheet(QString::fromLatin1(overlaykit::kIconButtonSheet));
     horizontalLayout->addWidget(close_pushbutton);
 
-    overlaykit::makeFloating(this);
+    overlaykit::makeTileOverlay(this);
     setAttribute(Qt::WA_TranslucentBackground);
     horizontalLayout->setAlignment(Qt::AlignRight);
     humidity_icon_label->setPixmap(QPixmap(QStringLiteral(":/image-velkor/humidity.png")).scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -229,8 +229,12 @@ void CustomStateBox::setVisible(bool visible)
     if (pollTimer)
         pollTimer->stop();
     windowHide(this);
-    repaint();
-    update();
+    // A child of the tile is cleared by the tile's own repaint; painting it at once here would
+    // paint the tile from inside the tile's paint.
+    if (isWindow()) {
+        repaint();
+        update();
+    }
     QWidget::setVisible(false);
 }
 
