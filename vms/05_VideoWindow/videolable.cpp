@@ -163,6 +163,12 @@ void VideoLable::connectSession()
         if (device && (device == qvCameraPoint || device == fourthGenerationCamera))
             closeCamera();
     });
+    // The session decides on the access password in its own slot of this signal; queued, the
+    // tile repaints after that decision and shows the lock, or goes on loading.
+    connect(session, &IOTLogin::toQVplayerLiveNeedAuthSignal, this, [this](QVPlayer *player, QVDevice *) {
+        if (player == qvPlayer)
+            update();
+    }, Qt::QueuedConnection);
     connect(session, &IOTLogin::RegisterStatusCallbackAgainSignal, this, [this](QVPlayer *player) {
         if (player != qvPlayer)
             return;

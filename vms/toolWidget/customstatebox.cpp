@@ -99,8 +99,10 @@ void CustomStateBox::placeCloseButton()
         return;
     }
     QSizePolicy keep = close_pushbutton->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    close_pushbutton->setSizePolicy(keep);
+    if (!keep.retainSizeWhenHidden()) {
+        keep.setRetainSizeWhenHidden(true);
+        close_pushbutton->setSizePolicy(keep);
+    }
     close_pushbutton->hide();
     closeShown = false;
 }
@@ -128,7 +130,8 @@ void CustomStateBox::setDisplayMode(bool detail, bool live, QVPlayer *qvPlayer)
         } else {
             setSensorsVisible(false, false);
         }
-        close_pushbutton->show();
+        // Straight to the button's final state: showing it first and hiding it again would
+        // repaint the tile under the box on every call, and the tile calls this from its paint.
         placeCloseButton();
         return;
     }

@@ -259,3 +259,26 @@ TEST_F(OverlayTest, OverlaysAreChildrenOfTheTileAndAreRaisedOnlyWhenTheyAppear)
     tile->show();
     EXPECT_TRUE(bar->isVisible()) << "back with the tile";
 }
+
+// The tile paints its overlays' state from its paint: that must not make it paint again, or a
+// tile that shows no video repaints without end.
+TEST_F(OverlayTest, ATileWithoutVideoIsNotRepaintedOverAndOver)
+{
+    VideoLable *tile = makeTile(0);
+    tile->setQvCamera(record("PWD1"), 0, QString());
+    ASSERT_TRUE(waitFor([tile] { return tile->getQVPlayer()->mdevice.needAuth == 1; }));
+    ASSERT_TRUE(tile->getCustomStateBox()->isVisible());
+    QTest::qWait(200);
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    tile->installEventFilter(&counter);
+    QTest::qWait(500);
+    EXPECT_LE(counter.paints, 5);
+}
