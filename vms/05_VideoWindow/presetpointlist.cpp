@@ -301,7 +301,8 @@ void PresetPointVerticalList::pointerEntered(int position)
     popup->setIdx(position);
     QWidget *row = m_cells[position];
     const QString path = slotOccupied(m_list, position + 1) ? getPresetPointImagePath(position) : QString();
-    popup->displayImage(path, position, pos() + row->pos(), row->rect());
+    // The list is a child of its tile; the popup is a window of its own, placed on the screen.
+    popup->displayImage(path, position, mapToGlobal(QPoint(0, 0)) + row->pos(), row->rect());
 }
 
 void PresetPointVerticalList::pointerLeft()
