@@ -1,5 +1,6 @@
 #include "shopcatalog.h"
 
+#include "apphome.h"
 #include "qvplayer.h"
 
 #include <QDebug>
@@ -32,7 +33,7 @@ QJsonArray parseEntries(const QByteArray &bytes, bool *ok)
 
 QJsonArray readEntries(const QString &path, bool *ok)
 {
-    QFile file(path);
+    QFile file(velkor::resourcePath(path));
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) {
         if (ok)
             *ok = false;
