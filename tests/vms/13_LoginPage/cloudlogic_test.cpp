@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace cloudlogic;
@@ -168,6 +169,11 @@ TEST(CloudLogic, StatusNamesAndBackoff)
     EXPECT_EQ(delays, (std::vector<int>{1000, 2000, 4000, 8000, 10000, 10000}));
     backoff.reset();
     EXPECT_EQ(backoff.next(), 1000);
+    // The limits are usable by reference (an unoptimised or sanitizer build links them too).
+    const int &first = Backoff::kFirstMs;
+    const int &most = Backoff::kMaxMs;
+    EXPECT_EQ(std::min(first, most), 1000);
+    EXPECT_EQ(std::max(first, most), 10000);
 }
 
 class AlarmCacheSweep : public velkor::test::HomeTest
