@@ -98,7 +98,8 @@ TEST(VmsLogFormat, LineCarriesTimeIdsMarkTextAndSource)
         {QtCriticalMsg, "2026-01-05 09:07:03.042 [100:-5] E hello [src/a.cpp:17]"},
         {QtFatalMsg, "2026-01-05 09:07:03.042 [100:-5] E hello [src/a.cpp:17]"},
         {QtInfoMsg, "2026-01-05 09:07:03.042 [100:-5] I hello [src/a.cpp:17]"},
-        {QtMsgType(9), "2026-01-05 09:07:03.042 [100:-5]   hello [src/a.cpp:17]"},
+        // An unnamed type still inside the enumeration's range (a value beyond it cannot be held).
+        {QtMsgType(7), "2026-01-05 09:07:03.042 [100:-5]   hello [src/a.cpp:17]"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(VmsLog::formatLine(t, 100, -5, c.type, ctx, "hello"), QByteArray(c.expected)) << c.type;
