@@ -87,7 +87,8 @@ bool keyReady()
 {
     if (velkor::FileKey key; velkor::fileKey(key))
         return true;
-    qCritical().noquote() << "file key missing: set VELKOR_FILE_KEY or rc/security.json; settings are not read or written";
+    velkor::storeEvent(QStringLiteral("file key missing: set VELKOR_FILE_KEY or rc/security.json; settings are not read or written"),
+                       velkor::StoreNotice::NotSaved);
     return false;
 }
 
