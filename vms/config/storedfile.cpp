@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <cjson/cJSON.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,12 +39,33 @@ QByteArray readAll(QFile &f)
     return bytes;
 }
 
+// One JSON object and nothing but blanks after it. Qt's own parser loses memory on some
+// malformed texts, so only text that passes here reaches it.
+bool wellFormedObject(const QByteArray &text)
+{
+    const char *end = nullptr;
+    cJSON *root = cJSON_ParseWithLengthOpts(text.constData(), size_t(text.size()), &end, 0);
+    const bool object = cJSON_IsObject(root);
+    cJSON_Delete(root);
+    if (!object || !end)
+        return false;
+    for (const char *p = end; p < text.constData() + text.size(); ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r')
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool parseStoredBytes(const QByteArray &bytes, const FileKey &key, QJsonObject &out)
 {
+    const QByteArray text = encryption::decipherFileBytes(bytes, key);
+    if (!wellFormedObject(text)) {
+        out = QJsonObject();
+        return false;
+    }
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(encryption::decipherFileBytes(bytes, key), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         out = QJsonObject();
         return false;
