@@ -2,6 +2,7 @@
 
 #include "toolWidget/encryption.h"
 
+#include "jsoncheck.h"
 #include "storeevents.h"
 
 #include <QDebug>
@@ -10,8 +11,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-
-#include <cjson/cJSON.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -39,28 +38,13 @@ QByteArray readAll(QFile &f)
     return bytes;
 }
 
-// One JSON object and nothing but blanks after it. Qt's own parser loses memory on some
-// malformed texts, so only text that passes here reaches it.
-bool wellFormedObject(const QByteArray &text)
-{
-    const char *end = nullptr;
-    cJSON *root = cJSON_ParseWithLengthOpts(text.constData(), size_t(text.size()), &end, 0);
-    const bool object = cJSON_IsObject(root);
-    cJSON_Delete(root);
-    if (!object || !end)
-        return false;
-    for (const char *p = end; p < text.constData() + text.size(); ++p)
-        if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r')
-            return false;
-    return true;
-}
-
 } // namespace
 
 bool parseStoredBytes(const QByteArray &bytes, const FileKey &key, QJsonObject &out)
 {
     const QByteArray text = encryption::decipherFileBytes(bytes, key);
-    if (!wellFormedObject(text)) {
+    // Qt's parser loses memory on some malformed texts: only well-formed JSON reaches it.
+    if (!isStrictJsonObject(text.constData(), size_t(text.size()))) {
         out = QJsonObject();
         return false;
     }

@@ -1,0 +1,11 @@
+#pragma once
+// A strict check of JSON text (RFC 8259: UTF-8, escapes, numbers, nesting) before Qt's parser
+// sees it: Qt 5's parser loses memory on some malformed texts, so damaged files never reach it.
+#include <cstddef>
+
+namespace velkor {
+
+// True when text[0, length) is one JSON object, blanks around it, nested at most 512 deep.
+bool isStrictJsonObject(const char *text, size_t length);
+
+} // namespace velkor
