@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <string>
 
 namespace velkor {
@@ -52,7 +54,7 @@ private:
         switch (*p) {
         case '{': return container(depth, '}', true);
         case '[': return container(depth, ']', false);
-        case '"': return string();
+        case '"': return string(nullptr);
         case 't': return word("true");
         case 'f': return word("false");
         case 'n': return word("null");
@@ -68,10 +70,12 @@ private:
         blanks();
         if (take(close))
             return true;
+        std::set<std::string> names; // a name twice in one object counts as damage
         for (;;) {
             blanks();
             if (object) {
-                if (!string())
+                std::string name;
+                if (!string(&name) || !names.insert(name).second)
                     return false;
                 blanks();
                 if (!take(':'))
@@ -124,7 +128,29 @@ private:
         return cp >= least[more] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
     }
 
-    bool string()
+    static void append(std::string *out, unsigned cp)
+    {
+        if (!out)
+            return;
+        if (cp < 0x80) {
+            *out += char(cp);
+        } else if (cp < 0x800) {
+            *out += char(0xC0 | cp >> 6);
+            *out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *out += char(0xE0 | cp >> 12);
+            *out += char(0x80 | (cp >> 6 & 0x3F));
+            *out += char(0x80 | (cp & 0x3F));
+        } else {
+            *out += char(0xF0 | cp >> 18);
+            *out += char(0x80 | (cp >> 12 & 0x3F));
+            *out += char(0x80 | (cp >> 6 & 0x3F));
+            *out += char(0x80 | (cp & 0x3F));
+        }
+    }
+
+    // A string; its decoded text goes to out when given (names are compared decoded).
+    bool string(std::string *out)
     {
         if (!take('"'))
             return false;
@@ -137,13 +163,18 @@ private:
             if (c < 0x20)
                 return false;
             if (c >= 0x80) {
+                const unsigned char *from = p;
                 if (!utf8())
                     return false;
+                if (out)
+                    out->append(reinterpret_cast<const char *>(from), size_t(p - from));
                 continue;
             }
             ++p;
-            if (c != '\\')
+            if (c != '\\') {
+                append(out, c);
                 continue;
+            }
             if (p == end)
                 return false;
             const unsigned char e = *p++;
@@ -157,10 +188,17 @@ private:
                     unsigned low = 0;
                     if (!take('\\') || !take('u') || !hex4(&low) || low < 0xDC00 || low > 0xDFFF)
                         return false;
+                    u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
                 }
-            } else if (e != '"' && e != '\\' && e != '/' && e != 'b' && e != 'f' && e != 'n' && e != 'r' && e != 't') {
-                return false;
+                append(out, u);
+                continue;
             }
+            static const char escapes[] = "\"\\/bfnrt";
+            static const char meaning[] = "\"\\/\b\f\n\r\t";
+            const char *at = e ? std::strchr(escapes, e) : nullptr;
+            if (!at)
+                return false;
+            append(out, static_cast<unsigned char>(meaning[at - escapes]));
         }
         return false;
     }
