@@ -17,10 +17,10 @@ class Checker
 public:
     Checker(const char *text, size_t length) : p(reinterpret_cast<const unsigned char *>(text)), end(p + length) {}
 
-    bool document()
+    bool document(char open)
     {
         blanks();
-        if (p == end || *p != '{' || !value(0))
+        if (p == end || *p != static_cast<unsigned char>(open) || !value(0))
             return false;
         blanks();
         return p == end;
@@ -243,7 +243,12 @@ private:
 
 bool isStrictJsonObject(const char *text, size_t length)
 {
-    return text && Checker(text, length).document();
+    return text && Checker(text, length).document('{');
+}
+
+bool isStrictJsonArray(const char *text, size_t length)
+{
+    return text && Checker(text, length).document('[');
 }
 
 } // namespace velkor

@@ -5,7 +5,10 @@
 
 namespace velkor {
 
-// True when text[0, length) is one JSON object, blanks around it, nested at most 512 deep.
+// True when text[0, length) is one JSON object, blanks around it, nested at most 512 deep and
+// no name twice in one object.
 bool isStrictJsonObject(const char *text, size_t length);
+// The same for one JSON array.
+bool isStrictJsonArray(const char *text, size_t length);
 
 } // namespace velkor

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 bool check(const QByteArray &text)
@@ -53,6 +55,14 @@ TEST(JsonCheck, NestingIsBounded)
     // Read within its length: what follows the given bytes is not looked at.
     const QByteArray text = "{\"a\":1}garbage";
     EXPECT_TRUE(velkor::isStrictJsonObject(text.constData(), 7));
+}
+
+TEST(JsonCheck, ArraysAreCheckedTheSameWay)
+{
+    for (const char *good : {"[]", " [1, {\"a\": [\"x\"]}]\n"})
+        EXPECT_TRUE(velkor::isStrictJsonArray(good, std::strlen(good))) << good;
+    for (const char *bad : {"{}", "[1,]", "[{\"a\":1,\"a\":1}]", "[1] 2"})
+        EXPECT_FALSE(velkor::isStrictJsonArray(bad, std::strlen(bad))) << bad;
 }
 
 } // namespace
