@@ -1,6 +1,8 @@
 #include "shopcatalog.h"
 
 #include "apphome.h"
+#include "config/jsoncheck.h"
+
 #include "qvplayer.h"
 
 #include <QDebug>
@@ -24,6 +26,12 @@ QJsonArray parseEntries(const QByteArray &bytes, bool *ok)
 {
     static const QByteArray bom("\xEF\xBB\xBF");
     const QByteArray text = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
+    // Qt's parser loses memory on some malformed texts: only well-formed JSON reaches it.
+    if (!velkor::isStrictJsonArray(text.constData(), size_t(text.size()))) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (ok)
