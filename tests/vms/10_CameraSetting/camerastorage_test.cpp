@@ -405,7 +405,7 @@ TEST_F(CameraStorageTest, GearOfACloudRowOpensTheDialogBoundToItsDevice)
 {
     QVDevice *bat = record("BAT7");
     ASSERT_NE(bat, nullptr);
-    IotItem row(reinterpret_cast<quintptr>(bat), true);
+    IotItem row(reinterpret_cast<quintptr>(bat), false);
     row.settingsButton()->click();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->getCurrQVCamera(), bat);
