@@ -116,7 +116,7 @@ void CameraStorage::buildForm()
     titleArea->setFixedSize(220, 106);
     m_title = new QLabel(tr("相机设置"), titleArea);
     m_title->setObjectName("CameraStorage_title_label");
-    m_title->setGeometry(25, 40, 200, 33);
+    m_title->setGeometry(12, 40, 200, 33);
     m_title->setFont(velkor::appFont(24));
     sideColumn->addWidget(titleArea);
     auto *entries = new QWidget(side);

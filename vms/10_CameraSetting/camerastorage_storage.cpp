@@ -39,7 +39,7 @@ void CameraStorage::initStoragePage()
         ->setStyleSheet("color: rgba(51, 51, 51, 1);");
     auto *disk = new QWidget(page);
     disk->setObjectName("CameraStorage_widget_5");
-    disk->setGeometry(41, 114, 535, 108);
+    disk->setGeometry(41, 114, 500, 108);
     auto *iconBox = new QWidget(disk);
     iconBox->setObjectName("CameraStorage_widget_6");
     iconBox->setGeometry(0, 20, 63, 63);

@@ -341,6 +341,10 @@ TEST_F(CameraStorageTest, FormatRunsOncePerPartitionAndThePollStopsByItsRule)
         dev.sim.script(101015, r);
 
     openLan(dev.camera.get());
+    // The camera's own login record names it.
+    EXPECT_EQ(text(dialog, "SystemInfo_label_7"), "SIM000001");
+    EXPECT_EQ(text(dialog, "SystemInfo_label_5"), "SIM-CAM");
+    EXPECT_EQ(text(dialog, "SystemInfo_label_6"), "V1.0.0");
     EXPECT_EQ(dialog->setBarValue(), 0); // 100 MB free: not a whole gigabyte
     EXPECT_EQ(dialog->storageLabel("CameraStorage_label_11")->text(), "5.00G");
 
