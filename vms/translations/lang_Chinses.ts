@@ -1387,4 +1387,19 @@
             <translation>请选择更新包</translation>
         </message>
     </context>
+    <context>
+        <name>FormatWidget</name>
+        <message>
+            <source>确认要格式化吗？</source>
+            <translation>确认要格式化吗？</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>取消</translation>
+        </message>
+    </context>
 </TS>

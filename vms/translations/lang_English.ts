@@ -1387,4 +1387,19 @@ Click on the video window to continue playing</translation>
             <translation>Please select the update package</translation>
         </message>
     </context>
+    <context>
+        <name>FormatWidget</name>
+        <message>
+            <source>确认要格式化吗？</source>
+            <translation>Do you want to format?</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
 </TS>

@@ -1387,4 +1387,19 @@
             <translation>업데이트 패키지를 선택하세요</translation>
         </message>
     </context>
+    <context>
+        <name>FormatWidget</name>
+        <message>
+            <source>确认要格式化吗？</source>
+            <translation>포맷하시겠습니까?</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>확인</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>취소</translation>
+        </message>
+    </context>
 </TS>

@@ -1,5 +1,6 @@
 // The motion detection and ONVIF pages: group visibility, the switch and its password popup.
 #include "10_CameraSetting/camerastorage.h"
+#include "10_CameraSetting/formatwidget.h"
 #include "10_CameraSetting/motiondectect.h"
 #include "10_CameraSetting/onvif.h"
 #include "10_CameraSetting/slidebutton.h"
@@ -75,4 +76,16 @@ TEST_F(FormPagesTest, OnvifSwitchOpensThePopupAndCancelPutsItBack)
     EXPECT_EQ(page->addressLabel()->text(), "10.0.0.3");
     page->setIPAddress(QString());
     EXPECT_TRUE(page->addressLabel()->text().isEmpty());
+}
+
+TEST_F(FormPagesTest, FormatWidgetConfirmsWithoutClosingAndCancelCloses)
+{
+    FormatWidget box;
+    box.show();
+    QSignalSpy sure(&box, &FormatWidget::sureFormat);
+    box.findChild<QPushButton *>("FormatWidget_pushButton")->click();
+    EXPECT_EQ(sure.count(), 1);
+    EXPECT_TRUE(box.isVisible());
+    box.findChild<QPushButton *>("FormatWidget_pushButton_2")->click();
+    EXPECT_FALSE(box.isVisible());
 }
