@@ -2,6 +2,7 @@
 // system information, the channel serial, reboot and delete, the patrol interval and the
 // notification switch, the storage figures and the format poll against the device simulator.
 #include "01_DeviceTree/iotitem.h"
+#include "01_DeviceTree/iotnvritem.h"
 #include "10_CameraSetting/basefunc.h"
 #include "10_CameraSetting/camerastorage.h"
 #include "10_CameraSetting/custombutton.h"
@@ -415,4 +416,17 @@ TEST_F(CameraStorageTest, GearOfACloudRowOpensTheDialogBoundToItsDevice)
     EXPECT_EQ(dialog->getCurrQVCamera(), bat);
     EXPECT_TRUE(shown(dialog->entryContainer(2), dialog));
     EXPECT_EQ(text(dialog, "SystemInfo_label_5"), "BAT1");
+}
+
+TEST_F(CameraStorageTest, GearOfACloudNvrRowOpensTheDialogTitledForAnNvr)
+{
+    QVDevice *nvr = record("NVR1");
+    ASSERT_NE(nvr, nullptr);
+    IOTNvrItem row(reinterpret_cast<quintptr>(nvr));
+    row.findChild<QPushButton *>("funcButton0")->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->getCurrQVCamera(), nvr);
+    EXPECT_EQ(dialog->findChild<QLabel *>("CameraStorage_title_label")->text(), QString::fromUtf8("NVR设置"));
+    EXPECT_EQ(text(dialog, "SystemInfo_label_7"), "NVR1");
+    EXPECT_FALSE(shown(dialog->entryContainer(2), dialog));
 }
