@@ -430,3 +430,15 @@ TEST_F(CameraStorageTest, GearOfACloudNvrRowOpensTheDialogTitledForAnNvr)
     EXPECT_EQ(text(dialog, "SystemInfo_label_7"), "NVR1");
     EXPECT_FALSE(shown(dialog->entryContainer(2), dialog));
 }
+
+TEST_F(CameraStorageTest, FormatOfACameraWithoutPartitionsSaysSoAndDoesNotPoll)
+{
+    FakeCamera camera(&events, 1);
+    openLan(&camera);
+    EXPECT_EQ(dialog->capacityBar()->maximum(), 100);
+    EXPECT_EQ(dialog->storageLabel("CameraStorage_label_5")->text(), "0.00G");
+    dialog->formatClicked();
+    EXPECT_FALSE(dialog->pollTimer()->isActive());
+    EXPECT_EQ(dialog->storageLabel("CameraStorage_format_state")->text(), QString::fromUtf8("格式化失败"));
+    EXPECT_EQ(dialog->formatButton()->text(), QString::fromUtf8("格式化"));
+}
