@@ -2,6 +2,7 @@
 
 #include "01_DeviceTree/cloudrows.h"
 #include "01_DeviceTree/droppayload.h"
+#include "10_CameraSetting/camerastorage.h"
 #include "13_LoginPage/iotlogin.h"
 #include "toolWidget/widgetsheets.h"
 
@@ -9,6 +10,7 @@
 #include <QDebug>
 #include <QDrag>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QTimer>
@@ -378,8 +381,22 @@ void IotItem::qvDeviceStatusChangeToConnectting()
 
 void IotItem::showCameraSetWgt()
 {
-    // The settings dialog of the device-settings pages opens here once it exists.
     qDebug() << "open camera setting widget" << m_deviceId << m_channelSerial << m_channel;
+    if (!m_record)
+        return;
+    CameraStorage *dialog = CameraStorage::GetInstance();
+    if (!m_channelSerial.isEmpty())
+        dialog->setCurrQVCamera(m_record, m_channelSerial, m_channel);
+    else
+        dialog->setCurrQVCamera(m_record);
+    dialog->displayQVcameraInfo(m_record);
+    dialog->deviceconfigPermission();
+    dialog->setName(false);
+    dialog->show();
+    const QSize free = QGuiApplication::primaryScreen()->size() - dialog->size();
+    dialog->move(free.width() / 2, free.height() / 2);
+    connect(dialog, &CameraStorage::closeSelf, this, &CloudRowBase::closeCameraWgt,
+            Qt::UniqueConnection);
 }
 
 void IotItem::deleteSelf(unsigned long long deviceId)

@@ -2,6 +2,7 @@
 
 #include "01_DeviceTree/cloudrows.h"
 #include "01_DeviceTree/iotitem.h"
+#include "10_CameraSetting/camerastorage.h"
 #include "13_LoginPage/iotlogin.h"
 #include "toolWidget/labelwithicon.h"
 #include "toolWidget/widgetsheets.h"
@@ -9,11 +10,13 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QTimer>
@@ -429,8 +432,20 @@ void IOTNvrItem::cameraItemHide()
 
 void IOTNvrItem::showCameraSetWgt()
 {
-    // The NVR settings window of the device-settings pages opens here once it exists.
     qDebug() << "open camera setting widget";
+    if (!m_record)
+        return;
+    // A cloud NVR is shown in the camera settings window, titled for an NVR.
+    CameraStorage *dialog = CameraStorage::GetInstance();
+    dialog->setCurrQVCamera(m_record);
+    dialog->displayQVcameraInfo(m_record);
+    dialog->deviceconfigPermission();
+    dialog->setName(true);
+    dialog->show();
+    const QSize free = QGuiApplication::primaryScreen()->size() - dialog->size();
+    dialog->move(free.width() / 2, free.height() / 2);
+    connect(dialog, &CameraStorage::closeSelf, this, &CloudRowBase::closeCameraWgt,
+            Qt::UniqueConnection);
 }
 
 void IOTNvrItem::deleteSelf(unsigned long long deviceId)

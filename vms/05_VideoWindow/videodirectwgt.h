@@ -4,14 +4,11 @@
 #include <QMetaType>
 #include <QWidget>
 
+#include "10_CameraSetting/cameradevicetype.h"
 #include "13_LoginPage/qvmetatypes.h"
 
-class CameraDevice;
 class QPushButton;
 class QTimer;
-
-Q_DECLARE_OPAQUE_POINTER(CameraDevice *)
-Q_DECLARE_METATYPE(CameraDevice *)
 
 class VideoDirectWgt : public QWidget
 {

@@ -1288,4 +1288,355 @@ Click on the video window to continue playing</translation>
             <translation>Your settings cannot be saved; the existing file is left unchanged. The log has the details.</translation>
         </message>
     </context>
+    <context>
+        <name>CameraStorage</name>
+        <message>
+            <source> 系统信息</source>
+            <translation>System Information</translation>
+        </message>
+        <message>
+            <source> 相机设置</source>
+            <translation>Camera Settings</translation>
+        </message>
+        <message>
+            <source>         基本功能</source>
+            <translation>General</translation>
+        </message>
+        <message>
+            <source>         移动侦测</source>
+            <translation>Motion Detection</translation>
+        </message>
+        <message>
+            <source>         包裹检测</source>
+            <translation>Package Detection</translation>
+        </message>
+        <message>
+            <source>         声光报警</source>
+            <translation>Sound &amp; Light alarm</translation>
+        </message>
+        <message>
+            <source>         报警设置</source>
+            <translation>Alarm Settings</translation>
+        </message>
+        <message>
+            <source>         码流设置</source>
+            <translation>Stream</translation>
+        </message>
+        <message>
+            <source> 存储管理</source>
+            <translation>Storage</translation>
+        </message>
+        <message>
+            <source>相机设置</source>
+            <translation>Camera Settings</translation>
+        </message>
+        <message>
+            <source>NVR设置</source>
+            <translation>NVR settings</translation>
+        </message>
+        <message>
+            <source>存储管理</source>
+            <translation>Storage</translation>
+        </message>
+        <message>
+            <source>可用</source>
+            <translation>Available</translation>
+        </message>
+        <message>
+            <source>总容量：</source>
+            <translation>Total Capacity:</translation>
+        </message>
+        <message>
+            <source>格式化</source>
+            <translation>Format</translation>
+        </message>
+        <message>
+            <source>格式化中...</source>
+            <translation>Formatting</translation>
+        </message>
+        <message>
+            <source>格式化失败</source>
+            <translation>Format failed</translation>
+        </message>
+        <message>
+            <source>录像设置</source>
+            <translation>Record</translation>
+        </message>
+        <message>
+            <source>开启</source>
+            <translation>Enable</translation>
+        </message>
+        <message>
+            <source>录像模式</source>
+            <translation>Record Mode</translation>
+        </message>
+        <message>
+            <source>事件录像</source>
+            <translation>Triggered by event</translation>
+        </message>
+        <message>
+            <source>全天录像</source>
+            <translation>All day</translation>
+        </message>
+    </context>
+    <context>
+        <name>SystemInfo</name>
+        <message>
+            <source>系统信息</source>
+            <translation>System Information</translation>
+        </message>
+        <message>
+            <source>产品序列号：</source>
+            <translation>Device Serial Number:</translation>
+        </message>
+        <message>
+            <source>系统版本：</source>
+            <translation>Device Version：</translation>
+        </message>
+        <message>
+            <source>设备型号：</source>
+            <translation>Device Model:</translation>
+        </message>
+        <message>
+            <source>设备版本：</source>
+            <translation>Device version：</translation>
+        </message>
+        <message>
+            <source>系统更新</source>
+            <translation>System Upgrade</translation>
+        </message>
+        <message>
+            <source>固件更新</source>
+            <translation>Firmware Upgrade</translation>
+        </message>
+        <message>
+            <source>重启和删除</source>
+            <translation>Reboot and delete</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>重启</source>
+            <translation>Restart</translation>
+        </message>
+        <message>
+            <source>重启设备</source>
+            <translation>Reboot</translation>
+        </message>
+        <message>
+            <source>删除设备</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>消息提示</source>
+            <translation>Notification</translation>
+        </message>
+    </context>
+    <context>
+        <name>BaseFunc</name>
+        <message>
+            <source>基本功能</source>
+            <translation>General</translation>
+        </message>
+        <message>
+            <source>状态指示灯</source>
+            <translation>Status Indicator</translation>
+        </message>
+        <message>
+            <source>巡检模式开关</source>
+            <translation>Patrol Mode Switch</translation>
+        </message>
+        <message>
+            <source>巡检模式间隔时间</source>
+            <translation>Patrol Mode Interval</translation>
+        </message>
+    </context>
+    <context>
+        <name>MotionDectect</name>
+        <message>
+            <source>移动侦测</source>
+            <translation>Motion Detection</translation>
+        </message>
+        <message>
+            <source>移动侦测灵敏度</source>
+            <translation>Sensitivity</translation>
+        </message>
+        <message>
+            <source>关</source>
+            <translation>Disable</translation>
+        </message>
+        <message>
+            <source>低</source>
+            <translation>Low</translation>
+        </message>
+        <message>
+            <source>中</source>
+            <translation>Medium</translation>
+        </message>
+        <message>
+            <source>高</source>
+            <translation>High</translation>
+        </message>
+        <message>
+            <source>移动侦测区域设置</source>
+            <translation>Area</translation>
+        </message>
+        <message>
+            <source>设置</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>布防时间</source>
+            <translation>Arming Schedule</translation>
+        </message>
+        <message>
+            <source>人形过滤</source>
+            <translation>Human Detection</translation>
+        </message>
+        <message>
+            <source>检测目标</source>
+            <translation>Detection Object</translation>
+        </message>
+        <message>
+            <source>联动触发</source>
+            <translation>Linkage</translation>
+        </message>
+        <message>
+            <source>机动车</source>
+            <translation>Vehicle</translation>
+        </message>
+        <message>
+            <source>非机动车</source>
+            <translation>Non-Motor Vehicle</translation>
+        </message>
+        <message>
+            <source>人形</source>
+            <translation>Human</translation>
+        </message>
+        <message>
+            <source>录像</source>
+            <translation>Record</translation>
+        </message>
+        <message>
+            <source>消息上报</source>
+            <translation>Message reporting</translation>
+        </message>
+    </context>
+    <context>
+        <name>OnVif</name>
+        <message>
+            <source>IP地址</source>
+            <translation>IP Address</translation>
+        </message>
+    </context>
+    <context>
+        <name>OnVifChildWgt</name>
+        <message>
+            <source>修改密码</source>
+            <translation>Modify Password</translation>
+        </message>
+        <message>
+            <source>密码必须经过修改之后才能开启onvif设置</source>
+            <translation>The password must be modified to enable Onvif</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>Please input password</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>FirmwareUpdate</name>
+        <message>
+            <source>固件更新</source>
+            <translation>Firmware Upgrade</translation>
+        </message>
+        <message>
+            <source>请使用正确的固件</source>
+            <translation>Please use the correct firmware</translation>
+        </message>
+        <message>
+            <source>固件升级中,请稍后查看升级结果</source>
+            <translation>Firmware upgrade in progress, please check the upgrade results later</translation>
+        </message>
+        <message>
+            <source>请选择固件</source>
+            <translation>Please select firmware</translation>
+        </message>
+        <message>
+            <source>固件发送成功</source>
+            <translation>Firmware sent successfully</translation>
+        </message>
+        <message>
+            <source>更新失败,请检查更新包</source>
+            <translation>Update failed, please check the update package</translation>
+        </message>
+        <message>
+            <source>打开文件失败</source>
+            <translation>fail to open file</translation>
+        </message>
+        <message>
+            <source>如果关闭窗口,更新将中断</source>
+            <translation>If the window is closed, the update will be interrupted</translation>
+        </message>
+        <message>
+            <source>浏览</source>
+            <translation>Browse</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>SystemUpdate</name>
+        <message>
+            <source>系统更新</source>
+            <translation>System Upgrade</translation>
+        </message>
+        <message>
+            <source>请使用正确的更新包</source>
+            <translation>Please use the correct update</translation>
+        </message>
+        <message>
+            <source>系统更新中,请稍后查看更新结果</source>
+            <translation>System update in progress, please check the update results later</translation>
+        </message>
+        <message>
+            <source>请选择更新包</source>
+            <translation>Please select the update package</translation>
+        </message>
+    </context>
+    <context>
+        <name>FormatWidget</name>
+        <message>
+            <source>确认要格式化吗？</source>
+            <translation>Do you want to format?</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
 </TS>

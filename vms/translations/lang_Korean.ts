@@ -1288,4 +1288,355 @@
             <translation>설정을 저장할 수 없습니다. 기존 파일은 그대로 유지됩니다. 자세한 내용은 로그를 확인하세요.</translation>
         </message>
     </context>
+    <context>
+        <name>CameraStorage</name>
+        <message>
+            <source> 系统信息</source>
+            <translation> 시스템 정보</translation>
+        </message>
+        <message>
+            <source> 相机设置</source>
+            <translation> 카메라 설정</translation>
+        </message>
+        <message>
+            <source>         基本功能</source>
+            <translation>         일반</translation>
+        </message>
+        <message>
+            <source>         移动侦测</source>
+            <translation>         동작 감지</translation>
+        </message>
+        <message>
+            <source>         包裹检测</source>
+            <translation>         택배 감지</translation>
+        </message>
+        <message>
+            <source>         声光报警</source>
+            <translation>         소리 및 조명 경보</translation>
+        </message>
+        <message>
+            <source>         报警设置</source>
+            <translation>         경보 설정</translation>
+        </message>
+        <message>
+            <source>         码流设置</source>
+            <translation>         스트림</translation>
+        </message>
+        <message>
+            <source> 存储管理</source>
+            <translation> 저장소</translation>
+        </message>
+        <message>
+            <source>相机设置</source>
+            <translation>카메라 설정</translation>
+        </message>
+        <message>
+            <source>NVR设置</source>
+            <translation>NVR 설정</translation>
+        </message>
+        <message>
+            <source>存储管理</source>
+            <translation>저장소</translation>
+        </message>
+        <message>
+            <source>可用</source>
+            <translation>사용 가능</translation>
+        </message>
+        <message>
+            <source>总容量：</source>
+            <translation>총 용량:</translation>
+        </message>
+        <message>
+            <source>格式化</source>
+            <translation>포맷</translation>
+        </message>
+        <message>
+            <source>格式化中...</source>
+            <translation>포맷 중...</translation>
+        </message>
+        <message>
+            <source>格式化失败</source>
+            <translation>포맷 실패</translation>
+        </message>
+        <message>
+            <source>录像设置</source>
+            <translation>녹화 설정</translation>
+        </message>
+        <message>
+            <source>开启</source>
+            <translation>사용</translation>
+        </message>
+        <message>
+            <source>录像模式</source>
+            <translation>녹화 모드</translation>
+        </message>
+        <message>
+            <source>事件录像</source>
+            <translation>이벤트 녹화</translation>
+        </message>
+        <message>
+            <source>全天录像</source>
+            <translation>종일 녹화</translation>
+        </message>
+    </context>
+    <context>
+        <name>SystemInfo</name>
+        <message>
+            <source>系统信息</source>
+            <translation>시스템 정보</translation>
+        </message>
+        <message>
+            <source>产品序列号：</source>
+            <translation>장치 일련번호:</translation>
+        </message>
+        <message>
+            <source>系统版本：</source>
+            <translation>시스템 버전:</translation>
+        </message>
+        <message>
+            <source>设备型号：</source>
+            <translation>장치 모델:</translation>
+        </message>
+        <message>
+            <source>设备版本：</source>
+            <translation>장치 버전:</translation>
+        </message>
+        <message>
+            <source>系统更新</source>
+            <translation>시스템 업그레이드</translation>
+        </message>
+        <message>
+            <source>固件更新</source>
+            <translation>펌웨어 업그레이드</translation>
+        </message>
+        <message>
+            <source>重启和删除</source>
+            <translation>재부팅 및 삭제</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>삭제</translation>
+        </message>
+        <message>
+            <source>重启</source>
+            <translation>재시작</translation>
+        </message>
+        <message>
+            <source>重启设备</source>
+            <translation>재부팅</translation>
+        </message>
+        <message>
+            <source>删除设备</source>
+            <translation>삭제</translation>
+        </message>
+        <message>
+            <source>消息提示</source>
+            <translation>알림</translation>
+        </message>
+    </context>
+    <context>
+        <name>BaseFunc</name>
+        <message>
+            <source>基本功能</source>
+            <translation>일반</translation>
+        </message>
+        <message>
+            <source>状态指示灯</source>
+            <translation>상태 표시등</translation>
+        </message>
+        <message>
+            <source>巡检模式开关</source>
+            <translation>순찰 모드 스위치</translation>
+        </message>
+        <message>
+            <source>巡检模式间隔时间</source>
+            <translation>순찰 모드 간격</translation>
+        </message>
+    </context>
+    <context>
+        <name>MotionDectect</name>
+        <message>
+            <source>移动侦测</source>
+            <translation>동작 감지</translation>
+        </message>
+        <message>
+            <source>移动侦测灵敏度</source>
+            <translation>감도</translation>
+        </message>
+        <message>
+            <source>关</source>
+            <translation>끄기</translation>
+        </message>
+        <message>
+            <source>低</source>
+            <translation>낮음</translation>
+        </message>
+        <message>
+            <source>中</source>
+            <translation>중간</translation>
+        </message>
+        <message>
+            <source>高</source>
+            <translation>높음</translation>
+        </message>
+        <message>
+            <source>移动侦测区域设置</source>
+            <translation>영역</translation>
+        </message>
+        <message>
+            <source>设置</source>
+            <translation>설정</translation>
+        </message>
+        <message>
+            <source>布防时间</source>
+            <translation>경계 일정</translation>
+        </message>
+        <message>
+            <source>人形过滤</source>
+            <translation>사람 감지</translation>
+        </message>
+        <message>
+            <source>检测目标</source>
+            <translation>감지 대상</translation>
+        </message>
+        <message>
+            <source>联动触发</source>
+            <translation>연동</translation>
+        </message>
+        <message>
+            <source>机动车</source>
+            <translation>차량</translation>
+        </message>
+        <message>
+            <source>非机动车</source>
+            <translation>비동력 차량</translation>
+        </message>
+        <message>
+            <source>人形</source>
+            <translation>사람</translation>
+        </message>
+        <message>
+            <source>录像</source>
+            <translation>녹화</translation>
+        </message>
+        <message>
+            <source>消息上报</source>
+            <translation>메시지 보고</translation>
+        </message>
+    </context>
+    <context>
+        <name>OnVif</name>
+        <message>
+            <source>IP地址</source>
+            <translation>IP 주소</translation>
+        </message>
+    </context>
+    <context>
+        <name>OnVifChildWgt</name>
+        <message>
+            <source>修改密码</source>
+            <translation>비밀번호 변경</translation>
+        </message>
+        <message>
+            <source>密码必须经过修改之后才能开启onvif设置</source>
+            <translation>ONVIF를 사용하려면 비밀번호를 변경해야 합니다</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>비밀번호</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>비밀번호를 입력하세요</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>취소</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>확인</translation>
+        </message>
+    </context>
+    <context>
+        <name>FirmwareUpdate</name>
+        <message>
+            <source>固件更新</source>
+            <translation>펌웨어 업그레이드</translation>
+        </message>
+        <message>
+            <source>请使用正确的固件</source>
+            <translation>올바른 펌웨어를 사용하세요</translation>
+        </message>
+        <message>
+            <source>固件升级中,请稍后查看升级结果</source>
+            <translation>펌웨어 업그레이드 중입니다. 나중에 결과를 확인하세요</translation>
+        </message>
+        <message>
+            <source>请选择固件</source>
+            <translation>펌웨어를 선택하세요</translation>
+        </message>
+        <message>
+            <source>固件发送成功</source>
+            <translation>펌웨어 전송 성공</translation>
+        </message>
+        <message>
+            <source>更新失败,请检查更新包</source>
+            <translation>업데이트 실패, 업데이트 패키지를 확인하세요</translation>
+        </message>
+        <message>
+            <source>打开文件失败</source>
+            <translation>파일 열기 실패</translation>
+        </message>
+        <message>
+            <source>如果关闭窗口,更新将中断</source>
+            <translation>창을 닫으면 업데이트가 중단됩니다</translation>
+        </message>
+        <message>
+            <source>浏览</source>
+            <translation>찾아보기</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>취소</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>확인</translation>
+        </message>
+    </context>
+    <context>
+        <name>SystemUpdate</name>
+        <message>
+            <source>系统更新</source>
+            <translation>시스템 업그레이드</translation>
+        </message>
+        <message>
+            <source>请使用正确的更新包</source>
+            <translation>올바른 업데이트 패키지를 사용하세요</translation>
+        </message>
+        <message>
+            <source>系统更新中,请稍后查看更新结果</source>
+            <translation>시스템 업데이트 중입니다. 나중에 결과를 확인하세요</translation>
+        </message>
+        <message>
+            <source>请选择更新包</source>
+            <translation>업데이트 패키지를 선택하세요</translation>
+        </message>
+    </context>
+    <context>
+        <name>FormatWidget</name>
+        <message>
+            <source>确认要格式化吗？</source>
+            <translation>포맷하시겠습니까?</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>확인</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>취소</translation>
+        </message>
+    </context>
 </TS>
