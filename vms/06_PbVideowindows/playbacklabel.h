@@ -113,6 +113,8 @@ public:
     void dormancyBoxUpdatePos();
     void setVisible(bool visible) override;
 
+    // Status reports of the players: 9 play success, 10 render success, 11 history running.
+    void playerStatusCallback(int status);
     // Frame time of the cloud player (its image record, the camera's wall clock).
     void receiveQVImg(qv_image_info_t *info);
 
@@ -197,7 +199,6 @@ private:
     void connectOverlays();
 
     // Players.
-    void playerStatusCallback(int status);
     void playerDecodeModeCallback(int mode);
     void openglInitialCallback(int status);
     void registerCloudCallbacks();

@@ -192,6 +192,7 @@ void PlayBackLabel::bindContinuation(char variant, QVDevice *device, int channel
     emit sendQVCameraChanged(qvplayer, device);
     emit sendIotConnected(chNo);
     cameraChanged = true;
+    localCloudStatusWgtShow();
     update();
 }
 

@@ -1,7 +1,7 @@
 // Pointer handling: the tile as a drag source, drops of tree rows and of other tiles (which swap
 // places), panning and wheel zoom, double-click, hover and resize. Payloads carry ids that are
-// looked up before use; a payload from another process, without a source, with an unknown id or
-// of another kind is refused.
+// looked up before use; a payload from another process, with an unknown id (a source that is
+// gone) or of another kind is refused.
 #include "06_PbVideowindows/playbacklabel.h"
 
 #include "01_DeviceTree/droppayload.h"
@@ -39,11 +39,12 @@ PlayBackLabel *tileOfTag(const QString &tag)
     return ok ? PlayBackLabel::tileByChNo(n) : nullptr;
 }
 
-// The tag of a payload this process made, with a live source widget; empty otherwise.
+// The tag of a payload this process made; empty otherwise. What it names is looked up before
+// use, so a drag whose source tile or device is gone by the drop names nothing.
 QString ownTag(const QDropEvent *event)
 {
     QString tag;
-    if (!event->source() || !dropdata::readTag(event->mimeData(), &tag))
+    if (!dropdata::readTag(event->mimeData(), &tag))
         return QString();
     return tag;
 }
