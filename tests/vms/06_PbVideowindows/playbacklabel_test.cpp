@@ -5,6 +5,7 @@
 
 #include "05_VideoWindow/videodigitalzoomwgt.h"
 #include "toolWidget/customstatebox.h"
+#include "toolWidget/languagetranslator.h"
 
 #include <QStackedLayout>
 #include <QSvgWidget>
@@ -444,4 +445,22 @@ TEST_F(PbTileTest, ClosingASleepingTileReleasesTheDevice)
     EXPECT_EQ(device->pbInUse, 0);
     EXPECT_FALSE(tile->getDormancyBox()->isVisible());
     EXPECT_FALSE(tile->getDormancyClock()->isActive());
+}
+
+TEST_F(PbTileTest, EnglishAndKoreanTexts)
+{
+    const struct { int language; const char *ended, *loading, *local, *cloud; } cases[] = {
+        {1, "Recording ended!", "Loading", "Local playback", "Cloud playback"},
+        {2, "녹화가 종료되었습니다!", "로딩 중", "로컬 재생", "클라우드 재생"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageTranslator::GetInstance()->startWith(c.language, {});
+        PlayBackLabel *tile = makeTile(unsigned(c.language));
+        EXPECT_EQ(tile->getEndTipLabel()->text(), QString::fromUtf8(c.ended));
+        EXPECT_EQ(tile->getLocalCloudStatusWidget()->localButton()->text(), QString::fromUtf8(c.local));
+        EXPECT_EQ(tile->getLocalCloudStatusWidget()->cloudButton()->text(), QString::fromUtf8(c.cloud));
+        ASSERT_TRUE(bind(tile, record(c.language == 1 ? "CAM1" : "DUO1")));
+        EXPECT_EQ(paintedText(tile), QString::fromUtf8(c.loading));
+    }
 }
