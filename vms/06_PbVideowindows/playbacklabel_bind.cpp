@@ -111,6 +111,11 @@ void PlayBackLabel::setQvCamera(QVDevice *device, int channel, const QString &ch
     renderState = -1;
     multiScreenRestore();
     leaveSleepingState();
+    // A binding still waiting for its logout gives way to this call.
+    if (pendingDevice && pendingDevice != device && pendingDevice != current_qvcamera)
+        pendingDevice->pbInUse = 0;
+    pendingDevice = nullptr;
+    const int generation = ++bindGeneration;
 
     const pbhelpers::TzCorrection tz = pbhelpers::tzCorrection(std::time(nullptr));
     tzHours = tz.hours;
@@ -128,11 +133,7 @@ void PlayBackLabel::setQvCamera(QVDevice *device, int channel, const QString &ch
         return;
     }
 
-    // A binding still waiting for its logout gives way to this one.
-    if (pendingDevice && pendingDevice != device && pendingDevice != current_qvcamera)
-        pendingDevice->pbInUse = 0;
     pendingDevice = device;
-    const int generation = ++bindGeneration;
     device->pbInUse = 1;
     char variant = 'C';
     if (QVDevice *old = current_qvcamera) {

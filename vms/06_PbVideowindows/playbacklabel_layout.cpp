@@ -129,6 +129,8 @@ PaintDecision decidePaint(const PaintInput &in)
         d.lock = Lock::Hide;
         d.pbBoxDetail = true;
         d.hideEndTip = true;
+        // Alarm clips belong to a cloud device: the empty tile's logo stays uncovered.
+        d.hideAlarmPictures = true;
         // A LAN camera's pictures are its own: the tile keeps them over a pause.
         if (in.lanBound) {
             d.showMainPicture = in.renderState >= 0;

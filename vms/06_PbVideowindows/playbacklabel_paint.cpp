@@ -109,7 +109,9 @@ void PlayBackLabel::paintEvent(QPaintEvent *event)
 
     QPainter painter(this);
     lastPaintedText.clear();
-    if (d.text) {
+    // The day-end notice already says it over the tile: the same words are not drawn twice.
+    const bool endNoticeShown = dayPlayEnded && endTipWidget->isVisible() && endTipLabel->isVisible();
+    if (d.text && !(endNoticeShown && !d.underLock)) {
         lastPaintedText = QCoreApplication::translate("PlayBackLabel", d.text);
         painter.setPen(QPen(QColor(255, 255, 255), 1, Qt::SolidLine));
         painter.setFont(font);

@@ -74,6 +74,8 @@ void PlayBackLabel::toCloseFourthGCamera()
     dormancyClockTimer->start();
     fourthGenerationCamera = device;
     device->sleepMark = 1;
+    // The local/cloud buttons belong to a bound cloud device.
+    localCloudStatusWgtShow();
     dormancyBoxShow();
     dormancyBoxUpdatePos();
     update();

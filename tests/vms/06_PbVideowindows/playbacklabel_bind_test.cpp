@@ -106,6 +106,14 @@ TEST_F(PbTileTest, ABindingClosedDuringItsLogoutNeverLands)
     settle();
     EXPECT_EQ(tile->getQVCameraPoint(), duo);
     EXPECT_EQ(cam->pbInUse, 0);
+    // A binding called off with null before its logout completes.
+    tile->setQvCamera(nullptr, 0, QString());
+    tile->setQvCamera(cam, 0, QString());
+    tile->setQvCamera(nullptr, 0, QString());
+    settle();
+    EXPECT_EQ(tile->getQVCameraPoint(), nullptr);
+    EXPECT_EQ(cam->pbInUse, 0);
+    EXPECT_EQ(duo->pbInUse, 0);
 }
 
 TEST_F(PbTileTest, NvrChannelSerialSwapAndToolTips)

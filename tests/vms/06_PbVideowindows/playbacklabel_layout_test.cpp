@@ -113,6 +113,7 @@ TEST(PbTilePaint, UnreachableDevicesAlarmPageEmptyLanAndSleepingTiles)
     EXPECT_TRUE(d.hidePbBox);
     EXPECT_TRUE(d.pbBoxDetail);
     EXPECT_TRUE(d.hideEndTip);
+    EXPECT_TRUE(d.hideAlarmPictures);
 
     // A LAN tile keeps its picture (no logo over it).
     PaintInput lan;

@@ -78,6 +78,9 @@ TEST_F(PbTileTest, PlaysTheDayAndItsFrameTimesMoveTheTimelineToTheDayEnd)
     EXPECT_EQ(tile->getQVCameraPoint()->videostatus, 0);
     EXPECT_TRUE(tile->getEndTipWidget()->isVisible());
     EXPECT_FALSE(tile->getMainImage()->isVisible());
+    // The notice speaks while it shows; without it the tile paints the end itself.
+    EXPECT_EQ(paintedText(tile), QString());
+    tile->getEndTipWidget()->hide();
     EXPECT_EQ(paintedText(tile), QString::fromUtf8("播放结束"));
     EXPECT_GE(calls("player.stop_sd_history").size(), 1u);
     EXPECT_EQ(tile->getQVPlayer()->resume.time, uint32_t(pbAt(12, 0, 3)));
@@ -401,6 +404,7 @@ TEST_F(PbTileTest, BatteryCameraSleepsAndWakes)
     EXPECT_EQ(device->videostatus, 0);
     EXPECT_EQ(reports(marks), (std::vector<Report>{{device, 4, false, true}}));
     EXPECT_TRUE(tile->getDormancyBox()->isVisible());
+    EXPECT_FALSE(tile->getLocalCloudStatusWidget()->isVisible());
     EXPECT_TRUE(tile->getDormancyClock()->isActive());
     ASSERT_TRUE(waitUntil([&] { return tile->getDormancyBox()->dormancySeconds >= 1; }, 5000));
 
