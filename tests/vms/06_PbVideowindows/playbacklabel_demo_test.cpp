@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -169,7 +170,14 @@ protected:
         EXPECT_FALSE(image.isNull());
         const QByteArray folder = qgetenv("VELKOR_PLAYBACK_SCREENSHOTS");
         if (!folder.isEmpty()) {
-            EXPECT_TRUE(image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png")));
+            const QDir dir(QString::fromLocal8Bit(folder));
+            EXPECT_TRUE(image.save(dir.filePath(QString::fromLatin1(name) + ".png")));
+            // On a real X display the screen itself, with the floating overlays as windows.
+            if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+                QTest::qWait(300);
+                const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+                EXPECT_TRUE(screen.save(dir.filePath(QString::fromLatin1(name) + "-screen.png")));
+            }
         }
     }
 
