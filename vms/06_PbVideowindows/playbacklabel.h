@@ -213,6 +213,7 @@ private:
     void showDialog(int kind);
 
     // Binding.
+    bool isOwnDevice(const QVDevice *device) const;
     void leaveSleepingState();
     void releaseCloudDevice();
     void bindContinuation(char variant, QVDevice *device, int channel, const QString &serial);

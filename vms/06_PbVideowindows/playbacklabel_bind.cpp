@@ -43,6 +43,12 @@ void PlayBackLabel::restyleSelection(unsigned int n, bool announce)
         emit videoSelect(n);
 }
 
+// A camera asleep on this tile is still this tile's.
+bool PlayBackLabel::isOwnDevice(const QVDevice *device) const
+{
+    return device && (device == current_qvcamera || device == fourthGenerationCamera);
+}
+
 void PlayBackLabel::iotClickedPlay(unsigned long long camera_id, int channel, QString channelSerial)
 {
     qDebug() << "PlayBackLabel::iotClickedPlay";
@@ -59,7 +65,7 @@ void PlayBackLabel::iotClickedPlay(unsigned long long camera_id, int channel, QS
         return;
     }
     QVDevice *device = cam.record;
-    if (device->pbInUse && device != current_qvcamera) {
+    if (device->pbInUse && !isOwnDevice(device)) {
         showDialog(CUS_MESSAGE_CLOUD_ONE_PLAYBACK);
         return;
     }

@@ -184,7 +184,7 @@ void PlayBackLabel::dropCloudDevice(const QString &tag)
     dropdata::IotCam cam;
     if (!dropdata::resolveIotCam(tag, &cam))
         return;
-    if (cam.record->pbInUse && cam.record != current_qvcamera) {
+    if (cam.record->pbInUse && !isOwnDevice(cam.record)) {
         showDialog(CUS_MESSAGE_CLOUD_ONE_PLAYBACK);
         return;
     }

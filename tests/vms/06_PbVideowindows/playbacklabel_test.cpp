@@ -407,6 +407,12 @@ TEST_F(PbTileTest, BatteryCameraSleepsAndWakes)
     EXPECT_FALSE(tile->getLocalCloudStatusWidget()->isVisible());
     EXPECT_TRUE(tile->getDormancyClock()->isActive());
     ASSERT_TRUE(waitUntil([&] { return tile->getDormancyBox()->dormancySeconds >= 1; }, 5000));
+    // Its own sleeping camera chosen in the tree again is no other tile's: no dialog.
+    tile->iotClickedPlay(idOf(device), 0, QString());
+    EXPECT_TRUE(noticesShown().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return tile->getQVCameraPoint() == device; }, 10000));
+    tile->toCloseFourthGCamera();
+    ASSERT_EQ(tile->getFourthGenerationCamera(), device);
 
     // Wake: the device binds again and the box goes.
     emit tile->getDormancyBox()->wakeUpSignal();
