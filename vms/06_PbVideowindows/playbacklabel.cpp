@@ -78,13 +78,15 @@ PlayBackLabel::PlayBackLabel(QWidget *parent)
     mplayer.GetPort();
     QPointer<PlayBackLabel> self(this);
     mplayer.RegisterStatusCallback([self](int status) {
-        if (status == 9 || status == 10)
+        if (self && (status == 9 || status == 10))
             QMetaObject::invokeMethod(self, [self, status] {
                 if (self)
                     self->playerStatusCallback(status);
             }, Qt::QueuedConnection);
     });
     mplayer.RegisterDecodeModeCallBack([self](int mode) {
+        if (!self)
+            return;
         QMetaObject::invokeMethod(self, [self, mode] {
             if (self)
                 self->playerDecodeModeCallback(mode);

@@ -102,6 +102,9 @@ public:
     void multiScreenRestore();
     void OperateDevice();
     void localCloudStatusChangeVoid(int flag);
+    // Stops the SD history behind the alarm clip page (120 s there, or the page's idle stop).
+    void mqttToStopQvplayer();
+    QTimer *getAlarmIdleTimer() const { return alarmIdleTimer; }
     void localCloudStatusWgtShow();
     void localCloudStatusWgtHide();
     void clearLocalCloudStatusWgt();

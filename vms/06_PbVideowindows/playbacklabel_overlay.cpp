@@ -7,7 +7,9 @@
 #include "05_VideoWindow/videodigitalzoomwgt.h"
 #include "05_VideoWindow/videolable_layout.h"
 #include "06_PbVideowindows/localcloudstatuswidget.h"
+#include "06_PbVideowindows/playbackhelpers.h"
 #include "06_PbVideowindows/playbacklabel_layout.h"
+#include "13_LoginPage/iotlogin.h"
 #include "toolWidget/customstatebox.h"
 
 #include <QStackedLayout>
@@ -36,7 +38,7 @@ void PlayBackLabel::connectOverlays()
     connect(fourthGenTipTimer, &QTimer::timeout, this, &PlayBackLabel::sleepNotice);
     connect(fourthGenSleepTimer, &QTimer::timeout, this, &PlayBackLabel::toCloseFourthGCamera);
     connect(this, &PlayBackLabel::OperateSDDeviceSignal, this, &PlayBackLabel::onOperation);
-    connect(alarmIdleTimer, &QTimer::timeout, this, [this] { standardPlayer->Stop(); });
+    connect(alarmIdleTimer, &QTimer::timeout, this, &PlayBackLabel::mqttToStopQvplayer);
 }
 
 void PlayBackLabel::OperateDevice()
@@ -160,6 +162,28 @@ void PlayBackLabel::setVisible(bool visible)
         localCloudStatusWgtShow();
     else
         localCloudStatusWgtHide();
+}
+
+// The SD history that still runs behind the alarm clip page stops; the next first play of the
+// player seeks back to the last frame shown.
+void PlayBackLabel::mqttToStopQvplayer()
+{
+    QVDevice *device = current_qvcamera;
+    if (!device)
+        return;
+    qvplayer->resume.seekPending = 1;
+    if (device->videostatus != 0) {
+        getIotUser()->QVplayerStopHistory(qvplayer);
+        device->videostatus = 0;
+    }
+    currPlayUtcTime = int(pbhelpers::localMidnightUtc(QDate::currentDate()));
+    qvplayerImage->hide();
+    qvplayerImageMulti->hide();
+    update();
+    if (pbBox) {
+        isSampleMode = true;
+        pbBox->setDisplayMode(true, false, qvplayer);
+    }
 }
 
 void PlayBackLabel::localCloudStatusChangeVoid(int flag)

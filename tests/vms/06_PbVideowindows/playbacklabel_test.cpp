@@ -331,6 +331,18 @@ TEST_F(PbTileTest, LocalCloudSwitchOfTheTile)
     EXPECT_FALSE(tile->getMainImage()->isVisible());
     overlay->localButton()->click();
     EXPECT_TRUE(tile->getLocalCloudStatus());
+    // The alarm page's idle time stops the history behind it.
+    tile->getQVCameraPoint()->videostatus = 1;
+    overlay->cloudButton()->click();
+    EXPECT_TRUE(tile->getAlarmIdleTimer()->isActive());
+    qvemu::control().clearJournal();
+    tile->getAlarmIdleTimer()->setInterval(10);
+    overlay->cloudButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return tile->getQVCameraPoint()->videostatus == 0; }));
+    EXPECT_EQ(tile->getQVPlayer()->resume.seekPending, 1);
+    EXPECT_TRUE(waitCalls("player.stop_sd_history", 1));
+    overlay->localButton()->click();
+    EXPECT_FALSE(tile->getAlarmIdleTimer()->isActive());
     // Closing in alarm mode switches back.
     overlay->cloudButton()->click();
     tile->closeCamera();
