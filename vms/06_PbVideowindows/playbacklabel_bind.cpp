@@ -177,8 +177,9 @@ void PlayBackLabel::bindContinuation(char variant, QVDevice *device, int channel
     current_qvcamera = device;
     emit session->sendLabelQVCameraConnected(device, tileNumber, false, true);
     const QByteArray name = fieldBytes(device->deviceName, sizeof device->deviceName);
+    // Names are UTF-8 whatever the channel: read as Latin-1 they would show garbled.
     if (channel < 1)
-        setToolTip(QString::fromLatin1(name));
+        setToolTip(QString::fromUtf8(name));
     else
         setToolTip(QString::fromUtf8(name) + QStringLiteral(" CH") + QString::number(channel));
     device->cnt = -1;

@@ -45,6 +45,7 @@ inline const char *kPbTileFixture = R"({
     {"list": 0, "serial": "OFF1", "deviceId": 4, "name": "Shed", "status": "offline"},
     {"list": 1, "serial": "BAT1", "deviceId": 5, "name": "Garden", "kind": 7, "status": "online",
      "sd": {"card": ["1"], "days": {"20260302": {"spans": ["070000-075959"]}}}},
+    {"list": 0, "serial": "UNI1", "deviceId": 7, "name": "Küche Ö", "status": "online"},
     {"list": 0, "serial": "NOSD1", "deviceId": 6, "name": "Hall", "status": "online", "sd": {"card": ["0"]}},
     {"list": 8, "serial": "NVR1", "deviceId": 21, "name": "Garage", "status": "online",
      "channels": [{"index": 2, "state": 1, "serial": "NVR1CH2", "caps": {"ptz": 2},
@@ -71,7 +72,7 @@ protected:
         TreeTest::SetUp();
         PlayBackLabel::playSelectIndex = 0;
         signIn(kPbTileFixture);
-        for (const char *sn : {"CAM1", "DUO1", "PWD1", "BAT1", "NOSD1", "NVR1"})
+        for (const char *sn : {"CAM1", "DUO1", "PWD1", "BAT1", "UNI1", "NOSD1", "NVR1"})
             setStatus(sn, "online");
         setStatus("OFF1", "offline");
         ConfigInfo *config = ConfigInfo::GetInstance();

@@ -151,6 +151,9 @@ TEST_F(PbTileTest, NvrChannelSerialSwapAndToolTips)
     ASSERT_TRUE(bind(tile, record("CAM1")));
     EXPECT_EQ(tile->toolTip(), QString("Front"));
     EXPECT_STREQ(player->nvrSnNum, "");
+    // Names that are not ASCII read as they are written.
+    ASSERT_TRUE(bind(tile, record("UNI1")));
+    EXPECT_EQ(tile->toolTip(), QString::fromUtf8("Küche Ö"));
 }
 
 TEST_F(PbTileTest, NoCardIsPaintedAfterTheSdLogin)
