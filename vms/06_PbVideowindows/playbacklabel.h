@@ -5,7 +5,8 @@
 // timeline, finds the next record, floats its overlays and puts idle battery cameras to sleep.
 // The page creates, numbers and lays out the tiles; everything here runs on the GUI thread.
 //
-// Split by concern: playbacklabel.cpp (construction, players, picture, closing),
+// Split by concern: playbacklabel.cpp (construction, players), playbacklabel_picture.cpp
+// (bringing the picture up), playbacklabel_close.cpp (closing and the destructor's release),
 // playbacklabel_frames.cpp (status and frame-time paths, next record),
 // playbacklabel_paint.cpp (painting, selection, resize, lens swap, zoom),
 // playbacklabel_overlay.cpp (overlay placement, local/cloud switch),
