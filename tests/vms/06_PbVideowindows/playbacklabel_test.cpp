@@ -486,3 +486,34 @@ TEST_F(PbTileTest, EnglishAndKoreanTexts)
         EXPECT_EQ(paintedText(tile), QString::fromUtf8(c.loading));
     }
 }
+
+TEST_F(PbTileTest, DigitalZoomAndDoubleClick)
+{
+    PlayBackLabel *tile = makeTile(0);
+    ASSERT_TRUE(bind(tile, record("CAM1")));
+    ASSERT_TRUE(playDay(tile));
+    ASSERT_TRUE(waitUntil([&] { return tile->getRenderState() == 1; }, 15000));
+    emit tile->getVideoContrlBox()->videoBoxDigitalZoom(0);
+    EXPECT_TRUE(tile->getDigitalZoomMode());
+    EXPECT_TRUE(tile->getVideoDigitalZoomWgt()->isVisible());
+    const double before = tile->getMainImage()->zoomFactor();
+    emit tile->getVideoDigitalZoomWgt()->DigitalZoomAction(0);
+    EXPECT_GT(tile->getMainImage()->zoomFactor(), before);
+    emit tile->getVideoDigitalZoomWgt()->DigitalZoomAction(1);
+    EXPECT_DOUBLE_EQ(tile->getMainImage()->zoomFactor(), before);
+    // While zooming, tree clicks are ignored.
+    tile->iotClickedPlay(idOf(record("DUO1")), 0, QString());
+    EXPECT_EQ(record("DUO1")->pbInUse, 0);
+    emit tile->getVideoDigitalZoomWgt()->DigitalZoomWidgetClosed();
+    EXPECT_FALSE(tile->getDigitalZoomMode());
+    EXPECT_FALSE(tile->getVideoDigitalZoomWgt()->isVisible());
+
+    // A double-click on the selected tile asks the page to maximise it; on another, nothing.
+    PlayBackLabel *other = makeTile(1, 800);
+    QSignalSpy maxTile(tile, &PlayBackLabel::videoDoubleClick);
+    QSignalSpy maxOther(other, &PlayBackLabel::videoDoubleClick);
+    QTest::mouseDClick(tile, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseDClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    EXPECT_EQ(maxTile.count() + maxOther.count(), 1);
+    EXPECT_EQ(maxOther.count(), 0);
+}
