@@ -1639,4 +1639,72 @@
             <translation>取消</translation>
         </message>
     </context>
+    <context>
+        <name>PlayBackLabel</name>
+        <message>
+            <source>录像已结束!</source>
+            <translation>录像已结束!</translation>
+        </message>
+        <message>
+            <source>加载中</source>
+            <translation>加载中</translation>
+        </message>
+        <message>
+            <source>视频已加密</source>
+            <translation>视频已加密</translation>
+        </message>
+        <message>
+            <source>播放结束</source>
+            <translation>播放结束</translation>
+        </message>
+        <message>
+            <source>暂无事件录像</source>
+            <translation>暂无事件录像</translation>
+        </message>
+        <message>
+            <source>暂无录像</source>
+            <translation>暂无录像</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>加载失败</translation>
+        </message>
+        <message>
+            <source>设备断开</source>
+            <translation>设备断开</translation>
+        </message>
+        <message>
+            <source>无SD卡</source>
+            <translation>无SD卡</translation>
+        </message>
+        <message>
+            <source>请稍后重试</source>
+            <translation>请稍后重试</translation>
+        </message>
+        <message>
+            <source>不支持的SD卡</source>
+            <translation>不支持的SD卡</translation>
+        </message>
+        <message>
+            <source>窗口</source>
+            <translation>窗口</translation>
+        </message>
+        <message>
+            <source>为节省设备电量，即将进入休眠模式
+点击视频窗口可以继续播放</source>
+            <translation>为节省设备电量，即将进入休眠模式
+点击视频窗口可以继续播放</translation>
+        </message>
+    </context>
+    <context>
+        <name>localCloudStatusWidget</name>
+        <message>
+            <source>本地回放</source>
+            <translation>本地回放</translation>
+        </message>
+        <message>
+            <source>云回放</source>
+            <translation>云回放</translation>
+        </message>
+    </context>
 </TS>

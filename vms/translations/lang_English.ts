@@ -1639,4 +1639,72 @@ Click on the video window to continue playing</translation>
             <translation>Cancel</translation>
         </message>
     </context>
+    <context>
+        <name>PlayBackLabel</name>
+        <message>
+            <source>录像已结束!</source>
+            <translation>Recording ended!</translation>
+        </message>
+        <message>
+            <source>加载中</source>
+            <translation>Loading</translation>
+        </message>
+        <message>
+            <source>视频已加密</source>
+            <translation>Encrypted Video</translation>
+        </message>
+        <message>
+            <source>播放结束</source>
+            <translation>Playback ended</translation>
+        </message>
+        <message>
+            <source>暂无事件录像</source>
+            <translation>No event recording</translation>
+        </message>
+        <message>
+            <source>暂无录像</source>
+            <translation>No Video</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>Loading Failed</translation>
+        </message>
+        <message>
+            <source>设备断开</source>
+            <translation>Device Disconnect</translation>
+        </message>
+        <message>
+            <source>无SD卡</source>
+            <translation>No Sd Card</translation>
+        </message>
+        <message>
+            <source>请稍后重试</source>
+            <translation>Please try again later.</translation>
+        </message>
+        <message>
+            <source>不支持的SD卡</source>
+            <translation>No support SD card</translation>
+        </message>
+        <message>
+            <source>窗口</source>
+            <translation>window</translation>
+        </message>
+        <message>
+            <source>为节省设备电量，即将进入休眠模式
+点击视频窗口可以继续播放</source>
+            <translation>For save the power of the device, it is about to enter the hibernation mode
+Click on the video window to continue playing</translation>
+        </message>
+    </context>
+    <context>
+        <name>localCloudStatusWidget</name>
+        <message>
+            <source>本地回放</source>
+            <translation>Local playback</translation>
+        </message>
+        <message>
+            <source>云回放</source>
+            <translation>Cloud playback</translation>
+        </message>
+    </context>
 </TS>

@@ -1639,4 +1639,72 @@
             <translation>취소</translation>
         </message>
     </context>
+    <context>
+        <name>PlayBackLabel</name>
+        <message>
+            <source>录像已结束!</source>
+            <translation>녹화가 종료되었습니다!</translation>
+        </message>
+        <message>
+            <source>加载中</source>
+            <translation>로딩 중</translation>
+        </message>
+        <message>
+            <source>视频已加密</source>
+            <translation>암호화된 영상</translation>
+        </message>
+        <message>
+            <source>播放结束</source>
+            <translation>재생 종료</translation>
+        </message>
+        <message>
+            <source>暂无事件录像</source>
+            <translation>이벤트 녹화 없음</translation>
+        </message>
+        <message>
+            <source>暂无录像</source>
+            <translation>녹화 없음</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>로딩 실패</translation>
+        </message>
+        <message>
+            <source>设备断开</source>
+            <translation>기기 연결 끊김</translation>
+        </message>
+        <message>
+            <source>无SD卡</source>
+            <translation>SD 카드 없음</translation>
+        </message>
+        <message>
+            <source>请稍后重试</source>
+            <translation>잠시 후 다시 시도하세요.</translation>
+        </message>
+        <message>
+            <source>不支持的SD卡</source>
+            <translation>지원되지 않는 SD 카드</translation>
+        </message>
+        <message>
+            <source>窗口</source>
+            <translation>창</translation>
+        </message>
+        <message>
+            <source>为节省设备电量，即将进入休眠模式
+点击视频窗口可以继续播放</source>
+            <translation>기기 전력을 절약하기 위해 곧 절전 모드로 전환됩니다
+영상 창을 클릭하면 계속 재생됩니다</translation>
+        </message>
+    </context>
+    <context>
+        <name>localCloudStatusWidget</name>
+        <message>
+            <source>本地回放</source>
+            <translation>로컬 재생</translation>
+        </message>
+        <message>
+            <source>云回放</source>
+            <translation>클라우드 재생</translation>
+        </message>
+    </context>
 </TS>
