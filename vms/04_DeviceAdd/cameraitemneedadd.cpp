@@ -39,17 +39,15 @@ CameraItemNeedAdd::CameraItemNeedAdd(QWidget *parent)
         {1, 1, "serial", QT_TR_NOOP("序列号"), "serial_value"},
     };
     for (const auto &cell : cells) {
-        auto *box = new QWidget(values);
-        auto *boxLayout = new QHBoxLayout(box);
-        auto *caption = new QLabel(tr(cell.text), box);
+        // Each cell is a caption and its value side by side.
+        auto *caption = new QLabel(tr(cell.text), values);
         caption->setObjectName(cell.caption);
-        auto *value = new QLabel(box);
+        auto *value = new QLabel(values);
         value->setObjectName(cell.value);
         value->setMinimumWidth(120);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        boxLayout->addWidget(caption);
-        boxLayout->addWidget(value);
-        grid->addWidget(box, cell.row, cell.column);
+        grid->addWidget(caption, cell.row, 2 * cell.column);
+        grid->addWidget(value, cell.row, 2 * cell.column + 1);
     }
     column->addWidget(values);
     row->addLayout(column);
