@@ -176,10 +176,13 @@ TEST_F(DeviceAddWindow, ASecondWindowStartsTheSharedThreadAgain)
     EXPECT_TRUE(thread->wait(5000));
     EXPECT_EQ(thread->runEnabled(), 1);
     EXPECT_EQ(thread->get_search_finish_status(), 0);
-    QSignalSpy started(thread, &QThread::started);
+    // Counted on this thread: started is emitted on the search thread.
+    int starts = 0;
+    QObject counter;
+    QObject::connect(thread, &QThread::started, &counter, [&] { ++starts; }, Qt::QueuedConnection);
     auto *second = new DeviceAdd;
     second->show();
-    EXPECT_TRUE(started.count() == 1 || started.wait(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts == 1; }, 5000));
     EXPECT_TRUE(thread->wait(5000));
     EXPECT_EQ(OnlineSearchPage::m_thread, thread);
     second->close();
