@@ -1707,4 +1707,172 @@ Click on the video window to continue playing</translation>
             <translation>Cloud playback</translation>
         </message>
     </context>
+    <context>
+        <name>DeviceAdd</name>
+        <message>
+            <source>添加设备</source>
+            <translation>Add Device</translation>
+        </message>
+        <message>
+            <source>在线搜索</source>
+            <translation>Search Device in LAN</translation>
+        </message>
+        <message>
+            <source>iP地址/端口号</source>
+            <translation>IP Address &amp;&amp; Port Number</translation>
+        </message>
+        <message>
+            <source>相机扫码</source>
+            <translation>Scan QR code</translation>
+        </message>
+    </context>
+    <context>
+        <name>OnlineSearchPage</name>
+        <message>
+            <source>请确保设备已加入局域网中，且与客户端所在PC在同一网段</source>
+            <translation>Please make sure the device is in the same network segment with the client</translation>
+        </message>
+    </context>
+    <context>
+        <name>IpPortSearchPage</name>
+        <message>
+            <source>添加</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>端口号</source>
+            <translation>Port Number</translation>
+        </message>
+    </context>
+    <context>
+        <name>CameraItemNeedAdd</name>
+        <message>
+            <source>设备型号</source>
+            <translation>Device Model</translation>
+        </message>
+        <message>
+            <source>IP地址</source>
+            <translation>IP Address</translation>
+        </message>
+        <message>
+            <source>端口号</source>
+            <translation>Port Number</translation>
+        </message>
+        <message>
+            <source>序列号</source>
+            <translation>Serial Number</translation>
+        </message>
+    </context>
+    <context>
+        <name>SetDeviceNamePage</name>
+        <message>
+            <source>设备名称</source>
+            <translation>Device Name</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>确认</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>QrScansPage</name>
+        <message>
+            <source>设备为WIFI相机，未加入到局域网中</source>
+            <translation>The device is a WIFI camera, which is not in the LAN</translation>
+        </message>
+        <message>
+            <source>请将设备接通电源</source>
+            <translation>Please power on the device</translation>
+        </message>
+        <message>
+            <source>路由器、手机和设备尽量靠近</source>
+            <translation>Please place device &amp; phone close to your router for better signal</translation>
+        </message>
+        <message>
+            <source>请等待指示灯变成红灯闪烁</source>
+            <translation>Please wait until the indicator turns red and blinks</translation>
+        </message>
+        <message>
+            <source>下一步</source>
+            <translation>Next Step</translation>
+        </message>
+        <message>
+            <source>保持约15-25cm的距离，且保持手机屏幕不要移动,设备扫描二维码成功后会发出提示音</source>
+            <translation>Scan the QR code below with the device at a distance of 15-25cm. A tone will be heard when successfully scanned</translation>
+        </message>
+        <message>
+            <source>二维码对准设备距离约15-25cm，设备扫描二维码成功后会发出提示音</source>
+            <translation>Scan the QR code below with the device at a distance of 15-25cm. A tone will be heard when successfully scanned</translation>
+        </message>
+        <message>
+            <source>听到提示音</source>
+            <translation>Heard the prompt tone</translation>
+        </message>
+    </context>
+    <context>
+        <name>NvrDeviceLogin</name>
+        <message>
+            <source>请输入NVR账户密码</source>
+            <translation>Please input the NVR's account and password</translation>
+        </message>
+        <message>
+            <source>请输入设备访问密码</source>
+            <translation>Please enter the device access password</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>Account</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>请输入账号</source>
+            <translation>Please input the account</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>Please input the password</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>onvifDeviceLogin</name>
+        <message>
+            <source>请输入onvif账户密码</source>
+            <translation>Please input the Onvif  password</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>Account</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>请输入账号</source>
+            <translation>Please input the account</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>Please input password</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>🗙</source>
+            <translation>🗙</translation>
+        </message>
+    </context>
 </TS>

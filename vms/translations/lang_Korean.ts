@@ -1707,4 +1707,172 @@
             <translation>클라우드 재생</translation>
         </message>
     </context>
+    <context>
+        <name>DeviceAdd</name>
+        <message>
+            <source>添加设备</source>
+            <translation>장치 추가</translation>
+        </message>
+        <message>
+            <source>在线搜索</source>
+            <translation>LAN에서 장치 검색</translation>
+        </message>
+        <message>
+            <source>iP地址/端口号</source>
+            <translation>IP 주소 &amp;&amp; 포트 번호</translation>
+        </message>
+        <message>
+            <source>相机扫码</source>
+            <translation>QR 코드 스캔</translation>
+        </message>
+    </context>
+    <context>
+        <name>OnlineSearchPage</name>
+        <message>
+            <source>请确保设备已加入局域网中，且与客户端所在PC在同一网段</source>
+            <translation>장치가 클라이언트와 같은 네트워크 세그먼트에 있는지 확인하십시오</translation>
+        </message>
+    </context>
+    <context>
+        <name>IpPortSearchPage</name>
+        <message>
+            <source>添加</source>
+            <translation>추가</translation>
+        </message>
+        <message>
+            <source>端口号</source>
+            <translation>포트 번호</translation>
+        </message>
+    </context>
+    <context>
+        <name>CameraItemNeedAdd</name>
+        <message>
+            <source>设备型号</source>
+            <translation>장치 모델</translation>
+        </message>
+        <message>
+            <source>IP地址</source>
+            <translation>IP 주소</translation>
+        </message>
+        <message>
+            <source>端口号</source>
+            <translation>포트 번호</translation>
+        </message>
+        <message>
+            <source>序列号</source>
+            <translation>일련번호</translation>
+        </message>
+    </context>
+    <context>
+        <name>SetDeviceNamePage</name>
+        <message>
+            <source>设备名称</source>
+            <translation>장치 이름</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>취소</translation>
+        </message>
+        <message>
+            <source>确认</source>
+            <translation>확인</translation>
+        </message>
+    </context>
+    <context>
+        <name>QrScansPage</name>
+        <message>
+            <source>设备为WIFI相机，未加入到局域网中</source>
+            <translation>장치는 LAN에 연결되지 않은 WIFI 카메라입니다</translation>
+        </message>
+        <message>
+            <source>请将设备接通电源</source>
+            <translation>장치의 전원을 켜십시오</translation>
+        </message>
+        <message>
+            <source>路由器、手机和设备尽量靠近</source>
+            <translation>신호가 잘 잡히도록 장치와 휴대폰을 공유기 가까이에 두십시오</translation>
+        </message>
+        <message>
+            <source>请等待指示灯变成红灯闪烁</source>
+            <translation>표시등이 빨간색으로 깜박일 때까지 기다리십시오</translation>
+        </message>
+        <message>
+            <source>下一步</source>
+            <translation>다음 단계</translation>
+        </message>
+        <message>
+            <source>保持约15-25cm的距离，且保持手机屏幕不要移动,设备扫描二维码成功后会发出提示音</source>
+            <translation>장치로 15-25cm 거리에서 아래 QR 코드를 스캔하십시오. 스캔에 성공하면 알림음이 울립니다</translation>
+        </message>
+        <message>
+            <source>二维码对准设备距离约15-25cm，设备扫描二维码成功后会发出提示音</source>
+            <translation>장치로 15-25cm 거리에서 아래 QR 코드를 스캔하십시오. 스캔에 성공하면 알림음이 울립니다</translation>
+        </message>
+        <message>
+            <source>听到提示音</source>
+            <translation>알림음을 들었습니다</translation>
+        </message>
+    </context>
+    <context>
+        <name>NvrDeviceLogin</name>
+        <message>
+            <source>请输入NVR账户密码</source>
+            <translation>NVR 계정과 비밀번호를 입력하십시오</translation>
+        </message>
+        <message>
+            <source>请输入设备访问密码</source>
+            <translation>장치 접근 비밀번호를 입력하십시오</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>계정</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>비밀번호</translation>
+        </message>
+        <message>
+            <source>请输入账号</source>
+            <translation>계정을 입력하십시오</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>비밀번호를 입력하십시오</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>확인</translation>
+        </message>
+    </context>
+    <context>
+        <name>onvifDeviceLogin</name>
+        <message>
+            <source>请输入onvif账户密码</source>
+            <translation>Onvif 계정과 비밀번호를 입력하십시오</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>계정</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>비밀번호</translation>
+        </message>
+        <message>
+            <source>请输入账号</source>
+            <translation>계정을 입력하십시오</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>비밀번호를 입력하십시오</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>확인</translation>
+        </message>
+        <message>
+            <source>🗙</source>
+            <translation>🗙</translation>
+        </message>
+    </context>
 </TS>
