@@ -13,7 +13,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 #include <cjson/cJSON.h>
@@ -50,13 +49,8 @@ WatchTowerPosition::WatchTowerPosition(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     velkor::applyStyleSheets({this}, {QStringLiteral("./qss/WatchTowerPosition.qss"), QStringLiteral("./qss/setting.qss")});
-    for (QComboBox *combo : {m_waitTime, m_preset}) {
-        QStyle *style = QStyleFactory::create(QStringLiteral("Windows"));
-        if (style) {
-            style->setParent(combo);
-            combo->setStyle(style);
-        }
-    }
+    for (QComboBox *combo : {m_waitTime, m_preset})
+        velkor::useWindowsStyle(combo);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ok, &QPushButton::clicked, this, [this] {

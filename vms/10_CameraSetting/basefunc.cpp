@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
-#include <QStyleFactory>
 
 namespace {
 const int kSeconds[] = {1800, 3600, 7200, 14400};
@@ -40,7 +39,7 @@ BaseFunc::BaseFunc(QWidget *parent)
     m_combo->setObjectName("combox_Inspection");
     m_combo->setGeometry(41, 213, 300, 42);
     m_combo->addItems({"30 m", "1 h", "2 h", "4 h"});
-    m_combo->setStyle(QStyleFactory::create("Windows"));
+    velkor::useWindowsStyle(m_combo);
     m_list = new QListView(m_combo);
     m_list->setObjectName("listView");
     m_list->setSpacing(0);

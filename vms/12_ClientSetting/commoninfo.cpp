@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QStyleFactory>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -59,7 +58,7 @@ CommonInfo::CommonInfo(QWidget *parent)
     const QStringList languages{QStringLiteral("简体中文"), QStringLiteral("English")};
     QComboBox *language = ui->CommonInfo_language_comboBox;
     language->addItems(languages);
-    language->setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    velkor::useWindowsStyle(language);
     m_languageView = new QListView(this);
     m_languageView->setObjectName(QStringLiteral("languagelistView"));
     m_languageView->setSpacing(0);

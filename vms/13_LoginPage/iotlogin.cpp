@@ -26,7 +26,6 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <cjson/cJSON.h>
@@ -170,12 +169,8 @@ IOTLogin::IOTLogin(QWidget *parent)
 
     for (QWidget *field : {static_cast<QWidget *>(ui->IOTLogin_countrylist),
                            static_cast<QWidget *>(ui->IOTLogin_account),
-                           static_cast<QWidget *>(ui->IOTLogin_password)}) {
-        if (QStyle *style = QStyleFactory::create("Windows")) {
-            style->setParent(field);
-            field->setStyle(style);
-        }
-    }
+                           static_cast<QWidget *>(ui->IOTLogin_password)})
+        velkor::useWindowsStyle(field);
 
     QssManager().applyQssToWidgets({this}, {"./qss/IOTLogin.qss", "./qss/setting.qss"});
 

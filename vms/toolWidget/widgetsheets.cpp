@@ -4,6 +4,8 @@
 #include "toolWidget/qssmanager.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 
 namespace velkor {
@@ -24,6 +26,14 @@ QFont appFont(int pixels)
     CustomFont::GetInstance()->getCurrentFont(&font);
     font.setPixelSize(pixels);
     return font;
+}
+
+void useWindowsStyle(QWidget *widget)
+{
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows"))) {
+        style->setParent(widget);
+        widget->setStyle(style);
+    }
 }
 
 void addPanelShadow(QWidget *panel, QObject *owner)

@@ -16,6 +16,9 @@ void applyStyleSheets(const QList<QWidget *> &widgets, const QStringList &paths)
 // A copy of the application font at a pixel size.
 QFont appFont(int pixels);
 
+// Gives a widget the plain "Windows" style, owned by the widget (setStyle does not take it).
+void useWindowsStyle(QWidget *widget);
+
 // The drop shadow every frameless pop-up draws on its inner panel.
 void addPanelShadow(QWidget *panel, QObject *owner);
 
