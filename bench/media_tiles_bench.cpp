@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <sys/resource.h>
@@ -69,7 +70,33 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int rounds = 7;
 
-    auto clip = loadClip(streamSpec(BENCH_STREAM_1080));
+    {
+        // What a fresh cache costs: the demo's first live tiles encode these two clips.
+        QTemporaryDir fresh;
+        QByteArray kept = qgetenv("VELKOR_MEDIA_CACHE");
+        qputenv("VELKOR_MEDIA_CACHE", fresh.path().toUtf8());
+        QElapsedTimer t;
+        t.start();
+        auto sub = loadClip(streamSpec(100, 7));
+        double subS = t.nsecsElapsed() / 1e9;
+        auto main = loadClip(streamSpec(102, 7));
+        double mainS = t.nsecsElapsed() / 1e9 - subS;
+        if (kept.isEmpty())
+            qunsetenv("VELKOR_MEDIA_CACHE");
+        else
+            qputenv("VELKOR_MEDIA_CACHE", kept);
+        auto kbps = [](const Clip &c) {
+            int64_t bytes = 0;
+            for (const PacketPtr &p : c.packets)
+                bytes += p->size;
+            return bytes * 8.0 / 1000 / (double(c.packets.size()) / c.spec.fps);
+        };
+        if (!sub || !main)
+            return 1;
+        std::printf("fresh cache: sub-stream clip %.2f s (%.0f kbit/s), main-stream clip %.2f s (%.0f kbit/s)\n",
+                    subS, kbps(*sub), mainS, kbps(*main));
+    }
+    auto clip = loadClip(streamSpec(102));
     if (!clip) {
         std::fprintf(stderr, "no 1080p clip\n");
         return 1;

@@ -22,6 +22,18 @@ Codec codecOf(int streamId)
     return streamId == 101 ? Codec::H265 : Codec::H264;
 }
 
+// Where a camera's stream is now, in frames: its clock runs with the wall clock, each camera
+// at its own phase, so a player joins it somewhere inside a GOP, as it would a real camera.
+int64_t cameraFrameNow(const std::string &camera, int fps)
+{
+    uint32_t phase = 2166136261u;
+    for (unsigned char c : camera)
+        phase = (phase ^ c) * 16777619u;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch()).count();
+    return ms * fps / 1000 + phase % 100000;
+}
+
 } // namespace
 
 int64_t parseTime14(const std::string &t)
@@ -193,6 +205,8 @@ void StreamSession::run()
         if (opt.end <= opt.start)
             opt.end = opt.start - opt.start % 86400 + 86399; // to the end of that day
         recFrame = opt.start * fps;
+    } else if (opt.kind == Live) {
+        recFrame = cameraFrameNow(opt.viewKey.empty() ? opt.label : opt.viewKey, fps);
     }
     std::unique_lock<std::mutex> lock(m);
     next = Clock::now();
@@ -272,6 +286,13 @@ void StreamSession::skipMissed(Clock::time_point now)
 void StreamSession::produce()
 {
     int fps = lenses[0].clip->spec.fps;
+    // A live stream joined inside a GOP shows nothing until its next key frame: a decoder
+    // cannot start anywhere else. (History seeks decode from the key frame before.)
+    if (opt.kind == Live && lenses[0].lastIndex < 0 &&
+        recFrame % static_cast<int64_t>(lenses[0].clip->packets.size()) % lenses[0].clip->spec.gop != 0) {
+        recFrame++;
+        return;
+    }
     bool first = firstFrame;
     firstFrame = false;
     bool say11 = announce11;
