@@ -66,14 +66,22 @@ ClientObjects::~ClientObjects()
 std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs)
 {
     auto objects = std::make_unique<ClientObjects>();
+    objects->loginPage = std::make_unique<LoginPage>();
+    objects->loginPage->hide();
+    // The start check's clock starts before the hidden main window is built (a second or two
+    // on a slow display), so that work runs inside the wait instead of delaying the login
+    // window. The page is the timer's context: the check goes with it.
+    LoginPage *page = objects->loginPage.get();
+    QTimer::singleShot(loginDelayMs, page, [page] {
+        if (page->isAllowCreateVms() == 0)
+            getIotUser()->show();
+    });
     objects->mainVms = std::make_unique<MainVms>();
     MainVms *mainVms = objects->mainVms.get();
     app.installEventFilter(mainVms);
     mainVms->setWindowTitle("Velkor");
     mainVms->hide();
 
-    objects->loginPage = std::make_unique<LoginPage>();
-    objects->loginPage->hide();
     objects->monitor = std::make_unique<NetworkMonitor>();
 
     QObject::connect(objects->monitor.get(), &NetworkMonitor::networkIPChange, getIotUser(),
@@ -83,12 +91,6 @@ std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs)
     QObject::connect(getIotUser(), &IOTLogin::userQVHttpGetDeviceListSuccess, mainVms,
                      &MainVms::displayUsersAccount);
 
-    // The page outlives the timer: both go when main() returns, the timer's run long before.
-    LoginPage *page = objects->loginPage.get();
-    QTimer::singleShot(loginDelayMs, [page] {
-        if (page->isAllowCreateVms() == 0)
-            getIotUser()->show();
-    });
     return objects;
 }
 
