@@ -48,8 +48,15 @@ long rssKb(const char *field)
 // time of the best pass (decoder and conversion threads included).
 struct Cost
 {
-    double wallUs = 1e300, cpuUs = 1e300;
+    double wallUs = 1e300, cpuUs = 1e300, faults = 1e300;
 };
+
+long minorFaults()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_minflt;
+}
 
 template <typename Pass>
 void measure(const Clip &clip, Cost &cost, Pass pass)
@@ -57,8 +64,10 @@ void measure(const Clip &clip, Cost &cost, Pass pass)
     double frames = double(clip.packets.size());
     QElapsedTimer t;
     double cpu0 = cpuSeconds();
+    long faults0 = minorFaults();
     t.start();
     pass();
+    cost.faults = std::min(cost.faults, (minorFaults() - faults0) / frames);
     cost.wallUs = std::min(cost.wallUs, t.nsecsElapsed() / 1000.0 / frames);
     cost.cpuUs = std::min(cost.cpuUs, (cpuSeconds() - cpu0) * 1e6 / frames);
 }
@@ -166,12 +175,13 @@ int main(int argc, char **argv)
     std::printf("1080p H.264 camera-like main stream, %.0f kbit/s at %d fps, %d decoder threads, best of %d passes\n",
                 bytes * 8.0 / 1000 / (double(clip->packets.size()) / clip->spec.fps), clip->spec.fps,
                 std::min(4, QThread::idealThreadCount()), rounds);
-    std::printf("                                        wall us/frame  ratio    CPU us/frame  ratio\n");
-    std::printf("  bare libavcodec decode                %8.0f               %8.0f\n", bare.wallUs, bare.cpuUs);
-    std::printf("  decode+convert+paint, 960x540 tile    %8.0f       %.2f    %8.0f       %.2f   (target <= 1.15)\n",
-                tile.wallUs, tile.wallUs / bare.wallUs, tile.cpuUs, tile.cpuUs / bare.cpuUs);
-    std::printf("  decode+convert+paint, 1920x1080 view  %8.0f       %.2f    %8.0f       %.2f\n", full.wallUs,
-                full.wallUs / bare.wallUs, full.cpuUs, full.cpuUs / bare.cpuUs);
+    std::printf("                                        wall us/frame  ratio    CPU us/frame  ratio   page faults/frame\n");
+    std::printf("  bare libavcodec decode                %8.0f               %8.0f            %8.1f\n", bare.wallUs,
+                bare.cpuUs, bare.faults);
+    std::printf("  decode+convert+paint, 960x540 tile    %8.0f       %.2f    %8.0f       %.2f    %8.1f   (CPU target <= 1.15)\n",
+                tile.wallUs, tile.wallUs / bare.wallUs, tile.cpuUs, tile.cpuUs / bare.cpuUs, tile.faults);
+    std::printf("  decode+convert+paint, 1920x1080 view  %8.0f       %.2f    %8.0f       %.2f    %8.1f\n", full.wallUs,
+                full.wallUs / bare.wallUs, full.cpuUs, full.cpuUs / bare.cpuUs, full.faults);
     std::printf("  pictures painted in the tile per pass: %d of %zu\n", tilePaints, clip->packets.size());
     window.hide();
 
@@ -218,10 +228,12 @@ int main(int argc, char **argv)
     for (auto &c : counters)
         c->paints = 0;
     double cpu0 = cpuSeconds();
+    long faults0 = minorFaults();
     QElapsedTimer t;
     t.start();
     pump(5000);
     double wall = t.nsecsElapsed() / 1e9, cpu = cpuSeconds() - cpu0;
+    long faults = minorFaults() - faults0;
     int minPaints = 1 << 30, total = 0;
     for (auto &c : counters) {
         minPaints = std::min(minPaints, c->paints.load());
@@ -232,6 +244,7 @@ int main(int argc, char **argv)
     std::printf("  frames per second per tile  mean %.1f, slowest %.1f (stream rate 25)\n", total / wall / n,
                 minPaints / wall);
     std::printf("  CPU                         %.2f cores\n", cpu / wall);
+    std::printf("  page faults per picture     %.2f\n", double(faults) / std::max(1, total));
     std::printf("  memory per tile             %.1f MB (resident growth over the tiles / 25; target < 40)\n",
                 (rssKb("VmRSS:") - rssBefore) / 1024.0 / n);
     std::printf("  peak resident, whole run    %.1f MB\n", peak / 1024.0);
