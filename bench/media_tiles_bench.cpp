@@ -225,6 +225,7 @@ int main(int argc, char **argv)
         p->login(p->loginData, [p](QVMap) { p->startLive(0, 100, nullptr, nullptr); }, nullptr);
     }
     pump(3000); // logins and first pictures (up to a GOP after each start)
+    pump(2000); // settled: what follows is steady playing
     for (auto &c : counters)
         c->paints = 0;
     double cpu0 = cpuSeconds();
