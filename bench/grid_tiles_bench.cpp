@@ -237,10 +237,11 @@ int main(int argc, char **argv)
                 mainStream ? "main stream" : "sub-stream", spec.width, spec.height, spec.fps, gopMs, usableCores());
     std::printf("  binding the 25 tiles            %lld ms on the GUI thread; longest stall after it %lld ms\n",
                 static_cast<long long>(bindMs), static_cast<long long>(stalled));
-    std::printf("  first picture after binding     median %.0f ms (target <= GOP+300 = %d), slowest %.0f ms "
-                "(target <= GOP+1000 = %d)%s\n",
-                median(firstMs), gopMs + 300, firstMs.empty() ? 0.0 : *std::max_element(firstMs.begin(), firstMs.end()),
-                gopMs + 1000, never ? ", some never" : "");
+    const double slowestFirst = firstMs.empty() ? 0.0 : *std::max_element(firstMs.begin(), firstMs.end());
+    std::printf("  first picture after binding     median %.0f ms (target <= GOP+300 = %d, ratio %.2f), slowest %.0f ms "
+                "(target <= GOP+1000 = %d, ratio %.2f)%s\n",
+                median(firstMs), gopMs + 300, median(firstMs) / (gopMs + 300), slowestFirst, gopMs + 1000,
+                slowestFirst / (gopMs + 1000), never ? ", some never" : "");
 
     auto measureRate = [&](int ms, double *slowest, double *mean, double *cores) {
         for (auto &c : counters)
@@ -266,8 +267,8 @@ int main(int argc, char **argv)
         playing += grid.getVideoLable(i)->getPaintMode() >= 0 ? 1 : 0;
     const long rssPlaying = rssKb("VmRSS:");
     std::printf("  tiles playing                   %d of %d\n", playing, n);
-    std::printf("  pictures per second per tile    mean %.1f, slowest %.1f (target >= 24.5; stream rate 25)\n", mean,
-                slowest);
+    std::printf("  pictures per second per tile    mean %.1f, slowest %.1f (target >= 24.5; ratio slowest / stream "
+                "rate %.3f)\n", mean, slowest, slowest / spec.fps);
     std::printf("  CPU                             %.2f cores\n", cores);
     std::printf("  resident memory per tile        %.1f MB (growth from binding to playing / 25)\n",
                 (rssPlaying - rssBefore) / 1024.0 / n);
