@@ -251,9 +251,15 @@ void StreamSession::run()
         double interval = 1.0 / fps / (stepping ? 1.0 : speed);
         next += std::chrono::microseconds(static_cast<int64_t>(interval * 1e6));
         if (Clock::now() - next > std::chrono::seconds(1)) {
-            // Fell far behind (a slow machine): do not race to show the late pictures.
+            // Fell far behind (a slow machine): do not race to show the late pictures. Live
+            // video drops the backlog and rejoins at the camera's next key frame, as a player
+            // does; decoding from the key frame before would cost up to a GOP of pictures for
+            // each one shown and keep a starved player behind for good.
             skipMissed(Clock::now());
             next = Clock::now();
+            if (opt.kind == Live)
+                for (Lens &l : lenses)
+                    l.lastIndex = -1;
         }
     }
 }
