@@ -70,9 +70,10 @@ std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs)
     objects->loginPage->hide();
     // The start check's clock starts before the hidden main window is built (a second or two
     // on a slow display), so that work runs inside the wait instead of delaying the login
-    // window. The page is the timer's context: the check goes with it.
+    // window. A precise timer: a coarse one may run up to 5 % (250 ms) late. The page is the
+    // timer's context: the check goes with it.
     LoginPage *page = objects->loginPage.get();
-    QTimer::singleShot(loginDelayMs, page, [page] {
+    QTimer::singleShot(loginDelayMs, Qt::PreciseTimer, page, [page] {
         if (page->isAllowCreateVms() == 0)
             getIotUser()->show();
     });
