@@ -3,6 +3,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VELKOR_AVX2_ROW 1
+#endif
 
 namespace qvemu {
 namespace media {
@@ -64,6 +68,55 @@ void row(const uint8_t *a, const uint8_t *b, const uint8_t *u, const uint8_t *v,
     }
 }
 
+#if VELKOR_AVX2_ROW
+// The same row, 16 pixels a step, for processors with AVX2 (chosen at run time).
+__attribute__((target("avx2"))) void rowAvx2(const uint8_t *a, const uint8_t *b, const uint8_t *u,
+                                             const uint8_t *v, uint8_t *o, int w)
+{
+    const __m256i low = _mm256_set1_epi16(0x00FF), one = _mm256_set1_epi16(1);
+    const __m256i y16 = _mm256_set1_epi16(16), c128 = _mm256_set1_epi16(128), four = _mm256_set1_epi16(4);
+    const __m256i ky = _mm256_set1_epi16(K_Y), krv = _mm256_set1_epi16(K_RV), kgu = _mm256_set1_epi16(K_GU),
+                  kgv = _mm256_set1_epi16(K_GV), kbu = _mm256_set1_epi16(K_BU), alpha = _mm256_set1_epi8(-1);
+    int x = 0;
+    for (; x + 16 <= w; x += 16) {
+        __m256i vert = _mm256_avg_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + 2 * x)),
+                                       _mm256_loadu_si256(reinterpret_cast<const __m256i *>(b + 2 * x)));
+        __m256i y = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_and_si256(vert, low), _mm256_srli_epi16(vert, 8)), one), 1);
+        __m256i cu = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(u + x)));
+        __m256i cv = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(v + x)));
+        __m256i c = _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(y, y16), 6), ky);
+        __m256i uu = _mm256_slli_epi16(_mm256_sub_epi16(cu, c128), 6);
+        __m256i vv = _mm256_slli_epi16(_mm256_sub_epi16(cv, c128), 6);
+        __m256i r = _mm256_srai_epi16(_mm256_add_epi16(_mm256_add_epi16(c, _mm256_mulhi_epi16(vv, krv)), four), 3);
+        __m256i g = _mm256_srai_epi16(
+            _mm256_add_epi16(_mm256_sub_epi16(_mm256_sub_epi16(c, _mm256_mulhi_epi16(uu, kgu)), _mm256_mulhi_epi16(vv, kgv)),
+                             four),
+            3);
+        __m256i bl = _mm256_srai_epi16(_mm256_add_epi16(_mm256_add_epi16(c, _mm256_mulhi_epi16(uu, kbu)), four), 3);
+        // Packing works within each 128-bit half: pixels 0-3 and 8-11, then 4-7 and 12-15.
+        __m256i bg = _mm256_unpacklo_epi8(_mm256_packus_epi16(bl, bl), _mm256_packus_epi16(g, g));
+        __m256i ra = _mm256_unpacklo_epi8(_mm256_packus_epi16(r, r), alpha);
+        __m256i lo = _mm256_unpacklo_epi16(bg, ra), hi = _mm256_unpackhi_epi16(bg, ra);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(o + 4 * x), _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(o + 4 * x + 32), _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    if (x < w)
+        row(a + 2 * x, b + 2 * x, u + x, v + x, o + 4 * x, w - x);
+}
+#endif
+
+using RowFn = void (*)(const uint8_t *, const uint8_t *, const uint8_t *, const uint8_t *, uint8_t *, int);
+
+RowFn bestRow()
+{
+#if VELKOR_AVX2_ROW
+    if (__builtin_cpu_supports("avx2"))
+        return rowAvx2;
+#endif
+    return row;
+}
+
 } // namespace
 
 bool canHalveToBgra(const AVFrame *f)
@@ -76,9 +129,10 @@ bool canHalveToBgra(const AVFrame *f)
 
 void halveToBgra(const AVFrame *f, uint8_t *dst, int dstStride)
 {
+    static const RowFn rowFn = bestRow();
     const int w = f->width / 2, h = f->height / 2;
     for (int y = 0; y < h; y++)
-        row(f->data[0] + 2 * y * f->linesize[0], f->data[0] + (2 * y + 1) * f->linesize[0],
+        rowFn(f->data[0] + 2 * y * f->linesize[0], f->data[0] + (2 * y + 1) * f->linesize[0],
             f->data[1] + y * f->linesize[1], f->data[2] + y * f->linesize[2], dst + y * dstStride, w);
 }
 
