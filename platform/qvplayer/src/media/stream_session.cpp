@@ -58,6 +58,7 @@ StreamSession::StreamSession(Options o, SessionEvents e)
 {
     if (opt.lensIds.empty())
         opt.lensIds.push_back(0);
+    labelText = QString::fromStdString(opt.label);
     lenses.resize(opt.lensIds.size());
     worker = std::thread([this] { run(); });
 }
@@ -346,7 +347,7 @@ void StreamSession::produce()
                         status(11);
                 };
             }
-            QString label = QString::fromStdString(opt.label);
+            QString label = labelText; // shared, not built again for every picture
             if (opt.kind == History)
                 label += " " + QDateTime::fromSecsSinceEpoch(recFrame / fps, Qt::UTC).toString("yyyy-MM-dd hh:mm:ss");
             pending.push_back([sink = opt.sinks[i], img, label, painted = std::move(painted)]() mutable {
