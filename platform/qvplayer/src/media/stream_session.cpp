@@ -297,6 +297,10 @@ void StreamSession::produce()
     // cannot start anywhere else. (History seeks decode from the key frame before.)
     if (opt.kind == Live && lenses[0].lastIndex < 0 &&
         recFrame % static_cast<int64_t>(lenses[0].clip->packets.size()) % lenses[0].clip->spec.gop != 0) {
+        for (Lens &l : lenses) // a recording still gets the camera's every picture
+            if (l.rec.isOpen())
+                l.rec.write(l.clip->packets[recFrame % static_cast<int64_t>(l.clip->packets.size())].get(),
+                            l.recFrames++);
         recFrame++;
         return;
     }
