@@ -243,9 +243,16 @@ int main(int argc, char **argv)
                 median(firstMs), gopMs + 300, median(firstMs) / (gopMs + 300), slowestFirst, gopMs + 1000,
                 slowestFirst / (gopMs + 1000), never ? ", some never" : "");
 
+    double guiCores = 0;
+    auto guiSeconds = [] {
+        rusage ru{};
+        getrusage(RUSAGE_THREAD, &ru);
+        return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    };
     auto measureRate = [&](int ms, double *slowest, double *mean, double *cores) {
         for (auto &c : counters)
             c->paints = 0;
+        const double gui0 = guiSeconds();
         const double cpu0 = cpuSeconds();
         QElapsedTimer t;
         t.start();
@@ -259,6 +266,7 @@ int main(int argc, char **argv)
         *slowest = minPaints / wall;
         *mean = total / wall / n;
         *cores = cpu / wall;
+        guiCores = (guiSeconds() - gui0) / wall;
     };
     double slowest = 0, mean = 0, cores = 0;
     measureRate(5000, &slowest, &mean, &cores);
@@ -269,7 +277,7 @@ int main(int argc, char **argv)
     std::printf("  tiles playing                   %d of %d\n", playing, n);
     std::printf("  pictures per second per tile    mean %.1f, slowest %.1f (target >= 24.5; ratio slowest / stream "
                 "rate %.3f)\n", mean, slowest, slowest / spec.fps);
-    std::printf("  CPU                             %.2f cores\n", cores);
+    std::printf("  CPU                             %.2f cores (GUI thread %.2f)\n", cores, guiCores);
     std::printf("  resident memory per tile        %.1f MB (growth from binding to playing / 25)\n",
                 (rssPlaying - rssBefore) / 1024.0 / n);
     if (minutes > 0) {
