@@ -1,6 +1,8 @@
 /* Receive-side framing speed: packets per second for find + unpack over a buffer of packets
- * with garbage between them, against a plain scan of the same bytes for the "NVNV" start code
- * in the same run. Usage: bench_gnxp2_find [packets] */
+ * with garbage between them, against a baseline measured in the same run that finds the same
+ * "NVNV" start codes and walks from header to header by their lengths, trusting them (no
+ * version, checksum or length checks): what framing costs at the least. A plain scan of every
+ * byte for the start code is printed too, for scale. Usage: bench_gnxp2_find [packets] */
 #define _GNU_SOURCE
 #include <stdint.h>
 #include <stdio.h>
@@ -77,6 +79,24 @@ static int find_unpack(const unsigned char *buf, size_t len)
     return found;
 }
 
+static uint32_t le32(const unsigned char *p)
+{
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+/* The same headers, found the same way, then skipped by their two lengths unchecked. */
+static int walk_unchecked(const unsigned char *buf, size_t len)
+{
+    int found = 0;
+    const unsigned char *p = buf, *end = buf + len;
+    while (end - p >= NV_MsgHead_L && (p = memmem(p, (size_t)(end - p), "NVNV", 4)) != NULL &&
+           end - p >= NV_MsgHead_L) {
+        found++;
+        p += NV_MsgHead_L + (size_t)le32(p + 36) + le32(p + 40);
+    }
+    return found;
+}
+
 static int plain_scan(const unsigned char *buf, size_t len)
 {
     int found = 0;
@@ -118,11 +138,14 @@ int main(int argc, char **argv)
         return 1;
     size_t len = build(buf, packets);
     double framed = rate(find_unpack, buf, len, packets);
+    double walked = rate(walk_unchecked, buf, len, packets);
     double scanned = rate(plain_scan, buf, len, packets);
     printf("gnxp2 framing over %d packets (%.1f MB, garbage between them)\n", packets, len / 1e6);
-    printf("  find+unpack:      %12.0f packets/s\n", framed);
-    printf("  plain NVNV scan:  %12.0f packets/s\n", scanned);
-    printf("  ratio find+unpack / scan: %.2f\n", framed / scanned);
+    printf("  find+unpack:                 %12.0f packets/s\n", framed);
+    printf("  unchecked header walk:       %12.0f packets/s\n", walked);
+    printf("  ratio find+unpack / walk:    %.2f   (like for like: the same headers, with and without checks)\n",
+           framed / walked);
+    printf("  for scale, NVNV scan of every byte: %.0f packets/s (ratio %.2f)\n", scanned, framed / scanned);
     free(buf);
     return 0;
 }

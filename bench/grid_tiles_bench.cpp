@@ -1,24 +1,34 @@
-// The live grid with its real tiles: 25 cloud cameras bound through the tiles' own binding and
-// the emulated cloud, shown 25 at a time at 1920x1080, each playing the 640x360 sub-stream.
-// Prints the pictures per second each tile's render widget paints against the stream's 25, and
-// the CPU taken. With "--shot FILE" it instead shows 9 windows and saves two pictures of the grid.
+// The live grid with its real tiles: 25 cloud cameras bound at once through the tiles' own
+// binding and the emulated cloud, shown 25 at a time at 1920x1080, each playing the 640x360
+// camera-like sub-stream ("--main": the 1920x1080 main stream). Prints, against targets:
+//  - when each tile showed its first picture after the 25 were bound (a tile joins its camera's
+//    stream where it is and waits for the next key frame, so up to one GOP), and the longest
+//    the GUI thread went without running its events meanwhile;
+//  - the pictures per second each tile's render widget paints against the stream's 25, and the
+//    CPU taken (run it under taskset to pin it to some cores);
+//  - resident memory per tile and, with "--minutes N", its growth over N minutes of playing.
+// With "--shot FILE" it instead shows 9 windows and saves two pictures of the grid.
 #include "05_VideoWindow/videolable.h"
 #include "05_VideoWindow/videowindows.h"
 #include "apphome.h"
 #include "qvemu_control.h"
 #include "qvplayer.h"
 #include "QvplayerImage.h"
+#include "media/teststream.h"
 #include "tile_bench_util.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -39,20 +49,68 @@ void copyTree(const QString &from, const QString &to)
     }
 }
 
-// 25 online cameras offering only the sub-stream.
-std::string fixture()
+// 25 online cameras offering only the sub-stream (or only the main stream), with the demo's
+// latencies.
+std::string fixture(bool mainStream)
 {
     std::string devices;
     for (int i = 1; i <= 25; ++i) {
         char row[256];
         std::snprintf(row, sizeof row,
                       R"(%s{"list": 0, "serial": "BENCH%02d", "deviceId": %d, "name": "Cam %02d", "status": "online",
-                          "capMap": {"bps2": "{\"100\":1}"}})",
-                      i == 1 ? "" : ",", i, i, i);
+                          "capMap": {"bps2": "{\"%d\":1}"}})",
+                      i == 1 ? "" : ",", i, i, i, mainStream ? 102 : 100);
         devices += row;
     }
-    return R"({"latencyMs": {"default": 1}, "accounts": [{"account": "bench@test", "password": "pw-bench-1", "userId": 7}],
+    return R"({"latencyMs": {"default": 30, "login": 300}, "accounts": [{"account": "bench@test", "password": "pw-bench-1", "userId": 7}],
               "devices": [)" + devices + "]}";
+}
+
+long rssKb(const char *field)
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<int>(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Marks when a tile's widget first paints a picture.
+struct FirstPicture : QObject
+{
+    QvplayerImage *image = nullptr;
+    const QElapsedTimer *since = nullptr;
+    qint64 ms = -1;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && ms < 0 && !image->currentImage().isNull())
+            ms = since->elapsed();
+        return false;
+    }
+};
+
+// The longest time between two runs of a 5 ms timer: how long the GUI thread was held.
+struct Stall : QObject
+{
+    QElapsedTimer last;
+    qint64 longest = 0;
+    Stall()
+    {
+        last.start();
+        startTimer(5);
+    }
+    void timerEvent(QTimerEvent *) override
+    {
+        longest = std::max(longest, last.restart());
+    }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 QVDevice *record(QVHttpReq *http, const char *sn)
@@ -69,6 +127,14 @@ QVDevice *record(QVHttpReq *http, const char *sn)
 int main(int argc, char **argv)
 {
     const bool shot = argc >= 3 && std::strcmp(argv[1], "--shot") == 0;
+    bool mainStream = false;
+    double minutes = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--main") == 0)
+            mainStream = true;
+        else if (std::strcmp(argv[i], "--minutes") == 0 && i + 1 < argc)
+            minutes = std::max(0.0, std::min(120.0, std::atof(argv[++i])));
+    }
     if (!shot)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
@@ -79,10 +145,13 @@ int main(int argc, char **argv)
     velkor::enterHomeDirectory();
 
     std::string error;
-    if (!qvemu::control().loadFixture(fixture(), &error)) {
+    if (!qvemu::control().loadFixture(fixture(mainStream), &error)) {
         std::fprintf(stderr, "fixture: %s\n", error.c_str());
         return 1;
     }
+    const auto spec = qvemu::media::streamSpec(mainStream ? 102 : 100);
+    for (int lens : {0, 1})
+        qvemu::media::loadClip(qvemu::media::streamSpec(spec.streamId, lens)); // encoded before the clock starts
     qvplayer_init();
     makeQvPlayerCallbackOnCurrentThread();
     makeQvHttpCallbackOnCurrentThread();
@@ -100,8 +169,8 @@ int main(int argc, char **argv)
     grid.setVideoScreenMode(shot ? 2 : 4);
     grid.resize(shot ? 1280 : 1920, shot ? 800 : 1080);
     grid.show();
-    pump(200);
-    std::vector<std::unique_ptr<PaintCounter>> counters;
+    pump(500);
+    std::vector<QVDevice *> devices;
     for (int i = 0; i < n; ++i) {
         char sn[16];
         std::snprintf(sn, sizeof sn, "BENCH%02d", i + 1);
@@ -111,13 +180,39 @@ int main(int argc, char **argv)
             return 1;
         }
         std::snprintf(device->statusText, sizeof device->statusText, "online");
+        devices.push_back(device);
+    }
+    const long rssBefore = rssKb("VmRSS:");
+    std::vector<std::unique_ptr<PaintCounter>> counters;
+    std::vector<std::unique_ptr<FirstPicture>> firsts;
+    Stall stall;
+    QElapsedTimer bound;
+    bound.start();
+    for (int i = 0; i < n; ++i) { // all at once, as a saved wall is restored
         VideoLable *tile = grid.getVideoLable(i);
         tile->setSelectIndex(unsigned(i));
-        tile->setQvCamera(device, 0, QString());
+        tile->setQvCamera(devices[size_t(i)], 0, QString());
         counters.push_back(std::make_unique<PaintCounter>());
         tile->getMainImage()->installEventFilter(counters.back().get());
+        firsts.push_back(std::make_unique<FirstPicture>());
+        firsts.back()->image = tile->getMainImage();
+        firsts.back()->since = &bound;
+        tile->getMainImage()->installEventFilter(firsts.back().get());
     }
-    pump(2500); // logins and first pictures
+    const qint64 bindMs = bound.elapsed();
+    stall.last.restart();
+    stall.longest = 0;
+    const int gopMs = 1000 * spec.gop / spec.fps;
+    for (int waited = 0; waited < gopMs + 4000; waited += 20) {
+        pump(20);
+        bool all = true;
+        for (auto &f : firsts)
+            all = all && f->ms >= 0;
+        if (all)
+            break;
+    }
+    const qint64 stalled = stall.longest;
+    pump(500);
 
     if (shot) {
         pump(1500);
@@ -130,24 +225,76 @@ int main(int argc, char **argv)
         return saved ? 0 : 1;
     }
 
-    for (auto &c : counters)
-        c->paints = 0;
-    const double cpu0 = cpuSeconds();
-    QElapsedTimer t;
-    t.start();
-    pump(5000);
-    const double wall = t.nsecsElapsed() / 1e9, cpu = cpuSeconds() - cpu0;
-    int minPaints = 1 << 30, total = 0, playing = 0;
-    for (auto &c : counters) {
-        minPaints = std::min(minPaints, c->paints.load());
-        total += c->paints;
+    std::vector<double> firstMs;
+    int never = 0;
+    for (auto &f : firsts) {
+        if (f->ms >= 0)
+            firstMs.push_back(double(f->ms));
+        else
+            never++;
     }
+    std::printf("live grid, 25 windows of the real tiles at 1920x1080, %s %dx%d at %d fps (GOP %d ms), %d cores\n",
+                mainStream ? "main stream" : "sub-stream", spec.width, spec.height, spec.fps, gopMs, usableCores());
+    std::printf("  binding the 25 tiles            %lld ms on the GUI thread; longest stall after it %lld ms\n",
+                static_cast<long long>(bindMs), static_cast<long long>(stalled));
+    const double slowestFirst = firstMs.empty() ? 0.0 : *std::max_element(firstMs.begin(), firstMs.end());
+    std::printf("  first picture after binding     median %.0f ms (target <= GOP+300 = %d, ratio %.2f), slowest %.0f ms "
+                "(target <= GOP+1000 = %d, ratio %.2f)%s\n",
+                median(firstMs), gopMs + 300, median(firstMs) / (gopMs + 300), slowestFirst, gopMs + 1000,
+                slowestFirst / (gopMs + 1000), never ? ", some never" : "");
+
+    double guiCores = 0;
+    auto guiSeconds = [] {
+        rusage ru{};
+        getrusage(RUSAGE_THREAD, &ru);
+        return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    };
+    auto measureRate = [&](int ms, double *slowest, double *mean, double *cores) {
+        for (auto &c : counters)
+            c->paints = 0;
+        const double gui0 = guiSeconds();
+        const double cpu0 = cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        pump(ms);
+        const double wall = t.nsecsElapsed() / 1e9, cpu = cpuSeconds() - cpu0;
+        int minPaints = 1 << 30, total = 0;
+        for (auto &c : counters) {
+            minPaints = std::min(minPaints, c->paints.load());
+            total += c->paints;
+        }
+        *slowest = minPaints / wall;
+        *mean = total / wall / n;
+        *cores = cpu / wall;
+        guiCores = (guiSeconds() - gui0) / wall;
+    };
+    double slowest = 0, mean = 0, cores = 0;
+    measureRate(5000, &slowest, &mean, &cores);
+    int playing = 0;
     for (int i = 0; i < n; ++i)
         playing += grid.getVideoLable(i)->getPaintMode() >= 0 ? 1 : 0;
-    std::printf("live grid, 25 windows of the real tiles at 1920x1080, %d cores\n", QThread::idealThreadCount());
-    std::printf("  tiles playing               %d of %d\n", playing, n);
-    std::printf("  pictures per second per tile mean %.1f, slowest %.1f (stream rate 25; ratio slowest/25 %.2f)\n",
-                total / wall / n, minPaints / wall, minPaints / wall / 25.0);
-    std::printf("  CPU                         %.2f cores\n", cpu / wall);
+    const long rssPlaying = rssKb("VmRSS:");
+    std::printf("  tiles playing                   %d of %d\n", playing, n);
+    std::printf("  pictures per second per tile    mean %.1f, slowest %.1f (target >= 24.5; ratio slowest / stream "
+                "rate %.3f)\n", mean, slowest, slowest / spec.fps);
+    std::printf("  CPU                             %.2f cores (GUI thread %.2f)\n", cores, guiCores);
+    std::printf("  resident memory per tile        %.1f MB (growth from binding to playing / 25)\n",
+                (rssPlaying - rssBefore) / 1024.0 / n);
+    if (minutes > 0) {
+        // Memory over a long run: resident size after the first minute against the end.
+        const long steps = std::max(1L, static_cast<long>(minutes * 60 / 5));
+        long rssMinute = 0;
+        double worst = 1e9;
+        for (long s = 0; s < steps; ++s) {
+            measureRate(5000, &slowest, &mean, &cores);
+            worst = std::min(worst, slowest);
+            if (s == std::min(11L, steps - 1))
+                rssMinute = rssKb("VmRSS:");
+        }
+        const long rssEnd = rssKb("VmRSS:");
+        std::printf("  over %.1f minutes               slowest tile in any 5 s %.1f fps; resident %.1f MB after the "
+                    "first minute, %.1f MB at the end: growth %.2f %% (target <= 2 %%)\n",
+                    minutes, worst, rssMinute / 1024.0, rssEnd / 1024.0, 100.0 * (rssEnd - rssMinute) / rssMinute);
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // Decoding and drawing tiles, offscreen. Prints, in one run:
-//  - decode cost per 1080p frame of the tiles' path (decode + one conversion to the tile's
-//    size + hand-over to the widget) against a bare libavcodec decode loop of the same clip;
+//  - what a fresh clip cache costs (encoding the demo's first sub- and main-stream clips);
+//  - CPU per 1080p frame of the tiles' path (decode + one conversion to the tile's size +
+//    paint in a shown tile) against a bare libavcodec decode loop of the same packets;
 //  - frames per second each of 25 sub-stream live tiles holds, and the CPU they take;
 //  - peak memory per tile.
 #include "qvemu_control.h"
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <sys/resource.h>
@@ -46,8 +48,15 @@ long rssKb(const char *field)
 // time of the best pass (decoder and conversion threads included).
 struct Cost
 {
-    double wallUs = 1e300, cpuUs = 1e300;
+    double wallUs = 1e300, cpuUs = 1e300, faults = 1e300;
 };
+
+long minorFaults()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_minflt;
+}
 
 template <typename Pass>
 void measure(const Clip &clip, Cost &cost, Pass pass)
@@ -55,8 +64,10 @@ void measure(const Clip &clip, Cost &cost, Pass pass)
     double frames = double(clip.packets.size());
     QElapsedTimer t;
     double cpu0 = cpuSeconds();
+    long faults0 = minorFaults();
     t.start();
     pass();
+    cost.faults = std::min(cost.faults, (minorFaults() - faults0) / frames);
     cost.wallUs = std::min(cost.wallUs, t.nsecsElapsed() / 1000.0 / frames);
     cost.cpuUs = std::min(cost.cpuUs, (cpuSeconds() - cpu0) * 1e6 / frames);
 }
@@ -69,7 +80,33 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int rounds = 7;
 
-    auto clip = loadClip(streamSpec(BENCH_STREAM_1080));
+    {
+        // What a fresh cache costs: the demo's first live tiles encode these two clips.
+        QTemporaryDir fresh;
+        QByteArray kept = qgetenv("VELKOR_MEDIA_CACHE");
+        qputenv("VELKOR_MEDIA_CACHE", fresh.path().toUtf8());
+        QElapsedTimer t;
+        t.start();
+        auto sub = loadClip(streamSpec(100, 7));
+        double subS = t.nsecsElapsed() / 1e9;
+        auto main = loadClip(streamSpec(102, 7));
+        double mainS = t.nsecsElapsed() / 1e9 - subS;
+        if (kept.isEmpty())
+            qunsetenv("VELKOR_MEDIA_CACHE");
+        else
+            qputenv("VELKOR_MEDIA_CACHE", kept);
+        auto kbps = [](const Clip &c) {
+            int64_t bytes = 0;
+            for (const PacketPtr &p : c.packets)
+                bytes += p->size;
+            return bytes * 8.0 / 1000 / (double(c.packets.size()) / c.spec.fps);
+        };
+        if (!sub || !main)
+            return 1;
+        std::printf("fresh cache: sub-stream clip %.2f s (%.0f kbit/s), main-stream clip %.2f s (%.0f kbit/s)\n",
+                    subS, kbps(*sub), mainS, kbps(*main));
+    }
+    auto clip = loadClip(streamSpec(102));
     if (!clip) {
         std::fprintf(stderr, "no 1080p clip\n");
         return 1;
@@ -92,20 +129,30 @@ int main(int argc, char **argv)
         while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
             av_frame_unref(f.get());
     };
-    // The tiles' path into a large tile's widget: decode, one conversion to the size shown,
-    // hand-over to the widget. The widget stays hidden and the events are run after each
-    // picture, so the decode thread's own cost is measured; painting is measured with the 25
-    // tiles below.
-    QvplayerImage big(true);
-    big.resize(960, 540);
+    // The tiles' path into a shown tile: decode, one conversion to the size shown, hand-over
+    // to the widget and its paint. The events are run after each picture, so every picture is
+    // painted (counted) and the GUI thread's share is in the process CPU time.
+    QWidget window;
+    window.resize(1920, 1080);
+    QvplayerImage big(true, &window);
+    big.setGeometry(0, 0, 960, 540);
+    window.show();
+    PaintCounter painted;
+    big.installEventFilter(&painted);
+    pump(100);
     std::shared_ptr<FrameSink> sink = sinkOf(big.getRenderWindow());
-    auto tilePass = [&](QSize target) {
+    auto tilePass = [&](QSize size) {
+        if (big.size() != size) {
+            big.setGeometry(0, 0, size.width(), size.height());
+            pump(50);
+        }
         VideoDecoder d;
         FrameConverter conv;
         d.open(AV_CODEC_ID_H264, 1920, 1080, threads);
         auto out = [&](const AVFrame *f) {
-            sink->post(conv.convert(f, target.isEmpty() ? sink->wanted() : target), QString());
-            QCoreApplication::processEvents();
+            sink->post(conv.convert(f, sink->wanted()), QString());
+            QCoreApplication::processEvents(); // the picture reaches the widget ...
+            QCoreApplication::processEvents(); // ... and its update request paints it
         };
         for (const PacketPtr &p : clip->packets)
             d.decode(p.get(), out);
@@ -114,23 +161,29 @@ int main(int argc, char **argv)
     };
     // The three ways take turns, so a busy spell of the machine hits them alike.
     Cost bare, tile, full;
+    int tilePaints = 1 << 30;
     for (int r = 0; r < rounds; r++) {
         measure(*clip, bare, barePass);
-        measure(*clip, tile, [&] { tilePass(QSize()); });
+        painted.paints = 0;
+        measure(*clip, tile, [&] { tilePass(QSize(960, 540)); });
+        tilePaints = std::min(tilePaints, painted.paints.load());
         measure(*clip, full, [&] { tilePass(QSize(1920, 1080)); });
     }
     int64_t bytes = 0;
     for (const PacketPtr &p : clip->packets)
         bytes += p->size;
-    std::printf("1080p H.264 natural scene, %.0f kbit/s at %d fps, %d decoder threads, best of %d passes\n",
+    std::printf("1080p H.264 camera-like main stream, %.0f kbit/s at %d fps, %d decoder threads, best of %d passes\n",
                 bytes * 8.0 / 1000 / (double(clip->packets.size()) / clip->spec.fps), clip->spec.fps,
                 std::min(4, QThread::idealThreadCount()), rounds);
-    std::printf("                                  wall us/frame  ratio    CPU us/frame  ratio\n");
-    std::printf("  bare libavcodec decode          %8.0f               %8.0f\n", bare.wallUs, bare.cpuUs);
-    std::printf("  tile path (960x540 tile)        %8.0f       %.2f    %8.0f       %.2f   (target <= 1.20)\n",
-                tile.wallUs, tile.wallUs / bare.wallUs, tile.cpuUs, tile.cpuUs / bare.cpuUs);
-    std::printf("  tile path (full 1080p view)     %8.0f       %.2f    %8.0f       %.2f\n", full.wallUs,
-                full.wallUs / bare.wallUs, full.cpuUs, full.cpuUs / bare.cpuUs);
+    std::printf("                                        wall us/frame  ratio    CPU us/frame  ratio   page faults/frame\n");
+    std::printf("  bare libavcodec decode                %8.0f               %8.0f            %8.1f\n", bare.wallUs,
+                bare.cpuUs, bare.faults);
+    std::printf("  decode+convert+paint, 960x540 tile    %8.0f       %.2f    %8.0f       %.2f    %8.1f   (CPU target <= 1.15)\n",
+                tile.wallUs, tile.wallUs / bare.wallUs, tile.cpuUs, tile.cpuUs / bare.cpuUs, tile.faults);
+    std::printf("  decode+convert+paint, 1920x1080 view  %8.0f       %.2f    %8.0f       %.2f    %8.1f\n", full.wallUs,
+                full.wallUs / bare.wallUs, full.cpuUs, full.cpuUs / bare.cpuUs, full.faults);
+    std::printf("  pictures painted in the tile per pass: %d of %zu\n", tilePaints, clip->packets.size());
+    window.hide();
 
     // 25 live sub-stream tiles through the emulated cloud.
     qvemu::control().loadDemo();
@@ -171,24 +224,28 @@ int main(int argc, char **argv)
         p->get_login_data("");
         p->login(p->loginData, [p](QVMap) { p->startLive(0, 100, nullptr, nullptr); }, nullptr);
     }
-    pump(1500); // logins and first pictures
+    pump(3000); // logins and first pictures (up to a GOP after each start)
+    pump(2000); // settled: what follows is steady playing
     for (auto &c : counters)
         c->paints = 0;
     double cpu0 = cpuSeconds();
+    long faults0 = minorFaults();
     QElapsedTimer t;
     t.start();
     pump(5000);
     double wall = t.nsecsElapsed() / 1e9, cpu = cpuSeconds() - cpu0;
+    long faults = minorFaults() - faults0;
     int minPaints = 1 << 30, total = 0;
     for (auto &c : counters) {
         minPaints = std::min(minPaints, c->paints.load());
         total += c->paints;
     }
     long peak = rssKb("VmHWM:");
-    std::printf("25 live sub-stream tiles (640x360 at 25 fps, %d cores)\n", QThread::idealThreadCount());
+    std::printf("25 live camera-like sub-stream tiles (640x360 at 25 fps, %d cores)\n", usableCores());
     std::printf("  frames per second per tile  mean %.1f, slowest %.1f (stream rate 25)\n", total / wall / n,
                 minPaints / wall);
     std::printf("  CPU                         %.2f cores\n", cpu / wall);
+    std::printf("  page faults per picture     %.2f\n", double(faults) / std::max(1, total));
     std::printf("  memory per tile             %.1f MB (resident growth over the tiles / 25; target < 40)\n",
                 (rssKb("VmRSS:") - rssBefore) / 1024.0 / n);
     std::printf("  peak resident, whole run    %.1f MB\n", peak / 1024.0);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -18,6 +19,14 @@ inline double cpuSeconds()
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+// The cores this process may run on (taskset narrows them).
+inline int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : QThread::idealThreadCount();
 }
 
 inline void pump(int ms)

@@ -1,5 +1,6 @@
 // Transport throughput against baselines measured in the same run:
-//  - ring write+read per type and chunk size, against memcpy of the same bytes;
+//  - ring write+read per type and chunk size, against the same two copies through a plain
+//    buffer (like for like, shown first) and against one memcpy of the bytes;
 //  - TCP client on loopback (receive and send), against a plain blocking socket loop.
 // Usage: bench_transport [MiB per TCP run, default 1024]
 #include "cbuf.h"
@@ -48,8 +49,9 @@ void benchRings()
     printf("ring write+read, %d-byte rings, %ld MiB per run\n", ringSize, total >> 20);
     // A write+read copies every byte twice, so two baselines: one memcpy of the bytes, and the
     // same two copies (in and out of a plain buffer) without the ring's bookkeeping.
-    printf("%-6s %8s %12s %12s %12s %12s\n", "type", "chunk", "ring MB/s", "memcpy MB/s", "ring/memcpy",
-           "ring/in+out");
+    // The like-for-like column leads: the ring against the same two copies without its bookkeeping.
+    printf("%-6s %8s %12s %12s %12s %12s %12s\n", "type", "chunk", "ring MB/s", "in+out MB/s", "ring/in+out",
+           "memcpy MB/s", "ring/memcpy");
     for (int chunk : {64, 1024, 16384, 65536}) {
         long iters = total / chunk;
         // Baseline: each chunk copied once, through a buffer as large as the ring.
@@ -80,8 +82,8 @@ void benchRings()
                 }
             });
             cbuf_free(ring);
-            printf("%-6d %8d %12.0f %12.0f %11.2fx %11.2fx\n", type, chunk, total / t / 1e6,
-                   total / base / 1e6, base / t, inOut / t);
+            printf("%-6d %8d %12.0f %12.0f %11.2fx %12.0f %11.2fx\n", type, chunk, total / t / 1e6,
+                   total / inOut / 1e6, inOut / t, total / base / 1e6, base / t);
         }
     }
 }

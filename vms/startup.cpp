@@ -70,14 +70,25 @@ ClientObjects::~ClientObjects()
 std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs)
 {
     auto objects = std::make_unique<ClientObjects>();
+    objects->loginPage = std::make_unique<LoginPage>();
+    objects->loginPage->hide();
+    // The start check's clock starts before the hidden main window is built (a second or two
+    // on a slow display), so that work runs inside the wait instead of delaying the login
+    // window. A precise timer: a coarse one may run up to 5 % (250 ms) late. The page is the
+    // timer's context: the check goes with it.
+    LoginPage *page = objects->loginPage.get();
+    QTimer::singleShot(loginDelayMs, Qt::PreciseTimer, page, [page] {
+        if (page->isAllowCreateVms() == 0)
+            getIotUser()->show();
+        // Settings reset or unsavable: the user hears of it once, over the first window.
+        setStoreNoticeShower([](StoreNotice kind, const QString &) { showStoreNotice(kind); });
+    });
     objects->mainVms = std::make_unique<MainVms>();
     MainVms *mainVms = objects->mainVms.get();
     app.installEventFilter(mainVms);
     mainVms->setWindowTitle("Velkor");
     mainVms->hide();
 
-    objects->loginPage = std::make_unique<LoginPage>();
-    objects->loginPage->hide();
     objects->monitor = std::make_unique<NetworkMonitor>();
 
     QObject::connect(objects->monitor.get(), &NetworkMonitor::networkIPChange, getIotUser(),
@@ -87,14 +98,6 @@ std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs)
     QObject::connect(getIotUser(), &IOTLogin::userQVHttpGetDeviceListSuccess, mainVms,
                      &MainVms::displayUsersAccount);
 
-    // The page outlives the timer: both go when main() returns, the timer's run long before.
-    LoginPage *page = objects->loginPage.get();
-    QTimer::singleShot(loginDelayMs, [page] {
-        if (page->isAllowCreateVms() == 0)
-            getIotUser()->show();
-        // Settings reset or unsavable: the user hears of it once, over the first window.
-        setStoreNoticeShower([](StoreNotice kind, const QString &) { showStoreNotice(kind); });
-    });
     return objects;
 }
 

@@ -32,7 +32,7 @@ double probeSeconds(const QString &path, int *videoStreams = nullptr)
 
 } // namespace
 
-TEST_F(MediaTest, LiveReportsFirstPictureThenRenderingAndDrawsTheBars)
+TEST_F(MediaTest, LiveReportsFirstPictureThenRenderingAndDrawsTheCameraScene)
 {
     QVPlayer p;
     loginPlayer(p, "CAM1");
@@ -49,15 +49,45 @@ TEST_F(MediaTest, LiveReportsFirstPictureThenRenderingAndDrawsTheBars)
     EXPECT_EQ(seen[0], 1);
     EXPECT_EQ(seen[1], 2);
     EXPECT_GE(p.getCameraPlayerIndex(), 0);
-    // The picture moves: the block is somewhere else a little later.
+    // The camera's scene, and it moves: a little later the picture differs.
     QImage a = main.grab().toImage();
-    EXPECT_TRUE(hasColourBars(a));
+    EXPECT_LT(bestMatch(a, streamSpec(100)), SAME_SCENE);
     pump(300);
     QImage b = main.grab().toImage();
     EXPECT_GT(meanDiff(a, b), 0.1);
     r.call([&] { p.stopLive(r.player()); });
     ASSERT_TRUE(r.waitCount(2));
     EXPECT_LT(p.getCameraPlayerIndex(), 0);
+}
+
+TEST_F(MediaTest, LiveJoinsTheCameraStreamWhereItIs)
+{
+    // Two players of one camera, started a second apart, show the same moment of its stream:
+    // a session joins the camera's stream, it does not start its own from the beginning.
+    QVPlayer first, second;
+    loginPlayer(first, "CAM1");
+    loginPlayer(second, "CAM1");
+    void *one[1] = {main.getRenderWindow()}, *other[1] = {inset.getRenderWindow()};
+    first.setPlay(one, 1);
+    second.setPlay(other, 1);
+    Statuses a, b;
+    first.RegisterStatusCallback(a.fn());
+    second.RegisterStatusCallback(b.fn());
+    first.startLive(0, 100, nullptr, nullptr);
+    ASSERT_TRUE(a.waitFor(2));
+    pump(1000);
+    second.startLive(0, 100, nullptr, nullptr);
+    ASSERT_TRUE(b.waitFor(2));
+    const auto spec = streamSpec(100);
+    const int frames = spec.frames;
+    int closest = frames;
+    for (int tries = 0; tries < 5 && closest > 3; tries++) { // a loaded machine may hold one back
+        pump(200);
+        const int fa = bestFrame(main.currentImage(), spec), fb = bestFrame(inset.currentImage(), spec);
+        const int apart = std::abs(fa - fb);
+        closest = std::min(closest, std::min(apart, frames - apart));
+    }
+    EXPECT_LE(closest, 3);
 }
 
 TEST_F(MediaTest, StartRefusalsFollowTheDevice)
@@ -102,19 +132,20 @@ TEST_F(MediaTest, TwoLensLiveSendsEachLensToItsWindow)
     EXPECT_EQ(r.at(0).map["result"], "0");
     ASSERT_TRUE(st.waitFor(2));
     ASSERT_TRUE(waitFor([&] { return !inset.currentImage().isNull(); }));
-    // Same bars, a different lower band per lens.
+    // Each window shows its own lens's scene, not the other's.
     QImage a = main.currentImage(), b = inset.currentImage();
-    EXPECT_TRUE(hasColourBars(a));
-    EXPECT_TRUE(hasColourBars(b));
-    EXPECT_NE(a.pixel(a.width() - 4, a.height() - 4), b.pixel(b.width() - 4, b.height() - 4));
+    EXPECT_LT(bestMatch(a, streamSpec(100, 3)), SAME_SCENE);
+    EXPECT_LT(bestMatch(b, streamSpec(100, 7)), SAME_SCENE);
+    EXPECT_GT(bestMatch(a, streamSpec(100, 7)), OTHER_SCENE);
+    EXPECT_GT(bestMatch(b, streamSpec(100, 3)), OTHER_SCENE);
 
     QTemporaryDir dir;
     std::string p0 = dir.filePath("l0.jpg").toStdString(), p1 = dir.filePath("l1.jpg").toStdString();
     p.snapshot_multi(p0.c_str(), p1.c_str(), r.player());
     ASSERT_TRUE(r.waitCount(2));
     EXPECT_EQ(r.at(1).map["result"], "0");
-    EXPECT_LT(bestMatch(QImage(QString::fromStdString(p0)), streamSpec(100, 3)), 6.0);
-    EXPECT_LT(bestMatch(QImage(QString::fromStdString(p1)), streamSpec(100, 7)), 6.0);
+    EXPECT_LT(bestMatch(QImage(QString::fromStdString(p0)), streamSpec(100, 3)), SAME_SCENE);
+    EXPECT_LT(bestMatch(QImage(QString::fromStdString(p1)), streamSpec(100, 7)), SAME_SCENE);
 }
 
 TEST_F(MediaTest, SnapshotMatchesAReferenceFrame)
@@ -136,7 +167,7 @@ TEST_F(MediaTest, SnapshotMatchesAReferenceFrame)
     EXPECT_EQ(r.at(2).map["result"], "0");
     QImage shot(QString::fromStdString(path));
     ASSERT_EQ(shot.size(), QSize(640, 360));
-    EXPECT_LT(bestMatch(shot, streamSpec(100)), 6.0);
+    EXPECT_LT(bestMatch(shot, streamSpec(100)), SAME_SCENE);
 }
 
 TEST_F(MediaTest, RecordingWritesAnMp4OfThePlayedStream)

@@ -16,7 +16,9 @@ TEST(Fixture, DemoCoversEveryDeviceShape)
     bool ptzZoom = false, twoLens = false, sleeping = false, alwaysOn = false, offline = false,
          password = false, climate = false, noCard = false, busyCard = false;
     std::set<int> channelStates;
+    int playable = 0; // what can be shown at once: online and asleep cameras, online channels
     for (const FxDevice &d : fx.devices) {
+        playable += d.channels.empty() && d.status != "offline";
         ptzZoom |= d.caps.ptz && d.caps.zmf;
         twoLens |= d.caps.msc == 2;
         sleeping |= (d.kind == 7 || d.kind == 18) && d.status == "dormancy";
@@ -26,9 +28,12 @@ TEST(Fixture, DemoCoversEveryDeviceShape)
         climate |= d.caps.humidity && d.caps.temperature;
         noCard |= d.dp.count("114") && d.dp.at("114") == "0";
         busyCard |= d.dp.count("114") && d.dp.at("114") == "3";
-        for (const FxChannel &c : d.channels)
+        for (const FxChannel &c : d.channels) {
             channelStates.insert(c.state);
+            playable += c.state == 1;
+        }
     }
+    EXPECT_GE(playable, 25) << "a 25-tile wall fills";
     EXPECT_TRUE(ptzZoom && twoLens && sleeping && alwaysOn && offline && password && climate &&
                 noCard && busyCard);
     EXPECT_EQ(channelStates, (std::set<int>{0, 1, 2, 3}));

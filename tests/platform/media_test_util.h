@@ -51,29 +51,39 @@ inline double meanDiff(const QImage &a, const QImage &b)
     return sum / (3.0 * ((x.height() + 1) / 2) * ((x.width() + 1) / 2));
 }
 
-// Smallest difference to any frame of the clip: the picture is one of its frames.
+// A decoded camera picture (fine texture and grain at a camera's bit rate) stays within
+// SAME_SCENE of a reference frame; another lens's scene lies beyond OTHER_SCENE.
+constexpr double SAME_SCENE = 12.0, OTHER_SCENE = 20.0;
+
+// Smallest difference to any frame of the clip: the picture is one of its frames. The
+// references are brought to the picture's size, as a tile shows them.
 inline double bestMatch(const QImage &img, const qvemu::media::StreamSpec &spec)
 {
     double best = 255;
-    for (int i = 0; i < spec.frames; i++)
-        best = std::min(best, meanDiff(img, qvemu::media::referenceImage(spec, i)));
+    for (int i = 0; i < spec.frames && !img.isNull(); i++) {
+        QImage ref = qvemu::media::referenceImage(spec, i);
+        if (ref.size() != img.size())
+            ref = ref.scaled(img.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        best = std::min(best, meanDiff(img, ref));
+    }
     return best;
 }
 
-// The eight bars across the upper part: white, yellow, cyan, green, magenta, red, blue, black.
-inline bool hasColourBars(const QImage &img)
+// The frame of the clip the picture is closest to.
+inline int bestFrame(const QImage &img, const qvemu::media::StreamSpec &spec)
 {
-    static const QRgb bars[8] = {qRgb(255, 255, 255), qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(0, 255, 0),
-                                 qRgb(255, 0, 255),  qRgb(255, 0, 0),   qRgb(0, 0, 255),   qRgb(0, 0, 0)};
-    if (img.isNull())
-        return false;
-    for (int b = 0; b < 8; b++) {
-        QRgb p = img.pixel(img.width() * (2 * b + 1) / 16, img.height() / 3);
-        if (std::abs(qRed(p) - qRed(bars[b])) > 40 || std::abs(qGreen(p) - qGreen(bars[b])) > 40 ||
-            std::abs(qBlue(p) - qBlue(bars[b])) > 40)
-            return false;
+    double best = 255;
+    int at = -1;
+    for (int i = 0; i < spec.frames && !img.isNull(); i++) {
+        QImage ref = qvemu::media::referenceImage(spec, i).scaled(img.size(), Qt::IgnoreAspectRatio,
+                                                                  Qt::SmoothTransformation);
+        double d = meanDiff(img, ref);
+        if (d < best) {
+            best = d;
+            at = i;
+        }
     }
-    return true;
+    return at;
 }
 
 struct Statuses

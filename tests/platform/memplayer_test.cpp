@@ -105,7 +105,7 @@ TEST_F(MemPlayerTest, DecodesEachCodecAndReportsTheHeaderSeconds)
             std::lock_guard<std::mutex> l(m);
             EXPECT_EQ(secs, (std::vector<int64_t>{1767600000, 1767600001, 1767600002}));
         }
-        ASSERT_TRUE(waitFor([&] { return hasColourBars(image.currentImage()); }));
+        ASSERT_TRUE(waitFor([&] { return bestMatch(image.currentImage(), spec) < SAME_SCENE; }));
 
         QTemporaryDir dir;
         std::string path = dir.filePath("s.jpg").toStdString();
@@ -113,7 +113,7 @@ TEST_F(MemPlayerTest, DecodesEachCodecAndReportsTheHeaderSeconds)
         p.SnapshotJpg(&path[0], {[&](int c2, HBuf) { code = c2; }, nullptr, nullptr});
         ASSERT_TRUE(waitFor([&] { return code != 1; }));
         EXPECT_EQ(code, 0);
-        EXPECT_LT(bestMatch(QImage(QString::fromStdString(path)), spec), 8.0);
+        EXPECT_LT(bestMatch(QImage(QString::fromStdString(path)), spec), SAME_SCENE);
 
         std::atomic<int> stopped{0};
         p.Stop({[&](int, HBuf) { stopped++; }, nullptr, nullptr});

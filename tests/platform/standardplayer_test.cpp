@@ -153,8 +153,7 @@ TEST_F(StandardPlayerTest, EncryptedPlaylistPlaysSeeksAndEnds)
     EXPECT_EQ(info[0].width, 640);
     EXPECT_NEAR(info[0].value, 6.0, 0.5);
     EXPECT_EQ(w.of('r')[0].value, 1);
-    EXPECT_LT(bestMatch(main.currentImage().scaled(640, 360), streamSpec(100)), 12.0);
-    EXPECT_TRUE(hasColourBars(main.currentImage()));
+    EXPECT_LT(bestMatch(main.currentImage(), streamSpec(100)), SAME_SCENE);
     ASSERT_TRUE(waitFor([&] { return w.of('p').size() >= 4; })); // about four a second
     auto before = w.of('p');
     for (size_t i = 1; i < before.size(); i++)
@@ -237,9 +236,9 @@ TEST_F(StandardPlayerTest, MultiPlaySendsEachLensToItsWindow)
         ASSERT_EQ(p.MultiPlay(path.constData(), 0, c.count, ids.data(), 0, KEY.c_str()), 0);
         ASSERT_TRUE(w.waitFor('r'));
         ASSERT_TRUE(waitFor([&] { return c.insetLens < 0 || !b.currentImage().isNull(); }));
-        EXPECT_LT(bestMatch(a.currentImage().scaled(640, 360), streamSpec(100, c.mainLens)), 12.0) << c.mainLens;
+        EXPECT_LT(bestMatch(a.currentImage(), streamSpec(100, c.mainLens)), SAME_SCENE) << c.mainLens;
         if (c.insetLens >= 0)
-            EXPECT_LT(bestMatch(b.currentImage().scaled(640, 360), streamSpec(100, c.insetLens)), 12.0);
+            EXPECT_LT(bestMatch(b.currentImage(), streamSpec(100, c.insetLens)), SAME_SCENE);
         else
             EXPECT_TRUE(b.currentImage().isNull());
         p.Stop();

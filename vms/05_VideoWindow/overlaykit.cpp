@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIcon>
 #include <QPushButton>
 #include <QTimer>
@@ -18,6 +19,22 @@ void makeFloating(QWidget *widget)
 {
     widget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
 }
+
+namespace {
+
+// One icon per file for every tile: a wall builds dozens of tiles with the same buttons, and
+// each QIcon made from a file reads and decodes it again. GUI thread only; never freed, so no
+// pixmap outlives the application object at exit.
+QIcon sharedIcon(const QString &file)
+{
+    static auto *icons = new QHash<QString, QIcon>;
+    auto it = icons->constFind(file);
+    if (it == icons->constEnd())
+        it = icons->insert(file, QIcon(file));
+    return *it;
+}
+
+} // namespace
 
 void makeTileOverlay(QWidget *widget)
 {
@@ -38,7 +55,7 @@ void showOverlay(QWidget *widget)
 
 void setButtonIcon(QAbstractButton *button, const QString &icon)
 {
-    button->setIcon(QIcon(icon));
+    button->setIcon(sharedIcon(icon));
     button->setProperty("iconPath", icon);
 }
 

@@ -231,8 +231,13 @@ void VideoLable::setSelectIndex(unsigned int n)
 
 void VideoLable::restyleAll()
 {
-    for (VideoLable *tile : qAsConst(mVideoList))
-        tile->setStyleSheet(tile->chIndex == selectIndex ? kSelectedSheet : kNormalSheet);
+    // Only the tiles whose frame changes: setting a sheet re-polishes the tile and all its
+    // children, which across a 25-tile wall held the GUI thread for seconds.
+    for (VideoLable *tile : qAsConst(mVideoList)) {
+        const QLatin1String sheet(tile->chIndex == selectIndex ? kSelectedSheet : kNormalSheet);
+        if (tile->styleSheet() != sheet)
+            tile->setStyleSheet(sheet);
+    }
 }
 
 void VideoLable::selectThis(bool announce)

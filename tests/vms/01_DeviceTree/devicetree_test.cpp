@@ -13,6 +13,7 @@
 #include "../13_LoginPage/demo_account.h"
 
 #include <map>
+#include <string>
 
 #include <QFileInfo>
 #include <QImage>
@@ -95,18 +96,26 @@ TEST_F(DeviceTreeTest, DemoAccountInBothTrees)
     settle();
     emit session->qvDeviceStatusChange();
     emit session->iotNvrFresh("EMUNVR0001");
+    emit session->iotNvrFresh("EMUNVR0002");
     settle();
 
+    // Channels listed per NVR: the empty slot of the yard NVR has no row; the warehouse NVR has
+    // all 16 online.
+    const std::map<std::string, int> channels = {{"EMUNVR0001", 3}, {"EMUNVR0002", 16}};
     for (const CloudRowList *rows : {live.rows(), playback.rows()}) {
-        ASSERT_EQ(rows->nvrRows().size(), 1);
+        ASSERT_EQ(rows->nvrRows().size(), 2);
         ASSERT_EQ(rows->cameraRows().size(), 9);
         for (IotItem *row : rows->cameraRows()) {
             const auto *rec = reinterpret_cast<const QVDevice *>(static_cast<quintptr>(row->GetCameraId()));
             EXPECT_TRUE(QFileInfo(row->iconFile()).isFile()) << rec->snNum;
             EXPECT_EQ(row->currentState(), cloudrows::stateFromStatus(velkor::test::demoStatuses().at(rec->snNum).c_str())) << rec->snNum;
         }
-        EXPECT_EQ(rows->nvrRows()[0]->currentState(), IOTNvrItem::CAMERA_ONLINE);
-        EXPECT_EQ(rows->nvrRows()[0]->channelRows().size(), 3);
+        for (IOTNvrItem *nvr : rows->nvrRows()) {
+            const std::string sn = reinterpret_cast<const QVDevice *>(static_cast<quintptr>(nvr->getDeviceId()))->snNum;
+            EXPECT_EQ(nvr->currentState(), IOTNvrItem::CAMERA_ONLINE) << sn;
+            ASSERT_EQ(channels.count(sn), 1u) << sn;
+            EXPECT_EQ(nvr->channelRows().size(), channels.at(sn)) << sn;
+        }
     }
     EXPECT_EQ(live.rows()->cameraRows()[0]->stateText(), "Online") << "English texts";
 

@@ -78,6 +78,19 @@ protected:
     }
 };
 
+// White caption pixels in the lower left quarter, where the camera writes its view ("PAN p
+// TILT t ZOOM z") once it has been moved; the scene itself never reaches full white.
+int captionPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = image.height() * 3 / 4; y < image.height(); y++)
+        for (int x = 0; x < image.width() / 2; x++) {
+            const QRgb c = image.pixel(x, y);
+            n += qRed(c) >= 245 && qGreen(c) >= 245 && qBlue(c) >= 245;
+        }
+    return n;
+}
+
 } // namespace
 
 TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
@@ -113,8 +126,9 @@ TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
         << dp("EMUPTZ0001", "2360330").toStdString();
     QTest::qWait(300);
     shoot(tile, "ptz-2-moved");
-    // The picture turned: its colour bars no longer start at the left edge.
-    EXPECT_NE(tile->getMainImage()->currentImage().pixel(2, 2), before.pixel(2, 2));
+    // The picture turned: the camera now writes its view into it.
+    EXPECT_LT(captionPixels(before), 5);
+    EXPECT_GT(captionPixels(tile->getMainImage()->currentImage()), 20);
 
     // A preset here, a turn away, and the jump back.
     ASSERT_TRUE(waitFor([tile] { return getIotUser()->getPresetPointInfoList(tile->getQVPlayer()) != nullptr; }));

@@ -20,7 +20,7 @@ inline const std::map<std::string, std::string> &demoStatuses()
         {"EMUPTZ0001", "online"},  {"EMUDUO0001", "online"},  {"EMUBAT0001", "dormancy"},
         {"EMUAOV0001", "online"},  {"EMUOFF0001", "offline"}, {"EMUPWD0001", "online"},
         {"EMUHUM0001", "online"},  {"EMUNOSD0001", "online"}, {"EMUBUSY0001", "online"},
-        {"EMUNVR0001", "online"}};
+        {"EMUNVR0001", "online"},  {"EMUNVR0002", "online"}};
     return statuses;
 }
 

@@ -1,5 +1,7 @@
 #include "decoder.h"
 
+#include "halve_convert.h"
+
 #include <QSaveFile>
 #include <QThread>
 
@@ -148,18 +150,40 @@ bool halve420(const AVFrame *src, FramePtr &dst)
     return true;
 }
 
-const AVFrame *FrameConverter::reduce(const AVFrame *f, int w, int h)
+const AVFrame *FrameConverter::reduce(const AVFrame *f, int w, int h, bool *oneMore)
 {
+    *oneMore = false;
     if (!is420(f->format))
         return f;
     for (FramePtr &half : halves) {
         if (w * 2 > f->width || h * 2 > f->height || f->width < 4 || f->height < 4)
             break;
+        if (w == f->width / 2 && h == f->height / 2 && canHalveToBgra(f)) {
+            *oneMore = true; // the last halving goes with the colour conversion
+            break;
+        }
         if (!halve420(f, half))
             break;
         f = half.get();
     }
     return f;
+}
+
+QImage *FrameConverter::imageSlot(int w, int h)
+{
+    for (QImage &img : pool)
+        if (img.width() == w && img.height() == h && img.isDetached())
+            return &img;
+    QImage *slot = nullptr;
+    for (QImage &img : pool)
+        if (img.isNull() || img.isDetached() || img.size() != QSize(w, h)) {
+            slot = &img;
+            break;
+        }
+    if (!slot)
+        slot = &pool[0]; // every pooled image is still on screen: make a fresh one
+    *slot = QImage(w, h, QImage::Format_RGB32);
+    return slot;
 }
 
 QImage FrameConverter::convert(const AVFrame *f, QSize target)
@@ -169,7 +193,13 @@ QImage FrameConverter::convert(const AVFrame *f, QSize target)
         w = std::max(2, target.width());
         h = std::max(2, target.height());
     }
-    f = reduce(f, w, h);
+    bool oneMore = false;
+    f = reduce(f, w, h, &oneMore);
+    if (oneMore) {
+        QImage *slot = imageSlot(w, h);
+        halveToBgra(f, slot->bits(), static_cast<int>(slot->bytesPerLine()));
+        return *slot;
+    }
     if (!sws || f->width != srcW || f->height != srcH || f->format != srcFmt || w != dstW || h != dstH) {
         // Same size: a colour conversion only. Smaller: a fast bilinear reduction on the way.
         // Large pictures are converted in slices on a few threads.
@@ -193,22 +223,7 @@ QImage FrameConverter::convert(const AVFrame *f, QSize target)
     }
     if (!sws)
         return QImage();
-    QImage *slot = nullptr;
-    for (QImage &img : pool)
-        if (img.width() == w && img.height() == h && img.isDetached()) {
-            slot = &img;
-            break;
-        }
-    if (!slot) {
-        for (QImage &img : pool)
-            if (img.isNull() || img.isDetached() || img.size() != QSize(w, h)) {
-                slot = &img;
-                break;
-            }
-        if (!slot)
-            slot = &pool[0]; // every pooled image is still on screen: make a fresh one
-        *slot = QImage(w, h, QImage::Format_RGB32);
-    }
+    QImage *slot = imageSlot(w, h);
     // The image's own memory is the destination: the picture is written once, in place.
     FramePtr dst(av_frame_alloc());
     dst->format = AV_PIX_FMT_BGRA;

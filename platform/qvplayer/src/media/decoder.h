@@ -46,8 +46,12 @@ public:
 private:
     // A 4:2:0 picture shown at half its size or less is first halved by 2x2 averaging (cheap,
     // and sharper than a fast bilinear reduction); the rest is a colour conversion that
-    // libswscale runs with its vector code when the sizes match.
-    const AVFrame *reduce(const AVFrame *f, int w, int h);
+    // libswscale runs with its vector code when the sizes match. When the last halving lands
+    // exactly on the size shown, it is left to the caller (oneMore), which does it together
+    // with the colour conversion in one pass.
+    const AVFrame *reduce(const AVFrame *f, int w, int h, bool *oneMore);
+    // A pooled image of that size nobody else holds (a fresh one when all are still shown).
+    QImage *imageSlot(int w, int h);
 
     SwsPtr sws;
     int srcW = 0, srcH = 0, srcFmt = -1, dstW = 0, dstH = 0;

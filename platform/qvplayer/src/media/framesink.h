@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class QvplayerImage;
 
@@ -21,9 +22,10 @@ class FrameSink
 public:
     explicit FrameSink(QvplayerImage *w) : widget(w) {}
 
-    // Queues the picture to the widget's thread. `painted` runs once after the widget painted
-    // it (or at once when the widget is hidden, as nothing will be painted); it never runs when
-    // the widget is gone.
+    // Hands the picture to the widget's thread. Only the newest picture waits there: one that
+    // a busy GUI thread has not taken yet is replaced, so a late GUI never piles up pictures.
+    // `painted` runs once after the widget painted (or at once when the widget is hidden, as
+    // nothing will be painted) this picture or a newer one; it never runs when the widget is gone.
     void post(const QImage &image, const QString &label, std::function<void()> painted = nullptr);
     // The size conversions should produce (widget pixels times zoom); empty = the source size.
     QSize wanted() const { return QSize(wantW.load(), wantH.load()); }
@@ -33,8 +35,14 @@ public:
     std::atomic<int> wantW{0}, wantH{0};
 
 private:
+    void deliver(QvplayerImage *w); // on the widget's thread
+
     std::mutex mutex;
     QvplayerImage *widget;
+    bool queued = false; // a delivery is on its way to the widget's thread
+    QImage image;
+    QString label;
+    std::vector<std::function<void()>> painted;
 };
 
 // Resolves a render window handed over by the client; null for an unknown pointer.

@@ -50,16 +50,43 @@ struct QvplayerImage::Private
 namespace qvemu {
 namespace media {
 
-void FrameSink::post(const QImage &image, const QString &label, std::function<void()> painted)
+void FrameSink::post(const QImage &picture, const QString &text, std::function<void()> done)
 {
     std::lock_guard<std::mutex> lock(mutex);
     if (!widget)
         return;
-    // Queued with the widget as context: Qt drops it if the widget dies first.
+    image = picture;
+    label = text;
+    if (done)
+        painted.push_back(std::move(done));
+    if (queued)
+        return; // the delivery on its way takes this picture instead
+    queued = true;
+    // Queued with the widget as context: Qt drops it if the widget dies first. The widget
+    // owns this sink, so the sink is alive whenever the delivery runs.
     QvplayerImage *w = widget;
-    QMetaObject::invokeMethod(
-        w, [w, image, label, painted = std::move(painted)]() mutable { w->present(image, label, std::move(painted)); },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(w, [this, w] { deliver(w); }, Qt::QueuedConnection);
+}
+
+void FrameSink::deliver(QvplayerImage *w)
+{
+    QImage picture;
+    QString text;
+    std::vector<std::function<void()>> done;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        queued = false;
+        picture.swap(image); // the sink keeps no reference: the converter can reuse the image
+        text = label;
+        done.swap(painted);
+    }
+    std::function<void()> all;
+    if (!done.empty())
+        all = [done = std::move(done)] {
+            for (const auto &fn : done)
+                fn();
+        };
+    w->present(picture, text, std::move(all));
 }
 
 void FrameSink::detach()

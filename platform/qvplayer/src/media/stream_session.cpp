@@ -22,6 +22,18 @@ Codec codecOf(int streamId)
     return streamId == 101 ? Codec::H265 : Codec::H264;
 }
 
+// Where a camera's stream is now, in frames: its clock runs with the wall clock, each camera
+// at its own phase, so a player joins it somewhere inside a GOP, as it would a real camera.
+int64_t cameraFrameNow(const std::string &camera, int fps)
+{
+    uint32_t phase = 2166136261u;
+    for (unsigned char c : camera)
+        phase = (phase ^ c) * 16777619u;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch()).count();
+    return ms * fps / 1000 + phase % 100000;
+}
+
 } // namespace
 
 int64_t parseTime14(const std::string &t)
@@ -46,6 +58,7 @@ StreamSession::StreamSession(Options o, SessionEvents e)
 {
     if (opt.lensIds.empty())
         opt.lensIds.push_back(0);
+    labelText = QString::fromStdString(opt.label);
     lenses.resize(opt.lensIds.size());
     worker = std::thread([this] { run(); });
 }
@@ -193,6 +206,8 @@ void StreamSession::run()
         if (opt.end <= opt.start)
             opt.end = opt.start - opt.start % 86400 + 86399; // to the end of that day
         recFrame = opt.start * fps;
+    } else if (opt.kind == Live) {
+        recFrame = cameraFrameNow(opt.viewKey.empty() ? opt.label : opt.viewKey, fps);
     }
     std::unique_lock<std::mutex> lock(m);
     next = Clock::now();
@@ -237,9 +252,15 @@ void StreamSession::run()
         double interval = 1.0 / fps / (stepping ? 1.0 : speed);
         next += std::chrono::microseconds(static_cast<int64_t>(interval * 1e6));
         if (Clock::now() - next > std::chrono::seconds(1)) {
-            // Fell far behind (a slow machine): do not race to show the late pictures.
+            // Fell far behind (a slow machine): do not race to show the late pictures. Live
+            // video drops the backlog and rejoins at the camera's next key frame, as a player
+            // does; decoding from the key frame before would cost up to a GOP of pictures for
+            // each one shown and keep a starved player behind for good.
             skipMissed(Clock::now());
             next = Clock::now();
+            if (opt.kind == Live)
+                for (Lens &l : lenses)
+                    l.lastIndex = -1;
         }
     }
 }
@@ -272,6 +293,17 @@ void StreamSession::skipMissed(Clock::time_point now)
 void StreamSession::produce()
 {
     int fps = lenses[0].clip->spec.fps;
+    // A live stream joined inside a GOP shows nothing until its next key frame: a decoder
+    // cannot start anywhere else. (History seeks decode from the key frame before.)
+    if (opt.kind == Live && lenses[0].lastIndex < 0 &&
+        recFrame % static_cast<int64_t>(lenses[0].clip->packets.size()) % lenses[0].clip->spec.gop != 0) {
+        for (Lens &l : lenses) // a recording still gets the camera's every picture
+            if (l.rec.isOpen())
+                l.rec.write(l.clip->packets[recFrame % static_cast<int64_t>(l.clip->packets.size())].get(),
+                            l.recFrames++);
+        recFrame++;
+        return;
+    }
     bool first = firstFrame;
     firstFrame = false;
     bool say11 = announce11;
@@ -319,7 +351,7 @@ void StreamSession::produce()
                         status(11);
                 };
             }
-            QString label = QString::fromStdString(opt.label);
+            QString label = labelText; // shared, not built again for every picture
             if (opt.kind == History)
                 label += " " + QDateTime::fromSecsSinceEpoch(recFrame / fps, Qt::UTC).toString("yyyy-MM-dd hh:mm:ss");
             pending.push_back([sink = opt.sinks[i], img, label, painted = std::move(painted)]() mutable {

@@ -89,6 +89,7 @@ private:
     bool firstFrame = true, ended = false;
     std::chrono::steady_clock::time_point next = std::chrono::steady_clock::now(); // the next picture is due
     std::vector<Lens> lenses;
+    QString labelText;
     std::vector<std::function<void()>> pending; // events of the picture just produced
     std::thread worker;
 };

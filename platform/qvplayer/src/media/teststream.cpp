@@ -12,55 +12,15 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 namespace qvemu {
 namespace media {
 
 namespace {
 
-enum { GENERATOR_VERSION = 1, MAX_CACHED_PACKET = 8 << 20, MAX_CACHED_PACKETS = 100000 };
+enum { GENERATOR_VERSION = 2, MAX_CACHED_PACKET = 8 << 20, MAX_CACHED_PACKETS = 100000 };
 const char CACHE_MAGIC[8] = {'V', 'K', 'C', 'L', 'I', 'P', '0', '1'};
-
-struct Yuv
-{
-    uint8_t y, u, v;
-};
-
-// 100 % bars, BT.601 limited range: white, yellow, cyan, green, magenta, red, blue, black.
-const Yuv BARS[8] = {{235, 128, 128}, {210, 16, 146}, {170, 166, 16}, {145, 54, 34},
-                     {106, 202, 222}, {81, 90, 240},  {41, 240, 110}, {16, 128, 128}};
-// Lower band per lens.
-const Yuv LENS_BAND[8] = {{60, 150, 110}, {60, 110, 160}, {60, 100, 100}, {60, 160, 150},
-                          {60, 128, 170}, {60, 170, 128}, {60, 90, 128},  {60, 128, 90}};
-
-// Seven-segment digits: bits a b c d e f g.
-const uint8_t SEGMENTS[10] = {0x7E, 0x30, 0x6D, 0x79, 0x33, 0x5B, 0x5F, 0x70, 0x7F, 0x7B};
-
-void fillRect(AVFrame *f, int x0, int y0, int w, int h, Yuv c)
-{
-    int x1 = std::min(f->width, x0 + w), y1 = std::min(f->height, y0 + h);
-    x0 = std::max(0, x0);
-    y0 = std::max(0, y0);
-    for (int y = y0; y < y1; y++)
-        std::memset(f->data[0] + y * f->linesize[0] + x0, c.y, std::max(0, x1 - x0));
-    for (int y = y0 / 2; y < (y1 + 1) / 2; y++) {
-        std::memset(f->data[1] + y * f->linesize[1] + x0 / 2, c.u, std::max(0, (x1 + 1) / 2 - x0 / 2));
-        std::memset(f->data[2] + y * f->linesize[2] + x0 / 2, c.v, std::max(0, (x1 + 1) / 2 - x0 / 2));
-    }
-}
-
-void drawDigit(AVFrame *f, int x, int y, int size, int digit, Yuv c)
-{
-    int t = std::max(2, size / 5), w = size, h = size * 2;
-    uint8_t s = digit < 0 ? 0x01 /* g: a dash */ : SEGMENTS[digit % 10];
-    if (s & 0x40) fillRect(f, x, y, w, t, c);                 // a
-    if (s & 0x20) fillRect(f, x + w - t, y, t, h / 2, c);     // b
-    if (s & 0x10) fillRect(f, x + w - t, y + h / 2, t, h / 2, c); // c
-    if (s & 0x08) fillRect(f, x, y + h - t, w, t, c);         // d
-    if (s & 0x04) fillRect(f, x, y + h / 2, t, h / 2, c);     // e
-    if (s & 0x02) fillRect(f, x, y, t, h / 2, c);             // f
-    if (s & 0x01) fillRect(f, x, y + h / 2 - t / 2, w, t, c); // g
-}
 
 // Integer hash of a lattice point, for deterministic noise.
 uint32_t hash3(uint32_t x, uint32_t y, uint32_t z)
@@ -81,64 +41,96 @@ int valueNoise(int x, int y, int cell, uint32_t seed)
     return (top * (cell - fy) + bottom * fy) / (cell * cell);
 }
 
-// The natural scene's landscape: a few octaves of value noise, larger than the picture so the
-// view can pan across it. Built once per size.
+// Sensor grain: a fixed table of -4..4 read from a different place every frame. Its length
+// is prime, so rows and frames never line up into a visible pattern.
+enum { GRAIN_LEN = 65521 };
+
+const std::vector<int8_t> &grainTable()
+{
+    static const std::vector<int8_t> table = [] {
+        std::vector<int8_t> t(GRAIN_LEN);
+        for (int i = 0; i < GRAIN_LEN; i++)
+            t[size_t(i)] = static_cast<int8_t>(int(hash3(uint32_t(i), 17, 7) % 9) - 4);
+        return t;
+    }();
+    return table;
+}
+
+// The landscape one lens looks at: a few octaves of value noise, scaled with the picture so
+// every stream of a lens shows the same scene, and a little wider and taller than the picture
+// so the view can pan across it. Each lens has its own terrain and tint.
 struct Landscape
 {
     int w = 0, h = 0;
     std::vector<uint8_t> y, u, v; // luma at full, chroma at half resolution
 };
 
-std::shared_ptr<const Landscape> landscape(int w, int h)
+std::shared_ptr<const Landscape> landscape(int w, int h, int scale1080, int lens)
 {
     static std::mutex mutex;
-    static std::map<std::pair<int, int>, std::shared_ptr<const Landscape>> made;
+    static std::map<std::tuple<int, int, int>, std::weak_ptr<const Landscape>> made;
+    static std::shared_ptr<const Landscape> recent; // a clip's frames are drawn one after another
     std::lock_guard<std::mutex> lock(mutex);
-    auto &slot = made[{w, h}];
-    if (slot)
-        return slot;
+    auto &slot = made[{w, h, lens}];
+    if (auto l = slot.lock())
+        return recent = l;
     auto l = std::make_shared<Landscape>();
     l->w = w;
     l->h = h;
     l->y.resize(size_t(w) * h);
+    auto cell = [&](int c) { return std::max(2, c * scale1080 / 1080); };
+    const uint32_t seed = uint32_t(lens) * 16;
+    const int big = cell(96), mid = cell(24), fine = cell(6);
     for (int r = 0; r < h; r++)
         for (int c = 0; c < w; c++) {
-            int n = (valueNoise(c, r, 96, 1) * 8 + valueNoise(c, r, 24, 2) * 5 + valueNoise(c, r, 6, 3) * 3) / 16;
+            int n = (valueNoise(c, r, big, seed + 1) * 8 + valueNoise(c, r, mid, seed + 2) * 5 +
+                     valueNoise(c, r, fine, seed + 3) * 3) / 16;
             l->y[size_t(r) * w + c] = static_cast<uint8_t>(24 + n * 200 / 255);
         }
-    int cw = w / 2, ch = h / 2;
+    int cw = w / 2, ch = h / 2, tint = cell(40) / 2 + 1;
+    int du = (lens % 4) * 12 - 18, dv = (lens / 4) * 24 - 12; // each lens its own hue
     l->u.resize(size_t(cw) * ch);
     l->v.resize(size_t(cw) * ch);
     for (int r = 0; r < ch; r++)
         for (int c = 0; c < cw; c++) {
-            l->u[size_t(r) * cw + c] = static_cast<uint8_t>(96 + valueNoise(c, r, 40, 4) / 4);
-            l->v[size_t(r) * cw + c] = static_cast<uint8_t>(100 + valueNoise(c, r, 40, 5) / 4);
+            l->u[size_t(r) * cw + c] = static_cast<uint8_t>(96 + du + valueNoise(c, r, tint, seed + 4) / 4);
+            l->v[size_t(r) * cw + c] = static_cast<uint8_t>(100 + dv + valueNoise(c, r, tint, seed + 5) / 4);
         }
     slot = l;
-    return slot;
+    return recent = l;
 }
 
-// A slow pan over the landscape, two textured objects crossing it and per-pixel sensor grain.
-void drawNatural(const StreamSpec &spec, int index, AVFrame *f)
+// A slow pan to and fro over the lens's landscape, two textured objects crossing it (each
+// leaves on one side as it enters on the other, so the clip loops without a jump) and
+// per-pixel sensor grain.
+void drawScene(const StreamSpec &spec, int index, AVFrame *f)
 {
-    int w = spec.width, h = spec.height, frames = std::max(1, spec.frames);
-    int t = index % frames;
-    const int panX = 3, panY = 1;
-    std::shared_ptr<const Landscape> l = landscape(w + panX * frames + 2, h + panY * frames + 2);
-    int ox = t * panX, oy = t * panY;
-    int r0 = h / 3, size = h / 4;
-    int objX[2] = {t * (w - size) / frames, (w - size) - t * (w - size) / frames};
-    int objY[2] = {r0, r0 + size};
+    const int w = spec.width, h = spec.height, frames = std::max(2, spec.frames);
+    const int t = index % frames;
+    const int half = frames / 2, there = t <= half ? t : frames - t; // to and fro
+    const int reachX = 3 * half * h / 1080 + 2, reachY = half * h / 1080 + 2;
+    std::shared_ptr<const Landscape> l = landscape(w + reachX + 2, h + reachY + 2, h, spec.lens);
+    const int ox = there * reachX / half, oy = there * reachY / half;
+    const int size = h / 4, check = std::max(2, h / 135);
+    const int objY[2] = {h / 3, h / 3 + size};
+    const int objX[2] = {int(int64_t(t) * (w + size) / frames) - size, w - int(int64_t(t) * (w + size) / frames)};
+    const std::vector<int8_t> &grain = grainTable();
+    size_t g = hash3(uint32_t(t), uint32_t(spec.lens), 3) % GRAIN_LEN;
     for (int r = 0; r < h; r++) {
         uint8_t *dst = f->data[0] + r * f->linesize[0];
         const uint8_t *src = l->y.data() + size_t(r + oy) * l->w + ox;
         for (int c = 0; c < w; c++) {
-            int v = src[c];
-            for (int o = 0; o < 2; o++)
-                if (c >= objX[o] && c < objX[o] + size && r >= objY[o] && r < objY[o] + size)
-                    v = 40 + ((c - objX[o]) / 8 + (r - objY[o]) / 8) % 2 * 150 + (src[c] & 31);
-            v += int(hash3(uint32_t(c), uint32_t(r), uint32_t(t) + 7) % 9) - 4; // grain
-            dst[c] = static_cast<uint8_t>(std::max(16, std::min(235, v)));
+            dst[c] = static_cast<uint8_t>(std::max(16, std::min(235, src[c] + grain[g])));
+            if (++g == GRAIN_LEN)
+                g = 0;
+        }
+        for (int o = 0; o < 2; o++) {
+            if (r < objY[o] || r >= objY[o] + size)
+                continue;
+            int c0 = std::max(0, objX[o]), c1 = std::min(w, objX[o] + size);
+            for (int c = c0; c < c1; c++)
+                dst[c] = static_cast<uint8_t>(40 + ((c - objX[o]) / check + (r - objY[o]) / check) % 2 * 150 +
+                                              (src[c] & 31));
         }
     }
     for (int r = 0; r < h / 2; r++) {
@@ -264,26 +256,23 @@ bool encode(const StreamSpec &spec, Clip *clip, std::string *error)
     ctx->framerate = AVRational{spec.fps, 1};
     ctx->gop_size = spec.gop;
     ctx->max_b_frames = 0;
-    ctx->thread_count = 1; // one thread: the same bytes every run
+    // Rate control as a camera's: a target bit rate held by a one-second buffer.
+    ctx->bit_rate = spec.kbps * 1000;
+    ctx->rc_max_rate = ctx->bit_rate * 3 / 2;
+    ctx->rc_buffer_size = static_cast<int>(ctx->bit_rate);
+    // A fixed thread count: the same bytes on every machine, and a fresh cache is quick to make.
+    ctx->thread_count = int64_t(spec.width) * spec.height >= 1280 * 720 ? 4 : 1;
     AVDictionary *opts = nullptr;
-    av_dict_set(&opts, "preset", spec.scene == Scene::Natural ? "veryfast" : "ultrafast", 0);
-    if (spec.codec == Codec::H264 && spec.scene == Scene::Natural) {
-        // As a camera encodes: CABAC and deblocking on, no B-frames, about 4 Mbit/s at 1080p.
-        av_dict_set(&opts, "crf", "23", 0);
-        std::string p = "keyint=" + std::to_string(spec.gop) + ":min-keyint=" + std::to_string(spec.gop) +
-                        ":scenecut=0:bframes=0:rc-lookahead=0:sync-lookahead=0";
-        av_dict_set(&opts, "x264-params", p.c_str(), 0);
-    } else if (spec.codec == Codec::H264) {
-        av_dict_set(&opts, "tune", "zerolatency", 0);
-        av_dict_set(&opts, "crf", "26", 0);
-        std::string p = "keyint=" + std::to_string(spec.gop) + ":min-keyint=" +
-                        std::to_string(spec.gop) + ":scenecut=0:bframes=0";
-        av_dict_set(&opts, "x264-params", p.c_str(), 0);
+    const std::string gop = "keyint=" + std::to_string(spec.gop) + ":min-keyint=" + std::to_string(spec.gop) +
+                            ":scenecut=0:bframes=0:rc-lookahead=0";
+    if (spec.codec == Codec::H264) {
+        // As cameras encode: CABAC and deblocking on, no B-frames.
+        av_dict_set(&opts, "preset", "superfast", 0);
+        av_dict_set(&opts, "x264-params", (gop + ":sync-lookahead=0").c_str(), 0);
     } else {
-        av_dict_set(&opts, "crf", "28", 0);
-        std::string p = "log-level=none:pools=none:frame-threads=1:keyint=" + std::to_string(spec.gop) +
-                        ":min-keyint=" + std::to_string(spec.gop) +
-                        ":scenecut=0:bframes=0:repeat-headers=1";
+        av_dict_set(&opts, "preset", "ultrafast", 0);
+        std::string p = "log-level=none:pools=" + std::to_string(ctx->thread_count) + ":frame-threads=1:" + gop +
+                        ":repeat-headers=1";
         av_dict_set(&opts, "x265-params", p.c_str(), 0);
     }
     int err = avcodec_open2(ctx.get(), enc, &opts);
@@ -335,8 +324,8 @@ std::string StreamSpec::cacheName() const
 {
     return "clip-v" + std::to_string(GENERATOR_VERSION) + (codec == Codec::H264 ? "-h264-" : "-h265-") +
            std::to_string(width) + "x" + std::to_string(height) + "-" + std::to_string(fps) + "fps-" +
-           std::to_string(frames) + "f-g" + std::to_string(gop) + "-l" + std::to_string(lens) +
-           (scene == Scene::Natural ? "-natural" : "") + ".vkclip";
+           std::to_string(frames) + "f-g" + std::to_string(gop) + "-" + std::to_string(kbps) + "k-l" +
+           std::to_string(lens) + ".vkclip";
 }
 
 StreamSpec streamSpec(int streamId, int lens, Codec codec)
@@ -346,18 +335,22 @@ StreamSpec streamSpec(int streamId, int lens, Codec codec)
     s.lens = std::max(0, std::min(7, lens));
     s.codec = codec;
     switch (streamId) {
-    case 101: s.width = 960; s.height = 540; break;
-    case 102:
-    case 105: s.width = 1280; s.height = 720; break;
+    case 101: // middle stream
+        s.width = 960;
+        s.height = 540;
+        s.kbps = 1000;
+        break;
+    case 102: // main stream
+    case 105:
+        s.width = 1920;
+        s.height = 1080;
+        s.kbps = 3000;
+        break;
     case AOV_STREAM:
         s.fps = 1;
         s.frames = 8;
         s.gop = 4;
-        break;
-    case BENCH_STREAM_1080:
-        s.width = 1920;
-        s.height = 1080;
-        s.scene = Scene::Natural;
+        s.kbps = 150;
         break;
     default: s.streamId = 100; break; // sub stream
     }
@@ -389,29 +382,7 @@ QString cacheDir()
 
 void drawFrame(const StreamSpec &spec, int index, AVFrame *f)
 {
-    if (spec.scene == Scene::Natural)
-        return drawNatural(spec, index, f);
-    int w = spec.width, h = spec.height;
-    int barsH = h * 2 / 3;
-    for (int b = 0; b < 8; b++) {
-        int x0 = w * b / 8;
-        fillRect(f, x0, 0, w * (b + 1) / 8 - x0, barsH, BARS[b]);
-    }
-    fillRect(f, 0, barsH, w, h - barsH, LENS_BAND[spec.lens]);
-    // The block crosses the band once per clip, so the loop is seamless.
-    int block = (h - barsH) / 2;
-    int x = static_cast<int>(int64_t(index % spec.frames) * (w - block) / std::max(1, spec.frames - 1));
-    fillRect(f, x, barsH + (h - barsH - block) / 2, block, block, Yuv{200, 128, 128});
-    // Frame number (4 digits) and the lens id, top left of the band.
-    int size = std::max(4, (h - barsH) / 6);
-    Yuv ink{235, 128, 128};
-    int n = index % 10000;
-    for (int d = 0; d < 4; d++) {
-        int div = d == 0 ? 1000 : d == 1 ? 100 : d == 2 ? 10 : 1;
-        drawDigit(f, size + d * size * 3 / 2, barsH + size / 2, size, (n / div) % 10, ink);
-    }
-    drawDigit(f, size + 5 * size * 3 / 2, barsH + size / 2, size, -1, ink);
-    drawDigit(f, size + 6 * size * 3 / 2, barsH + size / 2, size, spec.lens, ink);
+    drawScene(spec, index, f);
 }
 
 QImage referenceImage(const StreamSpec &spec, int index)

@@ -1,6 +1,7 @@
 #pragma once
-// The emulated cameras' pictures: frames drawn procedurally (colour bars, a moving block, the
-// frame number and the lens id), encoded once per stream with libavcodec and cached on disk.
+// The emulated cameras' pictures: a textured scene drawn procedurally (a landscape the view
+// pans across, objects crossing it, sensor grain), encoded once per stream as cameras encode
+// and cached on disk.
 // Tests compare decoded pixels within a tolerance, never encoder bytes.
 #include "av_util.h"
 
@@ -17,26 +18,20 @@ namespace media {
 enum class Codec { H264, H265 };
 
 enum {
-    AOV_STREAM = 1,        // the always-on variant: one picture a second
-    BENCH_STREAM_1080 = 2, // a 1080p clip for the benchmark: a natural scene
+    AOV_STREAM = 1, // the always-on variant: one picture a second
 };
-
-// Bars: the flat test pattern every player shows. Natural: a textured scene that pans, with
-// moving objects and sensor grain, encoded as cameras do (CABAC, deblocking), so decoding it
-// costs what a camera's stream costs.
-enum class Scene { Bars, Natural };
 
 struct StreamSpec
 {
-    int streamId = 100; // 100, 101, 102, 105, or AOV_STREAM / BENCH_STREAM_1080
-    int lens = 0;       // lens index; each lens has its own hue
+    int streamId = 100; // 100 (sub), 101 (middle), 102 and 105 (main), or AOV_STREAM
+    int lens = 0;       // lens index; each lens has its own scene and hue
     Codec codec = Codec::H264;
     int width = 640;
     int height = 360;
     int fps = 25;
     int frames = 100;
     int gop = 50;
-    Scene scene = Scene::Bars;
+    int kbps = 500; // target bit rate
     std::string cacheName() const;
 };
 
