@@ -3,6 +3,7 @@
 // platform/README.md); every text is checked against the width it ends up in.
 #include "qv_records.h"
 #include "sd_schedule.h"
+#include "alarm/alarm_content.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +75,7 @@ struct Fixture
         std::string versionId = "2.0.8.20260105", upgradeUrl, upgradeRequire = "N", des;
     } update;
     std::vector<FxDevice> devices;
+    FxAlarms alarms; // alarm content per camera or channel serial
 };
 
 enum { FIXTURE_MAX_BYTES = 1 << 20 };
