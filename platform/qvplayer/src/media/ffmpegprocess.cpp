@@ -228,8 +228,15 @@ bool remux(const ConvertArgs &a, Input &in, Stop *stop, const std::string &partP
             return false;
         }
         os->codecpar->codec_tag = 0;
-        if (is->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !a.vtag.empty())
-            os->codecpar->codec_tag = MKTAG(a.vtag[0], a.vtag[1], a.vtag[2], a.vtag[3]);
+        if (is->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !a.vtag.empty()) {
+            // The sample tag is taken where it names the codec; other pictures keep theirs.
+            const AVCodecID id = is->codecpar->codec_id;
+            if ((id == AV_CODEC_ID_HEVC && (a.vtag == "hvc1" || a.vtag == "hev1")) ||
+                (id == AV_CODEC_ID_H264 && (a.vtag == "avc1" || a.vtag == "avc3")))
+                os->codecpar->codec_tag = MKTAG(a.vtag[0], a.vtag[1], a.vtag[2], a.vtag[3]);
+            else
+                sdkLog(2, "ffmpegprocess: -vtag %s does not fit the video codec, its own tag is kept", a.vtag.c_str());
+        }
         os->time_base = is->time_base;
         map[idx] = os->index;
     }
