@@ -13,6 +13,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel *label(QWidget *parent, const char *name)
@@ -117,6 +119,10 @@ void PictureWidget::setDuration(const QString &seconds)
         return;
     }
     m_duration->setText(text);
+    // Hours do not fit the form's width: the label grows to the left, its right edge kept.
+    const int right = m_duration->geometry().right();
+    const int width = std::max(34, m_duration->fontMetrics().horizontalAdvance(text) + 2);
+    m_duration->setGeometry(right - width + 1, m_duration->y(), width, m_duration->height());
     m_duration->show();
     m_yun->show();
 }

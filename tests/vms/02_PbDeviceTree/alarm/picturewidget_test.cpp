@@ -45,6 +45,11 @@ TEST_F(PictureWidgetTest, DurationAndTimeTexts)
     EXPECT_EQ(tile.durationLabel()->text(), "00:59");
     EXPECT_TRUE(tile.durationLabel()->isVisible());
     EXPECT_TRUE(tile.yunLabel()->isVisible());
+    const int right = tile.durationLabel()->geometry().right();
+    tile.setDuration("3725"); // hours: the label grows to the left and shows the whole text
+    EXPECT_EQ(tile.durationLabel()->text(), "01:02:05");
+    EXPECT_GE(tile.durationLabel()->width(), tile.durationLabel()->fontMetrics().horizontalAdvance("01:02:05"));
+    EXPECT_EQ(tile.durationLabel()->geometry().right(), right);
     tile.setDuration("x");
     EXPECT_FALSE(tile.durationLabel()->isVisible());
     EXPECT_FALSE(tile.yunLabel()->isVisible());
