@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -80,8 +81,19 @@ protected:
     int download(const QString &url, const QString &path)
     {
         Recorder r;
-        h->asyncDownloadFile(url.toUtf8().constData(), path.toUtf8().constData(), nullptr, r.code());
+        uint64_t got = 0, total = 0;
+        h->asyncDownloadFile(url.toUtf8().constData(), path.toUtf8().constData(),
+                             [&](uint64_t a, uint64_t b) {
+                                 EXPECT_EQ(r.count(), 0u); // before done
+                                 got = a;
+                                 total = b;
+                             },
+                             r.code());
         EXPECT_TRUE(r.waitCount(1, 20000));
+        if (r.count() && r.at(0).code == 1001) {
+            EXPECT_EQ(got, static_cast<uint64_t>(QFileInfo(path).size()));
+            EXPECT_EQ(total, got);
+        }
         return r.count() ? r.at(0).code : 0;
     }
 

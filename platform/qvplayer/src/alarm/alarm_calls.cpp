@@ -207,8 +207,9 @@ HttpRequestPtr QVHttpReq::asyncDownloadFile(const char *url, const char *path, Q
         std::lock_guard<std::mutex> lock(cancelMutex);
         pending[id] = stop;
     }
+    auto size = std::make_shared<uint64_t>(0);
     Cloud::get().call("asyncDownloadFile", "(" + journalUrl(transfer->url) + "," + target + ")", Lane::Http, false,
-                      [url = transfer->url, target, id, stop, progress] {
+                      [url = transfer->url, target, id, stop, size] {
                           {
                               std::lock_guard<std::mutex> lock(cancelMutex);
                               auto it = pending.find(id);
@@ -227,11 +228,13 @@ HttpRequestPtr QVHttpReq::asyncDownloadFile(const char *url, const char *path, Q
                               sdkLog(2, "download failed: the file cannot be written");
                               return withCode(-1);
                           }
-                          if (progress)
-                              progress(static_cast<uint64_t>(bytes.size()), static_cast<uint64_t>(bytes.size()));
+                          *size = static_cast<uint64_t>(bytes.size());
                           return withCode(OK);
                       },
-                      [done](Answer &a) {
+                      // Client functions run on the answer's thread, never under the cloud's lock.
+                      [progress, done, size](Answer &a) {
+                          if (a.code == OK && progress)
+                              progress(*size, *size);
                           if (done)
                               done(a.code);
                       });
