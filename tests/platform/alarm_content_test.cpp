@@ -7,6 +7,7 @@
 #include "media/teststream.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -413,4 +414,37 @@ TEST(AlarmConvert, HevcRemuxTakesTheRequestedSampleTag)
     // A second run without -y finds the output and refuses; with -y it replaces it.
     EXPECT_NE(convert({"ffmpeg.exe", "-i", mp4, "-c:v", "copy", "-vtag", "hvc1", hvc1}), 0);
     EXPECT_EQ(convert({"ffmpeg.exe", "-y", "-i", mp4, "-c:v", "copy", "-vtag", "hvc1", hvc1}), 0);
+}
+
+// The demo's cameras have events on the last days: motion and person, one and two lenses.
+TEST(AlarmDemo, RecentDaysHoldMotionPersonAndTwoLensEvents)
+{
+    qvemu::control().loadDemo();
+    qvplayer_init();
+    makeQvHttpCallbackOnCurrentThread();
+    QVHttpReq *h = getQVHttpReqInterface();
+    Recorder r;
+    h->login("", "", "demo@velkor.test", "Velkor-demo-2026", r.code());
+    ASSERT_TRUE(r.waitCount(1));
+    ASSERT_EQ(r.at(0).code, 1001);
+    std::set<std::string> types;
+    bool twoLens = false;
+    for (int back = 0; back < 3; back++) {
+        const std::string day = QDate::currentDate().addDays(-back).toString("yyyyMMdd").toStdString();
+        for (int64_t id : {100001, 100002}) {
+            Recorder page;
+            h->getAlarmMessageList_v2(day.c_str(), id, 0, 0, 1, page.text());
+            ASSERT_TRUE(page.waitCount(1));
+            QJsonArray msgs = QJsonDocument::fromJson(QByteArray::fromStdString(page.at(0).text)).object()["alertMsg"].toArray();
+            EXPECT_FALSE(msgs.isEmpty()) << day << " " << id;
+            for (const QJsonValue &v : msgs) {
+                types.insert(v.toObject()["eventType"].toString().toStdString());
+                QJsonArray result = v.toObject()["aiVideoInfo"].toObject()["result"].toArray();
+                EXPECT_FALSE(result.isEmpty());
+                twoLens = twoLens || (result.size() == 2 && result[1].toObject()["cameraID"].toString() == "1");
+            }
+        }
+    }
+    EXPECT_TRUE(types.count("2") && types.count("11"));
+    EXPECT_TRUE(twoLens);
 }
