@@ -102,8 +102,8 @@ bool ImageProcessWorkerThread::processImage(const processInfo_t &job)
     const bool named = cacheName.match(QFileInfo(job.downloadPath).fileName()).hasMatch();
     QByteArray data;
     QFile f(job.downloadPath);
-    if (named && f.open(QIODevice::ReadOnly))
-        data = f.readAll();
+    if (named && f.size() <= MAX_DOWNLOAD_BYTES && f.open(QIODevice::ReadOnly))
+        data = f.read(MAX_DOWNLOAD_BYTES);
     f.close();
 
     AlarmImage *images = nullptr;
@@ -119,6 +119,10 @@ bool ImageProcessWorkerThread::processImage(const processInfo_t &job)
     int written = 0;
     for (int i = 0; i < n; i++) {
         const QString file = pictureFile(job.downloadPath, i);
+        if (QFileInfo(file).isSymLink() || !alarmcache::insideFolder(QFileInfo(job.downloadPath).path(), file)) {
+            qDebug() << "alarm picture not written: its name leads out of the image folder";
+            continue;
+        }
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             out.write(reinterpret_cast<const char *>(images[i].jpeg), images[i].len) != images[i].len) {

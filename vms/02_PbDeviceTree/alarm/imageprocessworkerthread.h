@@ -32,6 +32,8 @@ public:
     // commit, then start the thread when it is not running.
     void commitAndStart(const processInfo_t &job);
     void Stop();
+
+    enum : qint64 { MAX_DOWNLOAD_BYTES = 160 << 20 }; // eight pictures of the largest size
     // One job; true when at least one picture was written.
     bool processImage(const processInfo_t &job);
 

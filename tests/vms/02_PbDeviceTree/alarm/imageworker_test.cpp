@@ -140,6 +140,17 @@ TEST_F(ImageWorkerTest, PicturesThatDoNotOpenKeepTheirDownloadAndAreReported)
     missing.downloadPath = path("image/20260302101010_gone");
     EXPECT_FALSE(worker.processImage(missing));
     EXPECT_EQ(done.count(), 7);
+    // A link in place of a picture file is not followed out of the folder.
+    QDir().mkpath(path("outside"));
+    writeFile("outside/target.jpg", "keep");
+    ASSERT_TRUE(QFile::link(path("outside/target.jpg"), path("image/20260302101010_ln.jpg")));
+    processInfo_t linked = job(jpegOf(white), "http://h/p1-x.jpg", "", {}, "20260302101010_ln");
+    EXPECT_FALSE(worker.processImage(linked));
+    EXPECT_EQ(readFile("outside/target.jpg"), "keep");
+    ASSERT_TRUE(QFile::link(path("outside/new.jpg"), path("image/20260302101010_dl.jpg"))); // dangling
+    processInfo_t dangling = job(jpegOf(white), "http://h/p1-x.jpg", "", {}, "20260302101010_dl");
+    EXPECT_FALSE(worker.processImage(dangling));
+    EXPECT_FALSE(QFile::exists(path("outside/new.jpg")));
     // A job whose file is not named like a cache download is neither read nor deleted.
     writeFile("image/notes.txt", jpegOf(white));
     processInfo_t odd = plain;
