@@ -102,7 +102,7 @@ bool readAlarmReply(const QByteArray &json, bool multiLens, AlarmReplyPage *out)
     if (!cJSON_IsObject(root.get()))
         return false;
     const cJSON *next = cJSON_GetObjectItemCaseSensitive(root.get(), "hasNextPage");
-    out->hasNextPage = cJSON_IsTrue(next) || (cJSON_IsNumber(next) && next->valuedouble == 1);
+    out->hasNextPage = cJSON_IsTrue(next) || (cJSON_IsNumber(next) && next->valueint == 1);
     const cJSON *list = cJSON_GetObjectItemCaseSensitive(root.get(), "alertMsg");
     out->hasAlertMsg = cJSON_IsArray(list);
     for (const cJSON *a = out->hasAlertMsg ? list->child : nullptr; a; a = a->next) {
