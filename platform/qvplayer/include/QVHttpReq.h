@@ -20,6 +20,7 @@ using QVTokenInvalidCallback = std::function<void(int code, const HttpResponsePt
 using QVMqttMessageCallback = std::function<void(mqtt_client_t *client, mqtt_message_t *msg)>;
 using QVMqttConnectCallback = std::function<void(mqtt_client_t *client)>;
 using QVMqttCloseCallback = std::function<void(int code, int reason)>;
+using QVProgressCallback = std::function<void(uint64_t received, uint64_t total)>;
 
 class QVHttpReq
 {
@@ -147,6 +148,20 @@ public:
     // is asked with.
     void getIotTodayTime_v1(int64_t deviceId, int channel, int year, int month, int day, QVTextCallback cb);
     void getIotTodayTime_v2(int64_t deviceId, int channel, int year, int month, int day, QVTextCallback cb);
+    // Alarm and detection events of a camera (an NVR: the channel with that index) for one
+    // day, newest first, a page at a time: lastId 0 for the first page, then the stamp of the
+    // last event received. 1001 and {"hasNextPage", "alertMsg":[...]} (platform/README.md).
+    void getAlarmMessageList_v2(const char *day, int64_t deviceId, int channel, int64_t lastId, int refresh,
+                                QVTextCallback cb);
+    // The month's days with events: 1001 and {"result":{"msg":["yyyyMMdd",...]}}.
+    void getAlarmMessageListRedPoint(int64_t deviceId, int month, QVTextCallback cb);
+    // Fetches a file of the cloud (event pictures, clip segments) to path. done runs once on
+    // the HTTP answer thread: 1001 when the file at path is complete, -1 when the address is
+    // not the cloud's or the transfer failed (an older file at path is left as it was).
+    HttpRequestPtr asyncDownloadFile(const char *url, const char *path, QVProgressCallback progress,
+                                     QVCodeCallback done);
+    // Stops a transfer that has not completed: its done function then gets -1.
+    void cancelDownloadFile(const HttpRequestPtr &transfer, const char *path);
     bool isAllowControl(QVDevice *device);
     bool checkIsSupporPreset(QVDevice *device);
 
