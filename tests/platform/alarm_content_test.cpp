@@ -384,8 +384,17 @@ TEST_F(AlarmCloudTest, EncryptedClipExportsToMp4ThroughLocalAndCloudPlaylists)
         EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
         EXPECT_FALSE(QFile::exists(QString::fromStdString(out) + ".part"));
     }
-    const std::string done = dir.filePath("video/local.m3u8.mp4").toStdString();
-    EXPECT_NE(convert({"x", "-qvdec", "4321", "-i", in, done}), 0); // exists, no -y
+    // An existing output without -y (the alarm clip saving gives none) is replaced by the new
+    // complete file; a refused run leaves it as it was.
+    const QString done = dir.filePath("video/local.m3u8.mp4");
+    write(done, "older");
+    EXPECT_NE(convert({"x", "-qvdec", "1234", "-i", in, done.toStdString()}), 0);
+    QFile older(done);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), "older");
+    EXPECT_EQ(convert({"x", "-qvdec", "4321", "-i", in, done.toStdString()}), 0);
+    int videos = 0;
+    EXPECT_NEAR(probeSeconds(done, &videos), 8.0, 0.2);
 }
 
 TEST(AlarmConvert, HevcRemuxTakesTheRequestedSampleTag)
@@ -411,9 +420,37 @@ TEST(AlarmConvert, HevcRemuxTakesTheRequestedSampleTag)
     EXPECT_EQ(tag, MKTAG('h', 'e', 'v', '1'));
     EXPECT_NEAR(probeSeconds(QString::fromStdString(hvc1), &videos, &tag), 4.0, 0.2);
     EXPECT_EQ(tag, MKTAG('h', 'v', 'c', '1'));
-    // A second run without -y finds the output and refuses; with -y it replaces it.
-    EXPECT_NE(convert({"ffmpeg.exe", "-i", mp4, "-c:v", "copy", "-vtag", "hvc1", hvc1}), 0);
+    // A second run replaces the output, with -y (as the LAN download gives it for an existing
+    // file) and without.
     EXPECT_EQ(convert({"ffmpeg.exe", "-y", "-i", mp4, "-c:v", "copy", "-vtag", "hvc1", hvc1}), 0);
+    EXPECT_EQ(convert({"ffmpeg.exe", "-i", mp4, "-c:v", "copy", "-vtag", "hvc1", hvc1}), 0);
+    EXPECT_NEAR(probeSeconds(QString::fromStdString(hvc1), &videos, &tag), 4.0, 0.2);
+    EXPECT_EQ(tag, MKTAG('h', 'v', 'c', '1'));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(hvc1) + ".part"));
+}
+
+// The LAN download asks for hvc1 whatever the recording's codec: H.264 keeps its own tag and
+// the file stays playable.
+TEST(AlarmConvert, H264KeepsItsOwnTagUnderAnHevcSampleTag)
+{
+    using namespace qvemu::media;
+    QTemporaryDir dir;
+    const std::string mp4 = dir.filePath("avc.mp4").toStdString(), out = dir.filePath("avc_hvc1.mp4").toStdString();
+    auto clip = loadClip(streamSpec(102, 0, Codec::H264));
+    ASSERT_TRUE(clip);
+    {
+        Mp4Writer w;
+        ASSERT_TRUE(w.open(mp4, AV_CODEC_ID_H264, clip->spec.width, clip->spec.height, clip->spec.fps, clip->extradata));
+        for (size_t i = 0; i < clip->packets.size(); i++)
+            ASSERT_TRUE(w.write(clip->packets[i].get(), static_cast<int64_t>(i)));
+        ASSERT_TRUE(w.close());
+    }
+    ASSERT_EQ(convert({"ffmpeg.exe", "-i", mp4, "-c:v", "copy", "-vtag", "hvc1", out}), 0);
+    int videos = 0;
+    uint32_t tag = 0;
+    EXPECT_NEAR(probeSeconds(QString::fromStdString(out), &videos, &tag), 4.0, 0.2);
+    EXPECT_EQ(videos, 1);
+    EXPECT_EQ(tag, MKTAG('a', 'v', 'c', '1'));
 }
 
 // The demo's cameras have events on the last days: motion and person, one and two lenses.

@@ -1,7 +1,7 @@
 #pragma once
-// Alarm media functions of the SDK: enciphered event pictures, the key fingerprint the
-// picture addresses carry, and the embedded media converter.
-#include <atomic>
+// Alarm media functions of the SDK: enciphered event pictures and the key fingerprint the
+// picture addresses carry. The media converter the clip exports use: ffmpegprocess.h.
+#include "ffmpegprocess.h"
 
 // One picture of an event: the lens that took it and its JPEG bytes (owned by the SDK).
 struct AlarmImage
@@ -19,8 +19,3 @@ void freeAlarmImage(AlarmImage *images);
 
 // Writes the fingerprint of `text` (lowercase hex MD5, 32 characters) into out, NUL-terminated.
 void md5name(const char *text, char out[64]);
-
-// Runs one media conversion on the calling thread ("x -i in ... -y out", see
-// platform/README.md); 0 when the output was written. A set stop flag ends a running
-// conversion with a non-zero result and no output; null means it runs to its end.
-int ffmpegprocess(int argc, char **argv, const std::atomic<bool> *stop);

@@ -1,20 +1,18 @@
 // The embedded converter: stream copy into MP4 over libavformat. Inputs are read only through
 // the file protocol or, for HLS playlists, by our own playlist reader (local segments inside
 // the playlist's folder, or files of the emulated cloud's own address); nothing else is opened.
-#include "qv_alarm.h"
+// Each output is written as "<output>.part" and renamed over the output once it is complete.
+#include "ffmpegprocess.h"
 
-#include "av_util.h"
-#include "emu_storage.h"
-#include "ffmpeg_args.h"
+#include "ffmpeg_input.h"
 #include "hls.h"
 #include "platform_log.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
+#include <atomic>
 #include <limits>
 
 using namespace qvemu;
@@ -22,156 +20,13 @@ using namespace qvemu::media;
 
 namespace {
 
-struct Stop
-{
-    const std::atomic<bool> *flag;
-};
+enum { OK = 0, BAD_ARGUMENTS = -1, BAD_INPUT = -2, NO_STREAM = -3, WRITE_FAILED = -4, STOPPED = -5 };
 
-int interrupted(void *opaque)
+// Input stream indices to copy, in output order. A video map that names no stream of the
+// input fails it; an audio map may find none (the cameras' clips often carry no sound).
+bool selectStreams(const ConvertArgs &a, const AVFormatContext *ic, std::vector<int> *chosen, std::string *error)
 {
-    const auto *s = static_cast<const Stop *>(opaque);
-    return s->flag && s->flag->load() ? 1 : 0;
-}
-
-// The decrypted transport stream of a playlist. Every segment must be readable: a location
-// that is neither a file inside the playlist's folder nor a file of the cloud fails it.
-bool readPlaylist(const QString &path, const ConvertArgs &a, QByteArray *ts, std::string *error)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > HLS_MAX_PLAYLIST_BYTES) {
-        *error = "the playlist cannot be read";
-        return false;
-    }
-    const QByteArray text = f.readAll();
-    HlsPlaylist pl;
-    if (!parseHlsText(text, QFileInfo(path).absolutePath(), &pl, error))
-        return false;
-    const QList<QByteArray> lines = text.split('\n');
-    const std::string key = a.haveKey ? a.key : std::string();
-    for (const HlsSegment &s : pl.segments) {
-        QByteArray data;
-        if (!s.path.isEmpty()) {
-            QFile seg(s.path);
-            if (!seg.open(QIODevice::ReadOnly) || seg.size() > HLS_MAX_SEGMENT_BYTES) {
-                *error = "segment at line " + std::to_string(s.line) + " cannot be read";
-                return false;
-            }
-            data = seg.readAll();
-        } else {
-            const std::string location = lines.value(s.line - 1).trimmed().toStdString();
-            if (!isCloudUrl(location) || !cloudObjectAt(location, &data)) {
-                *error = "segment at line " + std::to_string(s.line) + " refused: " + s.refused;
-                return false;
-            }
-        }
-        QByteArray plain = data;
-        if (!key.empty() && !decryptHlsSegment(data, key, s.sequence, &plain)) {
-            *error = "segment at line " + std::to_string(s.line) + " does not open with the key";
-            return false;
-        }
-        if (ts->size() + plain.size() > HLS_MAX_CLIP_BYTES) {
-            *error = "the clip is too large";
-            return false;
-        }
-        ts->append(plain);
-    }
-    return true;
-}
-
-struct MemReader
-{
-    QByteArray data;
-    int64_t pos = 0;
-};
-
-int memRead(void *opaque, uint8_t *buf, int size)
-{
-    auto *r = static_cast<MemReader *>(opaque);
-    const int64_t n = std::min<int64_t>(size, r->data.size() - r->pos);
-    if (n <= 0)
-        return AVERROR_EOF;
-    std::memcpy(buf, r->data.constData() + r->pos, static_cast<size_t>(n));
-    r->pos += n;
-    return static_cast<int>(n);
-}
-
-int64_t memSeek(void *opaque, int64_t offset, int whence)
-{
-    auto *r = static_cast<MemReader *>(opaque);
-    if (whence == AVSEEK_SIZE)
-        return r->data.size();
-    int64_t p = (whence & ~AVSEEK_FORCE) == SEEK_CUR ? r->pos + offset
-              : (whence & ~AVSEEK_FORCE) == SEEK_END ? r->data.size() + offset : offset;
-    if (p < 0 || p > r->data.size())
-        return -1;
-    r->pos = p;
-    return p;
-}
-
-struct Input
-{
-    AVFormatContext *ctx = nullptr;
-    AVIOContext *io = nullptr;
-    MemReader mem;
-    ~Input()
-    {
-        avformat_close_input(&ctx);
-        if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
-    }
-};
-
-bool openInput(const ConvertArgs &a, Stop *stop, Input *in, std::string *error)
-{
-    const QString path = QString::fromStdString(a.input);
-    if (a.input.find("://") != std::string::npos || a.input.find(':') != std::string::npos) {
-        *error = "the input is not a local file";
-        return false;
-    }
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly)) {
-        *error = "the input cannot be opened";
-        return false;
-    }
-    const bool playlist = probe.read(7) == "#EXTM3U";
-    probe.close();
-    in->ctx = avformat_alloc_context();
-    in->ctx->interrupt_callback = {interrupted, stop};
-    AVDictionary *opts = nullptr;
-    const AVInputFormat *fmt = nullptr;
-    std::string url;
-    if (playlist) {
-        if (!readPlaylist(path, a, &in->mem.data, error))
-            return false;
-        auto *buf = static_cast<unsigned char *>(av_malloc(65536));
-        in->io = avio_alloc_context(buf, 65536, 0, &in->mem, memRead, nullptr, memSeek);
-        in->ctx->pb = in->io;
-        in->ctx->flags |= AVFMT_FLAG_CUSTOM_IO;
-        fmt = av_find_input_format("mpegts");
-    } else {
-        url = "file:" + QFileInfo(path).absoluteFilePath().toStdString();
-        av_dict_set(&opts, "protocol_whitelist", "file", 0);
-        av_dict_set(&opts, "format_whitelist", "mov,mp4,m4a,3gp,3g2,mj2,mpegts", 0);
-    }
-    int err = avformat_open_input(&in->ctx, playlist ? nullptr : url.c_str(), fmt, &opts);
-    av_dict_free(&opts);
-    if (err < 0) {
-        *error = "the input cannot be read: " + avError(err);
-        return false;
-    }
-    if ((err = avformat_find_stream_info(in->ctx, nullptr)) < 0) {
-        *error = "the input's streams cannot be read: " + avError(err);
-        return false;
-    }
-    return true;
-}
-
-// Input stream indices to copy, in output order.
-std::vector<int> selectStreams(const ConvertArgs &a, const AVFormatContext *ic)
-{
-    std::vector<int> video, audio, out;
+    std::vector<int> video, audio, &out = *chosen;
     for (unsigned i = 0; i < ic->nb_streams; i++) {
         const AVMediaType t = ic->streams[i]->codecpar->codec_type;
         if (t == AVMEDIA_TYPE_VIDEO)
@@ -184,52 +39,67 @@ std::vector<int> selectStreams(const ConvertArgs &a, const AVFormatContext *ic)
             out.push_back(video[0]);
         if (!audio.empty())
             out.push_back(audio[0]);
-        return out;
+        if (out.empty())
+            *error = "no stream to copy";
+        return !out.empty();
     }
     for (const std::string &m : a.maps) {
-        const std::vector<int> &from = m[2] == 'v' ? video : audio;
-        if (m.size() == 3)
+        const bool isVideo = m[2] == 'v';
+        const std::vector<int> &from = isVideo ? video : audio;
+        const size_t before = out.size();
+        if (m.size() == 3) {
             out.insert(out.end(), from.begin(), from.end());
-        else if (std::stoul(m.substr(4)) < from.size())
+        } else if (m[4] == '#') { // the picture of one lens: its stream carries the lens's id
+            const int lens = std::stoi(m.substr(5));
+            for (int idx : video)
+                if (ic->streams[idx]->id == HLS_LENS_PID + lens)
+                    out.push_back(idx);
+        } else if (std::stoul(m.substr(4)) < from.size()) {
             out.push_back(from[std::stoul(m.substr(4))]);
+        }
+        if (isVideo && out.size() == before) {
+            *error = "map " + m + " matches no stream";
+            return false;
+        }
     }
-    return out;
+    if (out.empty())
+        *error = "no stream to copy";
+    return !out.empty();
 }
 
-bool remux(const ConvertArgs &a, Input &in, Stop *stop, const std::string &partPath, std::string *error)
+int remux(const ConvertArgs &a, ConvertInput &in, ConvertStop *stop, const std::string &partPath, std::string *error)
 {
     AVFormatContext *ic = in.ctx;
-    const std::vector<int> chosen = selectStreams(a, ic);
-    if (chosen.empty()) {
-        *error = "no stream to copy";
-        return false;
-    }
+    std::vector<int> chosen;
+    if (!selectStreams(a, ic, &chosen, error))
+        return NO_STREAM;
     AVFormatContext *oc = nullptr;
     if (avformat_alloc_output_context2(&oc, nullptr, "mp4", nullptr) < 0 || !oc) {
         *error = "no MP4 writer";
-        return false;
+        return WRITE_FAILED;
     }
     std::unique_ptr<AVFormatContext, void (*)(AVFormatContext *)> own(oc, [](AVFormatContext *c) {
         avio_closep(&c->pb);
         avformat_free_context(c);
     });
-    oc->interrupt_callback = {interrupted, stop};
+    oc->interrupt_callback = {convertInterrupted, stop};
     std::vector<int> map(ic->nb_streams, -1);
     for (int idx : chosen) {
         const AVStream *is = ic->streams[idx];
         if (is->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && a.acodec == "aac" &&
             is->codecpar->codec_id != AV_CODEC_ID_AAC) {
             *error = "audio is not AAC and is only copied";
-            return false;
+            return BAD_ARGUMENTS;
         }
         AVStream *os = avformat_new_stream(oc, nullptr);
         if (!os || avcodec_parameters_copy(os->codecpar, is->codecpar) < 0) {
             *error = "cannot add a stream";
-            return false;
+            return WRITE_FAILED;
         }
         os->codecpar->codec_tag = 0;
         if (is->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !a.vtag.empty()) {
-            // The sample tag is taken where it names the codec; other pictures keep theirs.
+            // The sample tag is taken where it names the codec; other pictures keep theirs, so
+            // the LAN download's "-vtag hvc1" on an H.264 recording still gives a playable file.
             const AVCodecID id = is->codecpar->codec_id;
             if ((id == AV_CODEC_ID_HEVC && (a.vtag == "hvc1" || a.vtag == "hev1")) ||
                 (id == AV_CODEC_ID_H264 && (a.vtag == "avc1" || a.vtag == "avc3")))
@@ -247,7 +117,7 @@ bool remux(const ConvertArgs &a, Input &in, Stop *stop, const std::string &partP
     av_dict_free(&opts);
     if (err < 0 || (err = avformat_write_header(oc, nullptr)) < 0) {
         *error = "cannot start the output: " + avError(err);
-        return false;
+        return stop->set() ? STOPPED : WRITE_FAILED;
     }
     // Times start at zero: the earliest decoding time of the copied streams.
     std::vector<int64_t> first(ic->nb_streams, AV_NOPTS_VALUE);
@@ -255,9 +125,9 @@ bool remux(const ConvertArgs &a, Input &in, Stop *stop, const std::string &partP
     int64_t lastDts[64];
     std::fill(std::begin(lastDts), std::end(lastDts), std::numeric_limits<int64_t>::min());
     while ((err = av_read_frame(ic, pkt.get())) >= 0) {
-        if (stop->flag && stop->flag->load()) {
+        if (stop->set()) {
             *error = "stopped";
-            return false;
+            return STOPPED;
         }
         const int si = pkt->stream_index;
         if (si < 0 || si >= static_cast<int>(map.size()) || map[si] < 0) {
@@ -284,58 +154,74 @@ bool remux(const ConvertArgs &a, Input &in, Stop *stop, const std::string &partP
         pkt->pos = -1;
         if ((err = av_interleaved_write_frame(oc, pkt.get())) < 0) {
             *error = "cannot write: " + avError(err);
-            return false;
+            return stop->set() ? STOPPED : WRITE_FAILED;
         }
     }
     if (err != AVERROR_EOF) {
-        *error = stop->flag && stop->flag->load() ? "stopped" : "cannot read the input: " + avError(err);
-        return false;
+        *error = stop->set() ? "stopped" : "cannot read the input: " + avError(err);
+        return stop->set() ? STOPPED : BAD_INPUT;
     }
     if ((err = av_write_trailer(oc)) < 0) {
         *error = "cannot finish the output: " + avError(err);
-        return false;
+        return WRITE_FAILED;
     }
-    return true;
+    return OK;
+}
+
+// One group of the command line: its output appears only when it is complete.
+int convertOne(const ConvertArgs &a, ConvertStop *stop)
+{
+    std::string error;
+    if (a.output.find(':') != std::string::npos) {
+        sdkLog(2, "ffmpegprocess: the output is not a local file");
+        return BAD_ARGUMENTS;
+    }
+    const QString outPath = QFileInfo(QString::fromStdString(a.output)).absoluteFilePath();
+    const QString part = outPath + ".part";
+    QFile::remove(part); // a leftover of an earlier run is not written through
+    ConvertInput in;
+    int r = openConvertInput(a, stop, &in, &error) ? OK : (stop->set() ? STOPPED : BAD_INPUT);
+    if (r == OK)
+        r = remux(a, in, stop, part.toStdString(), &error);
+    if (r == OK && !QFile::exists(part)) {
+        error = "the output was not written";
+        r = WRITE_FAILED;
+    }
+    if (r == OK) {
+        // Whether or not -y was given: the alarm clip saving gives none and expects an older
+        // file of that name to be replaced, and the output changes only once it is complete.
+        QFile::remove(outPath);
+        if (!QFile::rename(part, outPath)) {
+            error = "the output cannot be put in place";
+            r = WRITE_FAILED;
+        }
+    }
+    if (r != OK) {
+        QFile::remove(part);
+        sdkLog(2, "ffmpegprocess: %s: %s", a.output.c_str(), error.c_str());
+    }
+    return r;
 }
 
 } // namespace
 
-int ffmpegprocess(int argc, char **argv, const std::atomic<bool> *stop)
+int ffmpegprocess(int argc, char **argv, const void *stop)
 {
     std::vector<std::string> args;
-    for (int i = 0; argv && i < argc; i++)
-        args.push_back(argv[i] ? argv[i] : "");
-    ConvertArgs a;
+    for (int i = 0; argv && i < argc; i++) {
+        if (!argv[i])
+            return BAD_ARGUMENTS;
+        args.push_back(argv[i]);
+    }
+    ConvertJob job;
     std::string error;
-    if (argc < 1 || !parseConvertArgs(args, &a, &error)) {
+    if (argc < 1 || !argv || !parseConvertArgs(args, &job, &error)) {
         sdkLog(2, "ffmpegprocess: %s", error.c_str());
-        return 1;
+        return BAD_ARGUMENTS;
     }
-    if (a.output.find("://") != std::string::npos || a.output.find(':') != std::string::npos) {
-        sdkLog(2, "ffmpegprocess: the output is not a local file");
-        return 1;
-    }
-    const QString outPath = QFileInfo(QString::fromStdString(a.output)).absoluteFilePath();
-    if (QFileInfo::exists(outPath) && !a.overwrite) {
-        sdkLog(2, "ffmpegprocess: the output exists and -y was not given");
-        return 1;
-    }
-    Stop s{stop};
-    Input in;
-    const std::string part = (outPath + ".part").toStdString();
-    bool ok = openInput(a, &s, &in, &error) && remux(a, in, &s, part, &error);
-    if (ok && !QFile::exists(outPath + ".part"))
-        ok = false;
-    if (ok) {
-        QFile::remove(outPath);
-        ok = QFile::rename(outPath + ".part", outPath);
-        if (!ok)
-            error = "the output cannot be put in place";
-    }
-    if (!ok) {
-        QFile::remove(outPath + ".part");
-        sdkLog(2, "ffmpegprocess: %s", error.c_str());
-        return 1;
-    }
-    return 0;
+    ConvertStop s{static_cast<const std::atomic<bool> *>(stop)};
+    for (const ConvertArgs &a : job.outputs)
+        if (int r = convertOne(a, &s))
+            return r;
+    return OK;
 }
