@@ -309,6 +309,23 @@ TEST_F(AlarmCloudTest, DownloadsRefuseForeignAddressesAndCancelledTransfers)
     EXPECT_EQ(g.readAll(), "old");
 
     const QString url = page(41, 0, 0)["alertMsg"].toArray()[0].toObject()["imageUrl"].toString();
+    // A fault of the cloud seam reaches done and touches no file.
+    qvemu::control().failNext("asyncDownloadFile", -1);
+    EXPECT_EQ(download(url, path), -1);
+    // A link left at the temporary name is replaced, never written through.
+    const QString victim = dir.filePath("victim");
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("mine");
+    v.close();
+    ASSERT_TRUE(QFile::link(victim, path + ".part"));
+    ASSERT_EQ(download(url, path), 1001);
+    QFile vv(victim);
+    ASSERT_TRUE(vv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vv.readAll(), "mine");
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(path + ".part"));
+
     qvemu::control().setLatency("asyncDownloadFile", 200);
     Recorder r;
     HttpRequestPtr t = h->asyncDownloadFile(url.toUtf8().constData(), dir.filePath("c").toUtf8().constData(),

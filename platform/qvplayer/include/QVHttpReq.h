@@ -20,7 +20,6 @@ using QVTokenInvalidCallback = std::function<void(int code, const HttpResponsePt
 using QVMqttMessageCallback = std::function<void(mqtt_client_t *client, mqtt_message_t *msg)>;
 using QVMqttConnectCallback = std::function<void(mqtt_client_t *client)>;
 using QVMqttCloseCallback = std::function<void(int code, int reason)>;
-using QVProgressCallback = std::function<void(uint64_t received, uint64_t total)>;
 
 class QVHttpReq
 {
@@ -70,12 +69,16 @@ public:
     void getSoftWareUpgradeVersion(const char *identity, QVTextCallback cb);
     void getCloudSourceOssToken(QVTextCallback cb);
 
-    // Downloads url (http or https) into path on a transfer thread. progress gets the bytes so
-    // far and the total (total 0: unknown) once per whole percent; done gets 1001 when path holds
-    // the whole file, else -1 (also after a cancel). Both run on the HTTP lane.
+    // Downloads a file of the cloud's storage (client packages, event pictures, clip segments;
+    // http or https at the cloud's own address only) into path on a transfer thread. progress
+    // gets the bytes so far and the total once per whole percent, the last report before done
+    // being (size, size); done gets 1001 when path holds the whole file, else -1 (also after a
+    // cancel, and for any other address); an older file at path is replaced only by a complete
+    // one. Both run on the HTTP answer thread, never under the cloud's lock.
     HttpRequestPtr asyncDownloadFile(const char *url, const char *path, QVProgressCallback progress,
                                      QVCodeCallback done);
-    // Stops a running transfer; its partial file is removed and done still runs once.
+    // Stops a transfer that has not completed; its partial file is removed and done still runs
+    // once, with -1.
     void cancelDownloadFile(const HttpRequestPtr &request, const char *path);
     void getAppOssToken(int64_t deviceId, QVTextCallback cb);
 
@@ -155,13 +158,6 @@ public:
                                 QVTextCallback cb);
     // The month's days with events: 1001 and {"result":{"msg":["yyyyMMdd",...]}}.
     void getAlarmMessageListRedPoint(int64_t deviceId, int month, QVTextCallback cb);
-    // Fetches a file of the cloud (event pictures, clip segments) to path. done runs once on
-    // the HTTP answer thread: 1001 when the file at path is complete, -1 when the address is
-    // not the cloud's or the transfer failed (an older file at path is left as it was).
-    HttpRequestPtr asyncDownloadFile(const char *url, const char *path, QVProgressCallback progress,
-                                     QVCodeCallback done);
-    // Stops a transfer that has not completed: its done function then gets -1.
-    void cancelDownloadFile(const HttpRequestPtr &transfer, const char *path);
     bool isAllowControl(QVDevice *device);
     bool checkIsSupporPreset(QVDevice *device);
 

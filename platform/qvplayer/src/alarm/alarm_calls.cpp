@@ -1,5 +1,5 @@
-// The alarm side of the HTTP interface: event lists, red-point days and transfers of the
-// cloud's files, each through the cloud seam like every other request.
+// The alarm side of the HTTP interface: event lists and red-point days through the cloud seam
+// like every other request, and the cloud's own files its storage serves (transfer.cpp fetches them).
 #include "QVHttpReq.h"
 
 #include "alarm_content.h"
@@ -7,12 +7,8 @@
 #include "emu_storage.h"
 #include "platform_log.h"
 
-#include <QSaveFile>
-
-#include <mutex>
-#include <atomic>
-#include <map>
-#include <memory>
+#include <algorithm>
+#include <cstring>
 
 using namespace qvemu;
 
@@ -107,17 +103,6 @@ std::string cloudPath(const std::string &url)
     return path;
 }
 
-// The journal names the file, never the key fingerprint in it.
-std::string journalUrl(const std::string &url)
-{
-    const size_t slash = url.rfind('/');
-    return slash == std::string::npos ? mask(url) : url.substr(0, slash + 1) + mask(url.substr(slash + 1));
-}
-
-// Transfers not yet answered, each with its cancel flag.
-std::mutex cancelMutex;
-std::map<const HttpRequest *, std::shared_ptr<std::atomic<bool>>> pending;
-
 } // namespace
 
 namespace qvemu {
@@ -193,61 +178,4 @@ void QVHttpReq::getAlarmMessageListRedPoint(int64_t deviceId, int month, QVTextC
                           if (cb)
                               cb(a.code, a.text);
                       });
-}
-
-HttpRequestPtr QVHttpReq::asyncDownloadFile(const char *url, const char *path, QVProgressCallback progress,
-                                            QVCodeCallback done)
-{
-    auto transfer = std::make_shared<HttpRequest>();
-    transfer->url = str(url);
-    const std::string target = str(path);
-    const HttpRequest *id = transfer.get();
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    {
-        std::lock_guard<std::mutex> lock(cancelMutex);
-        pending[id] = stop;
-    }
-    auto size = std::make_shared<uint64_t>(0);
-    Cloud::get().call("asyncDownloadFile", "(" + journalUrl(transfer->url) + "," + target + ")", Lane::Http, false,
-                      [url = transfer->url, target, id, stop, size] {
-                          {
-                              std::lock_guard<std::mutex> lock(cancelMutex);
-                              auto it = pending.find(id);
-                              if (it != pending.end() && it->second == stop)
-                                  pending.erase(it);
-                          }
-                          if (*stop)
-                              return withCode(-1);
-                          QByteArray bytes;
-                          if (target.empty() || !cloudObjectAt(url, &bytes)) {
-                              sdkLog(2, "download refused: not a file of the cloud");
-                              return withCode(-1);
-                          }
-                          QSaveFile f(QString::fromStdString(target));
-                          if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-                              sdkLog(2, "download failed: the file cannot be written");
-                              return withCode(-1);
-                          }
-                          *size = static_cast<uint64_t>(bytes.size());
-                          return withCode(OK);
-                      },
-                      // Client functions run on the answer's thread, never under the cloud's lock.
-                      [progress, done, size](Answer &a) {
-                          if (a.code == OK && progress)
-                              progress(*size, *size);
-                          if (done)
-                              done(a.code);
-                      });
-    return transfer;
-}
-
-void QVHttpReq::cancelDownloadFile(const HttpRequestPtr &transfer, const char *path)
-{
-    Cloud::get().journalLine("call", "cancelDownloadFile", "(" + str(path) + ")");
-    if (!transfer)
-        return;
-    std::lock_guard<std::mutex> lock(cancelMutex);
-    auto it = pending.find(transfer.get());
-    if (it != pending.end())
-        *it->second = true;
 }
