@@ -447,12 +447,13 @@ TEST(AlarmConvert, HevcRemuxTakesTheRequestedSampleTag)
 }
 
 // The LAN download asks for hvc1 whatever the recording's codec: H.264 keeps its own tag and
-// the file stays playable.
+// the file stays playable. The name carries the camera's name, colon included.
 TEST(AlarmConvert, H264KeepsItsOwnTagUnderAnHevcSampleTag)
 {
     using namespace qvemu::media;
     QTemporaryDir dir;
-    const std::string mp4 = dir.filePath("avc.mp4").toStdString(), out = dir.filePath("avc_hvc1.mp4").toStdString();
+    const std::string mp4 = dir.filePath("CAMERA_Door:1_S1.mp4").toStdString(),
+                      out = dir.filePath("CAMERA_Door:1_S1_hvc1.mp4").toStdString();
     auto clip = loadClip(streamSpec(102, 0, Codec::H264));
     ASSERT_TRUE(clip);
     {

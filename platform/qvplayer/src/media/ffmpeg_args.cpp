@@ -107,5 +107,15 @@ bool parseConvertArgs(const std::vector<std::string> &argv, ConvertJob *out, std
     return true;
 }
 
+bool hasProtocolPrefix(const std::string &path)
+{
+    const size_t colon = path.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return colon == 0;
+    return std::all_of(path.begin(), path.begin() + static_cast<long>(colon), [](unsigned char c) {
+        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+    });
+}
+
 } // namespace media
 } // namespace qvemu

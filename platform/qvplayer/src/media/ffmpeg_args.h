@@ -32,5 +32,9 @@ struct ConvertJob
 // conversion other than a stream copy.
 bool parseConvertArgs(const std::vector<std::string> &argv, ConvertJob *out, std::string *error);
 
+// True for a path that starts like an address or a protocol ("http:", "file:", "concat:");
+// a colon further in (a camera named "Door:1") is part of a plain file name.
+bool hasProtocolPrefix(const std::string &path);
+
 } // namespace media
 } // namespace qvemu

@@ -105,7 +105,7 @@ int convertInterrupted(void *opaque)
 bool openConvertInput(const ConvertArgs &a, ConvertStop *stop, ConvertInput *in, std::string *error)
 {
     const QString path = QString::fromStdString(a.input);
-    if (a.input.find(':') != std::string::npos) { // no protocol or device prefix, a plain path only
+    if (hasProtocolPrefix(a.input)) { // a plain path only: no protocol or device prefix
         *error = "the input is not a local file";
         return false;
     }

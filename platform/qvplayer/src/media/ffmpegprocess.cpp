@@ -172,7 +172,7 @@ int remux(const ConvertArgs &a, ConvertInput &in, ConvertStop *stop, const std::
 int convertOne(const ConvertArgs &a, ConvertStop *stop)
 {
     std::string error;
-    if (a.output.find(':') != std::string::npos) {
+    if (hasProtocolPrefix(a.output)) {
         sdkLog(2, "ffmpegprocess: the output is not a local file");
         return BAD_ARGUMENTS;
     }
