@@ -16,9 +16,14 @@ endif()
 set(VELKOR_CLANG_FUZZ OFF)
 if(VELKOR_FUZZ AND CMAKE_C_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(VELKOR_CLANG_FUZZ ON)
+  # Coverage feedback from every library a target reaches (the transport, the codec, the
+  # client's parsers), not only from the fuzz targets' own files.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 set(VELKOR_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs under ctest")
+# Builds every fuzz target (and what they link) and nothing else.
+add_custom_target(velkor_fuzz_targets)
 
 # velkor_add_gtest(name [QT] SOURCES a.cpp ... LIBS x y ...)
 # QT: the shared main creates an offscreen QApplication; otherwise gtest's own main (C libraries).
@@ -41,21 +46,38 @@ function(velkor_add_gtest name)
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# velkor_add_fuzzer(name SOURCES a.c ... LIBS x y ...)
+# velkor_add_fuzzer(name SOURCES a.c ... LIBS x y ... [CORPUS dir])
 # With clang and VELKOR_FUZZ the target is a libFuzzer binary; otherwise it links our small
-# random-input driver, so every build still runs each target for a bounded time.
+# random-input driver, so every build still runs each target for a bounded time. CORPUS (default
+# tests/fuzz/corpus/<name>) holds the committed seeds; libFuzzer adds what it finds to a folder
+# of the build, never to the source tree.
 function(velkor_add_fuzzer name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(fuzz_${name} ${F_SOURCES})
   target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
+  set(seeds ${F_CORPUS})
+  if(NOT seeds)
+    set(seeds ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  endif()
   if(VELKOR_CLANG_FUZZ)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    set(found ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+    file(MAKE_DIRECTORY ${found})
+    set(dirs ${found})
+    if(EXISTS ${seeds})
+      list(APPEND dirs ${seeds})
+    endif()
     add_test(NAME fuzz.${name}
-      COMMAND fuzz_${name} -max_total_time=${VELKOR_FUZZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=0)
+      COMMAND fuzz_${name} -max_total_time=${VELKOR_FUZZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=1 ${dirs})
   else()
     target_link_libraries(fuzz_${name} PRIVATE velkor_fuzz_driver)
-    add_test(NAME fuzz.${name} COMMAND fuzz_${name} ${VELKOR_FUZZ_SECONDS})
+    file(GLOB seed_files ${seeds}/*)
+    list(SORT seed_files)
+    add_test(NAME fuzz.${name} COMMAND fuzz_${name} ${VELKOR_FUZZ_SECONDS} ${seed_files})
   endif()
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+  if(TARGET velkor_fuzz_targets)
+    add_dependencies(velkor_fuzz_targets fuzz_${name})
+  endif()
 endfunction()

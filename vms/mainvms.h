@@ -120,6 +120,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
     void changeEvent(QEvent *event) override;
+    // A close from outside (the window manager's close button, Alt+F4) takes the stored close
+    // choice, as the title bar's close button does; only the end of the run closes for real.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setTabStyles(int shownPage);
@@ -141,6 +144,7 @@ private:
     bool m_mouseMoved = false;
     bool m_idleNoticeOpen = false;
     bool m_closing = false;
+    bool m_runEnding = false;
     ApplicationTrayController *m_trayController = nullptr;
     QPointer<ClientSet> m_clientSet;
 

@@ -13,6 +13,7 @@
 #include "toolWidget/traymanager.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QScreen>
@@ -34,6 +35,16 @@ void MainVms::closeApp()
     default:
         break;
     }
+}
+
+void MainVms::closeEvent(QCloseEvent *event)
+{
+    if (m_runEnding) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    closeApp();
 }
 
 void MainVms::startLogout()
@@ -86,6 +97,7 @@ void MainVms::rightMenuExitBtnClicked()
 
 void MainVms::endRun()
 {
+    m_runEnding = true;
     hideToTray();
     getTrayManager()->removeTrayIcon();
     ConfigInfo::GetInstance()->wirteConfig();

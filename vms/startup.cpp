@@ -3,11 +3,13 @@
 #include "13_LoginPage/iotlogin.h"
 #include "apphome.h"
 #include "config/configinfo.h"
+#include "config/storeevents.h"
 #include "loginpage.h"
 #include "mainvms.h"
 #include "myapplication.h"
 #include "toolWidget/languagetranslator.h"
 #include "toolWidget/networkmonitor.h"
+#include "toolWidget/storenoticedialog.h"
 #include "toolWidget/traymanager.h"
 #include "vmslog.h"
 
@@ -43,6 +45,8 @@ void startServices(MyApplication &app)
     getTrayManager()->onShow();
     VmsLog::instance()->toFile(true);
     qInstallMessageHandler(vmsLogHandler);
+    // What the settings store met before the log file was open goes into it now.
+    storeLogReady();
 
     kes_set_level_print(3);
     kes_enable_log_encrypt(1);
@@ -88,6 +92,8 @@ std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs)
     QTimer::singleShot(loginDelayMs, [page] {
         if (page->isAllowCreateVms() == 0)
             getIotUser()->show();
+        // Settings reset or unsavable: the user hears of it once, over the first window.
+        setStoreNoticeShower([](StoreNotice kind, const QString &) { showStoreNotice(kind); });
     });
     return objects;
 }

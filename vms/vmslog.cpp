@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "config/configinfo.h"
+#include "config/storeevents.h"
 #include "kes_platform_log.h"
 #include "toolWidget/encryption.h"
 
@@ -50,6 +51,12 @@ bool encryptionSwitchOn()
 // Enciphered lines need the file key; without one the sink keeps to the clear-mode filter
 // rather than write lines that only look enciphered.
 bool encryptionEnabled() { return encryptionSwitchOn() && encryption::hasFileKey(); }
+
+// What happened to the stored settings is written in clear mode too: it names files, no secret.
+bool isStoreLine(const QMessageLogContext &context)
+{
+    return context.category && std::strcmp(context.category, velkor::lcStore().categoryName()) == 0;
+}
 } // namespace
 
 VmsLog *VmsLog::instance()
@@ -191,7 +198,7 @@ void VmsLog::Message(QtMsgType type, const QMessageLogContext &context, const QS
     QByteArray line = formatLine(now(), QCoreApplication::applicationPid(), tid, type, context, msg);
     if (encryptionEnabled())
         line = encipherLine(line);
-    else if (int(type) < int(QtFatalMsg))
+    else if (int(type) < int(QtFatalMsg) && !isStoreLine(context))
         return;
 
     if (toFileEnabled) {

@@ -1,8 +1,14 @@
 #include "windoweventmanager.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
 #include <QSet>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -144,7 +150,11 @@ void windowHide(QWidget *widget)
 void windowShow(QWidget *widget)
 {
     guarded(widget, [widget] {
+        // Only a hidden widget comes to the front: showing a shown one again changes nothing.
+        const bool wasHidden = widget->isHidden();
         widget->show();
+        if (!wasHidden)
+            return;
         widget->raise();
         if (widget->isWindow())
             widget->activateWindow();
@@ -161,4 +171,52 @@ void windowAlphaShow(QWidget *widget)
 {
     if (widget)
         widget->setWindowOpacity(1.0);
+}
+
+namespace {
+// The test windows; they live for the rest of the process.
+QList<QPointer<QWidget>> windowsArray;
+constexpr int kTestWindows = 4;
+constexpr int kTestHideDelayMs = 5000;
+} // namespace
+
+void windowTest()
+{
+    windowsArray.clear();
+    windowsArray.reserve(kTestWindows);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? screen->geometry().height() : 768;
+    for (int n = 1; n <= kTestWindows; ++n) {
+        auto *window = new QWidget(nullptr, Qt::Window);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->setWindowTitle(QStringLiteral("Test Window %1").arg(n));
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, Qt::red);
+        window->setPalette(palette);
+        window->setAutoFillBackground(true);
+        auto *text = new QLabel(QStringLiteral("Window %1").arg(n), window);
+        text->setAlignment(Qt::AlignCenter);
+        text->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));
+        auto *layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(text);
+        // A content area of 100 x 50 whose lower edge is 300 px above the screen's bottom.
+        window->setGeometry(100 + 120 * (n - 1), screenHeight - 300 - 50, 100, 50);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        windowsArray.append(window);
+        qDebug().noquote() << "Created and showed window:" << window->windowTitle();
+    }
+    QTimer::singleShot(kTestHideDelayMs, qApp, hideAllWindowsWithoutAnimation);
+}
+
+void hideAllWindowsWithoutAnimation()
+{
+    for (const QPointer<QWidget> &window : qAsConst(windowsArray)) {
+        if (!window || window->isHidden())
+            continue;
+        window->hide();
+        qDebug().noquote() << "Hidden window:" << window->windowTitle();
+    }
 }

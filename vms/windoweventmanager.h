@@ -48,3 +48,9 @@ void windowHide(QWidget *widget);
 void windowShow(QWidget *widget);
 void windowAlphaHide(QWidget *widget);
 void windowAlphaShow(QWidget *widget);
+
+// A check of window handling by hand: four small red titled windows "Test Window 1".."4" in a row,
+// each showing "Window n", hidden again after 5 s by hideAllWindowsWithoutAnimation.
+void windowTest();
+// Hides every test window still shown, at once, logging "Hidden window: <title>".
+void hideAllWindowsWithoutAnimation();

@@ -16,6 +16,10 @@ void HomeTest::SetUp()
     m_oldHome = qgetenv("VELKOR_HOME");
     qputenv("VELKOR_HOME", m_dir->path().toLocal8Bit());
     ASSERT_TRUE(QDir::setCurrent(m_dir->path()));
+    // Own (empty) rc/ and qss/ folders hide the shipped copies beside the test binary, so a test
+    // sees only the resources it writes or copies.
+    ASSERT_TRUE(QDir(m_dir->path()).mkpath("rc"));
+    ASSERT_TRUE(QDir(m_dir->path()).mkpath("qss"));
 }
 
 void HomeTest::TearDown()

@@ -1,6 +1,6 @@
 #pragma once
-// Fixture: each test runs in its own empty working directory, named by VELKOR_HOME too,
-// so the client's "./" files never touch the tree or another test.
+// Fixture: each test runs in its own working directory, named by VELKOR_HOME too, so the
+// client's "./" files never touch the tree or another test. It holds empty rc/ and qss/ folders.
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include "toolWidget/traymanager.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -291,6 +292,35 @@ TEST_F(MainVmsTest, CloseChoiceAsksHidesOrDoesNothing)
     EXPECT_FALSE(w.previewPage()->isMessageListMinimized()) << "a minimised alarm list comes back";
 }
 
+// The window manager's close (its button, Alt+F4) reaches the window as a close event: it takes the
+// stored choice like the title bar's button and never closes the window by itself; once the run
+// ends, the window's own close goes through.
+TEST_F(MainVmsTest, WindowManagerCloseTakesTheStoredCloseChoice)
+{
+    int logouts = 0;
+    velkor::sessionCalls().userLoginOut = [&logouts] { ++logouts; };
+    MainVms w;
+    struct Case { int choice; bool asks; bool shown; int logouts; };
+    for (const Case &c : {Case{-1, true, true, 0}, Case{0, false, false, 0}, Case{5, false, true, 0},
+                          Case{1, false, true, 1}}) {
+        w.show();
+        w.trayController()->hide();
+        ConfigInfo::GetInstance()->setConfigMinimizeOrClose(c.choice);
+        QCloseEvent close;
+        QApplication::sendEvent(&w, &close);
+        EXPECT_FALSE(close.isAccepted()) << c.choice;
+        EXPECT_EQ(w.trayController()->isVisible(), c.asks) << c.choice;
+        EXPECT_EQ(w.isVisible(), c.shown) << c.choice;
+        EXPECT_EQ(logouts, c.logouts) << c.choice;
+    }
+    EXPECT_TRUE(w.isClosing()) << "choice 1 logs out and exits";
+
+    w.closeVelkorVms();
+    QCloseEvent last;
+    QApplication::sendEvent(&w, &last);
+    EXPECT_TRUE(last.isAccepted()) << "the end of the run closes for real";
+}
+
 // A window whose pages report cloud video as the test says.
 class CloudVideoWindow : public MainVms
 {
@@ -314,7 +344,7 @@ TEST_F(MainVmsTest, IdleStopNeedsMovementWhileCloudVideoIsBoundAndNoticesOnceUnt
     // Movement with no cloud video stops the count.
     w.idleTimer()->start();
     w.setMouseMoved();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isMouseMoved(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMouseMoved(); }, 2000));
     EXPECT_FALSE(w.idleTimer()->isActive());
 
     // Cloud video started later is not stopped until a poll has seen movement while it plays.

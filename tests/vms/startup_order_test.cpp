@@ -46,7 +46,7 @@ TEST_F(StartupOrder, PlatformStartsInOrderBeforeTheSessionAsksForItsFirstQrCode)
     client.start(QCoreApplication::applicationDirPath() + "/Velkor", QStringList());
     ASSERT_TRUE(client.waitForStarted(10000));
 
-    QTRY_VERIFY_WITH_TIMEOUT(journalCalls(journal).contains("getQrCodeInfo"), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return journalCalls(journal).contains("getQrCodeInfo"); }, 20000));
     client.kill();
     client.waitForFinished(5000);
 

@@ -1,10 +1,19 @@
 #include "windoweventmanager.h"
 
+#include "log_capture.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -150,3 +159,47 @@ TEST(WindowShowHide, ChildWidgets)
 }
 
 } // namespace
+
+namespace {
+
+QList<QWidget *> testWindows()
+{
+    QList<QWidget *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowTitle().startsWith("Test Window "))
+            found << w;
+    std::sort(found.begin(), found.end(), [](QWidget *a, QWidget *b) { return a->windowTitle() < b->windowTitle(); });
+    return found;
+}
+
+} // namespace
+
+TEST(WindowTest, FourRedWindowsShowAndHideAgainAfterFiveSeconds)
+{
+    velkor::test::LogCapture log;
+    windowTest();
+    const QList<QWidget *> windows = testWindows();
+    ASSERT_EQ(windows.size(), 4);
+    const int bottom = QGuiApplication::primaryScreen()->geometry().height() - 300;
+    for (int i = 0; i < 4; ++i) {
+        QWidget *w = windows[i];
+        const QString n = QString::number(i + 1);
+        EXPECT_EQ(w->windowTitle(), "Test Window " + n);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->geometry(), QRect(100 + 120 * i, bottom - 50, 100, 50));
+        EXPECT_EQ(w->palette().color(QPalette::Window), QColor(Qt::red));
+        auto *label = w->findChild<QLabel *>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), "Window " + n);
+        EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+        EXPECT_TRUE(log.contains("Created and showed window: Test Window " + n));
+    }
+    windows[1]->hide(); // hidden already: not logged again
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("Hidden window: Test Window 4"); }, 10000));
+    for (QWidget *w : windows)
+        EXPECT_TRUE(w->isHidden()) << w->windowTitle().toStdString();
+    EXPECT_EQ(log.count("Hidden window: Test Window 1"), 1);
+    EXPECT_EQ(log.count("Hidden window: Test Window 2"), 0);
+    qDeleteAll(windows);
+}

@@ -20,6 +20,12 @@ CloudRowBase::CloudRowBase(unsigned long long deviceId, int renameElideMargin, Q
     connect(session, &IOTLogin::downloadItemIconSuccessSignal, this, &CloudRowBase::SetIconLabelPixmap);
 }
 
+void CloudRowBase::deleteNow()
+{
+    emit leaving(this);
+    delete this;
+}
+
 QString CloudRowBase::GetNameLabelText() const
 {
     return m_nameLabel->text();

@@ -24,6 +24,11 @@ public:
     QString iconFile() const { return m_iconFile; }
     QLineEdit *nameField() const { return m_nameLabel; }
 
+signals:
+    // Sent by a row that is about to delete itself, while it is still whole: every list that
+    // holds it lets go of it first.
+    void leaving(CloudRowBase *row);
+
 public slots:
     void changeName(unsigned long long deviceId);
     void changeIotName(QVDevice *qvcamera, QString name);
@@ -38,6 +43,8 @@ protected:
     // Finds the record's picture in the icon folder and shows it (after the form is built).
     void loadPicture();
     void showPicture();
+    // Tells the lists holding this row (leaving), then deletes it.
+    void deleteNow();
 
     QVDevice *const m_record;
     const unsigned long long m_deviceId;

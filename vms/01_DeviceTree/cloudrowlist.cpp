@@ -67,6 +67,17 @@ bool takeOut(QLayout *layout, QWidget *row)
     return true;
 }
 
+template <class Row>
+bool dropRow(QList<Row *> &rows, const QObject *row)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        if (static_cast<QObject *>(rows.at(i)) == row) {
+            rows.removeAt(i);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 CloudRowList::CloudRowList(QVBoxLayout *layout, QWidget *hint, QSpacerItem *spacer, bool liveTree, QObject *parent)
@@ -96,10 +107,9 @@ void CloudRowList::removeIpcFromLayout(QLayout *layout, IotItem *row)
 
 void CloudRowList::forget(QObject *row)
 {
-    // A row that deletes itself (the session's delete signal) leaves the lists too.
-    const bool known = m_nvrRows.removeOne(static_cast<IOTNvrItem *>(row))
-                    || m_cameraRows.removeOne(static_cast<IotItem *>(row));
-    if (known)
+    // A row that deletes itself (leaving) or is deleted with its parent (destroyed) leaves the
+    // lists too. By destroyed the row is half gone: it is only compared, never cast down.
+    if (dropRow(m_nvrRows, row) || dropRow(m_cameraRows, row))
         --m_rowCount;
 }
 
@@ -157,6 +167,7 @@ void CloudRowList::refresh()
         m_nvrRows.append(row);
         m_layout->insertWidget(m_rowCount++, row);
         connect(row, &IOTNvrItem::playBtnIotClicked, this, &CloudRowList::playRequested);
+        connect(row, &CloudRowBase::leaving, this, &CloudRowList::forget);
         connect(row, &QObject::destroyed, this, &CloudRowList::forget);
     }
 
@@ -178,6 +189,7 @@ void CloudRowList::refresh()
         m_layout->insertWidget(m_rowCount++, row);
         connect(row, &IotItem::playBtnIotClicked, this, &CloudRowList::playRequested);
         connect(row, &IotItem::statusToOnline, this, &CloudRowList::statusToOnline);
+        connect(row, &CloudRowBase::leaving, this, &CloudRowList::forget);
         connect(row, &QObject::destroyed, this, &CloudRowList::forget);
     }
 }

@@ -77,7 +77,12 @@ IotItem::IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent)
     loadPicture();
 }
 
-IotItem::~IotItem() = default;
+IotItem::~IotItem()
+{
+    // The field loses focus while ~QWidget deletes it, after this part of the row is gone: its
+    // editingFinished must not reach finishRename then.
+    disconnect(m_nameLabel, nullptr, this, nullptr);
+}
 
 void IotItem::buildForm()
 {
@@ -380,7 +385,7 @@ void IotItem::showCameraSetWgt()
 void IotItem::deleteSelf(unsigned long long deviceId)
 {
     if (deviceId == m_deviceId)
-        delete this;
+        deleteNow();
 }
 
 void IotItem::renameBtnClicked()

@@ -386,6 +386,9 @@ void IOTNvrItem::addIotItem(QVDevice *qvcamera)
             if (m_expanded == 0)
                 row->hide();
             connect(row, &IotItem::playBtnIotClicked, this, &IOTNvrItem::playBtnIotClicked);
+            // A channel row that deletes itself leaves this list first.
+            connect(row, &CloudRowBase::leaving, this,
+                    [this](CloudRowBase *gone) { m_channelRows.removeOne(static_cast<IotItem *>(gone)); });
         }
     }
 }
@@ -453,7 +456,7 @@ void IOTNvrItem::deleteSelfTimer()
     }
     m_deleteTimer->stop();
     qDebug() << "delete IOTNvrItem" << m_pending;
-    delete this;
+    deleteNow();
 }
 
 bool IOTNvrItem::eventFilter(QObject *watched, QEvent *event)

@@ -46,7 +46,7 @@ DormancyBox::DormancyBox(QWidget *parent)
     horizontalLayout->addWidget(label_2);
     horizontalLayout->addWidget(pushButton_11);
 
-    overlaykit::makeFloating(this);
+    overlaykit::makeTileOverlay(this);
     setStyleSheet(velkor::joinStyleSheets({QStringLiteral("./qss/dormancybox.qss")}));
 
     label_3->setFont(velkor::appFont(16));

@@ -19,6 +19,23 @@ void makeFloating(QWidget *widget)
     widget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
 }
 
+void makeTileOverlay(QWidget *widget)
+{
+    widget->setWindowFlags(Qt::Widget);
+    widget->setAttribute(Qt::WA_NoMousePropagation);
+    widget->setFocusPolicy(Qt::NoFocus);
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        child->setFocusPolicy(Qt::NoFocus);
+}
+
+void showOverlay(QWidget *widget)
+{
+    const bool wasHidden = widget->isHidden();
+    widget->show();
+    if (wasHidden)
+        widget->raise();
+}
+
 void setButtonIcon(QAbstractButton *button, const QString &icon)
 {
     button->setIcon(QIcon(icon));

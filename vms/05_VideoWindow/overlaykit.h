@@ -1,6 +1,6 @@
 #pragma once
-// Pieces every floating tile overlay shares: its window kind, its icon buttons and the
-// press-and-hold repeat of the pads.
+// Pieces every tile overlay shares: its widget kind, its icon buttons and the press-and-hold
+// repeat of the pads.
 #include <QSize>
 #include <QString>
 
@@ -17,8 +17,17 @@ namespace overlaykit {
 // Inline sheet of every borderless icon button on an overlay.
 extern const char kIconButtonSheet[];
 
-// A small window of its own above the tile that never takes the keyboard focus.
+// A small window of its own that never takes the keyboard focus (pickers of the grid).
 void makeFloating(QWidget *widget);
+
+// A child of the tile drawn over its video: it moves, hides and stacks with the tile, so it
+// never covers another window or dialog and leaves nothing behind when it moves. Neither it nor
+// its buttons take the keyboard focus, and its mouse events stay with it.
+void makeTileOverlay(QWidget *widget);
+
+// Shows an overlay and raises it over the tile's video only when it was hidden: placing a shown
+// overlay again changes nothing and repaints nothing.
+void showOverlay(QWidget *widget);
 
 // A flat icon button of a fixed size whose icon fills it; the icon's resource path is kept in
 // the "iconPath" property so the shown state can be read back.

@@ -79,7 +79,7 @@ bool PresetPointListBase::slotOccupied(const QList<presetPointInfo> *list, int n
 void PresetPointListBase::setUpList(const QString &sheetPath, const QList<QLabel *> &numbers,
                                     const QList<QWidget *> &watched)
 {
-    overlaykit::makeFloating(this);
+    overlaykit::makeTileOverlay(this);
     setStyleSheet(velkor::joinStyleSheets({sheetPath}));
     m_list = nullptr;
     m_group = new QButtonGroup(this);
@@ -301,7 +301,8 @@ void PresetPointVerticalList::pointerEntered(int position)
     popup->setIdx(position);
     QWidget *row = m_cells[position];
     const QString path = slotOccupied(m_list, position + 1) ? getPresetPointImagePath(position) : QString();
-    popup->displayImage(path, position, pos() + row->pos(), row->rect());
+    // The list is a child of its tile; the popup is a window of its own, placed on the screen.
+    popup->displayImage(path, position, mapToGlobal(QPoint(0, 0)) + row->pos(), row->rect());
 }
 
 void PresetPointVerticalList::pointerLeft()

@@ -62,7 +62,7 @@ VideoContrlBox::VideoContrlBox(QWidget *parent)
     : QGroupBox(parent)
 {
     buildForm();
-    overlaykit::makeFloating(this);
+    overlaykit::makeTileOverlay(this);
 
     label->setFont(velkor::appFont(18));
     label->adjustSize();

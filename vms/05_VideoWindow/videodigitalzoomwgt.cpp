@@ -19,7 +19,7 @@ VideoDigitalZoomWgt::VideoDigitalZoomWgt(QWidget *parent)
     zoomOutBtn->setToolTip(tr("缩小"));
     closeBtn->setToolTip(tr("退出"));
 
-    overlaykit::makeFloating(this);
+    overlaykit::makeTileOverlay(this);
 
     m_zoomInTimer = new QTimer(this);
     m_zoomOutTimer = new QTimer(this);

@@ -39,7 +39,7 @@ VideoDirectWgt::VideoDirectWgt(QWidget *parent)
     leftBtn = key("leftBtn", ":/image/ptz_arrow_right_normal.png", 80, 42);
     rightBtn = key("rightBtn", ":/image/ptz_arrow_left_normal.png", 4, 42);
 
-    overlaykit::makeFloating(this);
+    overlaykit::makeTileOverlay(this);
     setAutoFillBackground(true);
 
     m_upTimer = new QTimer(this);

@@ -15,6 +15,7 @@
 #include "toolWidget/customstatebox.h"
 #include "toolWidget/widgetsheets.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDebug>
@@ -162,6 +163,12 @@ void VideoLable::connectSession()
         if (device && (device == qvCameraPoint || device == fourthGenerationCamera))
             closeCamera();
     });
+    // The session decides on the access password in its own slot of this signal; queued, the
+    // tile repaints after that decision and shows the lock, or goes on loading.
+    connect(session, &IOTLogin::toQVplayerLiveNeedAuthSignal, this, [this](QVPlayer *player, QVDevice *) {
+        if (player == qvPlayer)
+            update();
+    }, Qt::QueuedConnection);
     connect(session, &IOTLogin::RegisterStatusCallbackAgainSignal, this, [this](QVPlayer *player) {
         if (player != qvPlayer)
             return;
@@ -286,12 +293,17 @@ void VideoLable::showInsetIfTwoLenses(bool activate)
         return;
     insetImage->show();
     if (activate)
-        insetImage->activateWindow();
+        activateMain();
 }
 
+// Keeps the keyboard with the video: activates the tile's window only when no window of the
+// client is active. Activating it again changes nothing, and taking activation from a dialog or
+// the login window would put the grid over it.
 void VideoLable::activateMain()
 {
-    mainImage->activateWindow();
+    QWidget *top = window();
+    if (top->isVisible() && !QApplication::activeWindow())
+        mainImage->activateWindow();
 }
 
 void VideoLable::openglInitialCallback(int value)
@@ -324,12 +336,12 @@ void VideoLable::showPlayerView()
         insetImage->setGeometry(tilelayout::insetRect(width(), height()));
         QTimer::singleShot(kShowDelayMs, this, [this] {
             insetImage->show();
-            insetImage->activateWindow();
+            activateMain();
         });
     }
     QTimer::singleShot(kShowDelayMs, this, [this] {
         mainImage->show();
-        mainImage->activateWindow();
+        activateMain();
     });
     pictureArrived();
     paintMode = 0;
@@ -344,7 +356,7 @@ void VideoLable::showWidgetHwnd()
         insetImage->setCurIndex(1);
         insetImage->setGeometry(tilelayout::insetRect(width(), height()));
         insetImage->show();
-        insetImage->activateWindow();
+        activateMain();
     }
     pictureArrived();
 }
@@ -503,8 +515,8 @@ void VideoLable::leaveEvent(QEvent *event)
     const QPoint g = mapToGlobal(QPoint(0, 0));
     const QPoint c = QCursor::pos();
     if (g.x() < c.x() && c.x() < g.x() + width() && g.y() < c.y() && c.y() < g.y() + height())
-        return; // onto one of the tile's own overlay windows
-    if (customStateBox->isVisible())
+        return; // still inside the tile
+    if (customStateBox->isVisibleTo(this))
         customStateBox->setHideState();
     if (qvCameraPoint)
         activateMain();
@@ -549,8 +561,9 @@ void VideoLable::multiScreenExchange()
     small->setGeometry(remembered);
     small->show();
     if (!insetIsInset)
-        small->activateWindow();
-    small->raise();
+        activateMain();
+    // Over the big picture, under the overlays.
+    small->stackUnder(customStateBox);
 }
 
 void VideoLable::multiScreenRestore()
@@ -564,7 +577,7 @@ void VideoLable::multiScreenRestore()
     insetImage->setMultiFlag(true);
     insetImage->setStyleSheet(kInsetSheet);
     insetImage->hide();
-    insetImage->raise();
+    insetImage->stackUnder(customStateBox);
 }
 
 // ---- Pet feeding and the recording notice --------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
-// What a live tile draws and where its floating overlays go, as pure functions of the tile's
-// size and state, so the tile's handlers stay thin and the rules can be checked on their own.
-// W and H are the tile's size, g its top-left corner in global coordinates; divisions truncate.
+// What a live tile draws and where its overlays go, as pure functions of the tile's size and
+// state, so the tile's handlers stay thin and the rules can be checked on their own. W and H are
+// the tile's size, g its top-left corner in the overlays' coordinates (the tile's own: (0, 0));
+// divisions truncate.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -9,7 +10,7 @@
 
 namespace tilelayout {
 
-// ---- Overlay placement (global coordinates of the widget's top-left corner) ----------------
+// ---- Overlay placement (the widget's top-left corner, relative to g) ------------------------
 
 // Control bar and dormancy box: bottom-right pixel one inside the tile's frame.
 QPoint bottomRightInside(QPoint g, int W, int H, QSize widget);

@@ -1,8 +1,10 @@
-// The tile's floating overlays: when each shows, where it goes, how their buttons switch one
-// another, and placing them again or closing them for the grid.
+// The tile's overlays: when each shows, where it goes, how their buttons switch one another, and
+// placing them again or closing them for the grid. They are child widgets of the tile, placed in
+// its own coordinates.
 #include "05_VideoWindow/videolable.h"
 
 #include "05_VideoWindow/dormancybox.h"
+#include "05_VideoWindow/overlaykit.h"
 #include "05_VideoWindow/presetpointlist.h"
 #include "05_VideoWindow/videocontrlbox.h"
 #include "05_VideoWindow/videodigitalzoomwgt.h"
@@ -61,10 +63,9 @@ void VideoLable::vdBoxShow()
     const bool channel = qvPlayer->nvrSnNum[0] != 0;
     videoContrlBox->setPreIndex(screenIndex, narrowBar(width()), channel ? unsigned(qvPlayer->channel - 1) : 0u,
                                 &qvPlayer->mdevice);
-    videoContrlBox->show();
+    overlaykit::showOverlay(videoContrlBox);
     videoContrlBox->adjustWidthBasedOnButtons();
-    videoContrlBox->move(bottomRightInside(mapToGlobal(QPoint(0, 0)), width(), height(), videoContrlBox->size()));
-    videoContrlBox->raise();
+    videoContrlBox->move(bottomRightInside(QPoint(0, 0), width(), height(), videoContrlBox->size()));
     activateMain();
 }
 
@@ -72,14 +73,14 @@ void VideoLable::cusBoxShow(bool detail)
 {
     if (!qvCameraPoint && !fourthGenerationCamera)
         return;
-    customStateBox->move(topRight(mapToGlobal(QPoint(0, 0)), width(), customStateBox->size()));
-    customStateBox->show();
+    customStateBox->move(topRight(QPoint(0, 0), width(), customStateBox->size()));
+    overlaykit::showOverlay(customStateBox);
     customStateBox->setDisplayMode(stateBoxDetail(width()) && detail, true, qvPlayer);
 }
 
 void VideoLable::cusBoxHideState()
 {
-    if (customStateBox->isVisible())
+    if (customStateBox->isVisibleTo(this))
         customStateBox->setHideState();
 }
 
@@ -88,10 +89,9 @@ void VideoLable::ptzBoxShow()
     if (presetListOn)
         return;
     if (ptzBoxOn) {
-        videoDirectWgt->move(panTiltPad(mapToGlobal(QPoint(0, 0)), height(), videoDirectWgt->size(),
+        videoDirectWgt->move(panTiltPad(QPoint(0, 0), height(), videoDirectWgt->size(),
                                         videoContrlBox->height()));
-        videoDirectWgt->show();
-        videoDirectWgt->raise();
+        overlaykit::showOverlay(videoDirectWgt);
     }
     activateMain();
 }
@@ -103,10 +103,9 @@ void VideoLable::zmfBoxShow()
         const bool preset = qvCameraPoint && http->checkIsSupporPreset(qvCameraPoint);
         const bool watch = preset && (http->check_is_wtl(qvCameraPoint->snNum) & 1);
         videoZoomFocusWgt->isSupportPresetPointAndWatchTower(preset, watch);
-        videoZoomFocusWgt->show();
+        overlaykit::showOverlay(videoZoomFocusWgt);
         videoZoomFocusWgt->adjustWidthOnButtons();
-        videoZoomFocusWgt->move(bottomRightFlush(mapToGlobal(QPoint(0, 0)), width(), height(), videoZoomFocusWgt->size()));
-        videoZoomFocusWgt->raise();
+        videoZoomFocusWgt->move(bottomRightFlush(QPoint(0, 0), width(), height(), videoZoomFocusWgt->size()));
         videoContrlBox->hide();
         presetPointVerticalList->setPresetPointList(presetList());
     }
@@ -116,10 +115,9 @@ void VideoLable::zmfBoxShow()
 void VideoLable::dzBoxShow()
 {
     if (digitalZoomOn) {
-        videoDigitalZoomWgt->show();
+        overlaykit::showOverlay(videoDigitalZoomWgt);
         videoDigitalZoomWgt->adjustWidthOnButtons();
-        videoDigitalZoomWgt->move(bottomRightFlush(mapToGlobal(QPoint(0, 0)), width(), height(), videoDigitalZoomWgt->size()));
-        videoDigitalZoomWgt->raise();
+        videoDigitalZoomWgt->move(bottomRightFlush(QPoint(0, 0), width(), height(), videoDigitalZoomWgt->size()));
         videoContrlBox->hide();
     }
     activateMain();
@@ -128,7 +126,7 @@ void VideoLable::dzBoxShow()
 void VideoLable::ppvlWBoxShow()
 {
     if (presetListOn) {
-        const QPoint g = mapToGlobal(QPoint(0, 0));
+        const QPoint g(0, 0);
         PresetPointListBase *list = nullptr;
         if (MainVms::m_ismaxed && singleScreen) {
             list = presetPointHorizontalList;
@@ -137,8 +135,7 @@ void VideoLable::ppvlWBoxShow()
             list = presetPointVerticalList;
             list->move(verticalPresetList(g, height(), list->size()));
         }
-        list->show();
-        list->raise();
+        overlaykit::showOverlay(list);
         list->setPresetPointList(presetList());
     }
     activateMain();
@@ -164,18 +161,18 @@ void VideoLable::hidePresetLists()
 
 void VideoLable::updateToolPos()
 {
-    if (videoContrlBox->isVisible())
+    if (videoContrlBox->isVisibleTo(this))
         vdBoxShow();
-    if (customStateBox->isVisible())
+    if (customStateBox->isVisibleTo(this))
         cusBoxShow(true);
-    if (videoDirectWgt->isVisible())
+    if (videoDirectWgt->isVisibleTo(this))
         ptzBoxShow();
-    if (videoZoomFocusWgt->isVisible())
+    if (videoZoomFocusWgt->isVisibleTo(this))
         zmfBoxShow();
     dormancyBoxUpdatePos();
-    if (videoDigitalZoomWgt->isVisible())
+    if (videoDigitalZoomWgt->isVisibleTo(this))
         dzBoxShow();
-    if (presetListsFitNow() && (presetPointVerticalList->isVisible() || presetPointHorizontalList->isVisible()))
+    if (presetListsFitNow() && (presetPointVerticalList->isVisibleTo(this) || presetPointHorizontalList->isVisibleTo(this)))
         ppvlWBoxShow();
 }
 
@@ -184,10 +181,10 @@ void VideoLable::closeToolBoxs()
     for (QWidget *w : {static_cast<QWidget *>(videoContrlBox), static_cast<QWidget *>(customStateBox),
                        static_cast<QWidget *>(videoDirectWgt), static_cast<QWidget *>(videoZoomFocusWgt),
                        static_cast<QWidget *>(videoDigitalZoomWgt)}) {
-        if (w->isVisible())
+        if (w->isVisibleTo(this))
             w->hide();
     }
-    if (presetPointVerticalList->isVisible() || presetPointHorizontalList->isVisible())
+    if (presetPointVerticalList->isVisibleTo(this) || presetPointHorizontalList->isVisibleTo(this))
         hidePresetLists();
     if (closeClearsPadWishes(width())) {
         ptzBoxOn = false;
@@ -212,7 +209,7 @@ void VideoLable::gimbalButton()
         return;
     if (getQVHttpReqInterface()->check_is_zmf(qvPlayer->mdevice.snNum)) {
         zoomFocusBoxOn = !zoomFocusBoxOn;
-        if (videoZoomFocusWgt->isVisible())
+        if (videoZoomFocusWgt->isVisibleTo(this))
             videoZoomFocusWgt->hide();
         else
             zmfBoxShow();
@@ -223,7 +220,7 @@ void VideoLable::gimbalButton()
         ptzBoxShow();
         return;
     }
-    if (videoDirectWgt->isVisible()) {
+    if (videoDirectWgt->isVisibleTo(this)) {
         videoDirectWgt->hide();
     } else {
         videoDirectWgt->setSelectIot(qvPlayer);
@@ -249,7 +246,7 @@ void VideoLable::zoomFocusClosed()
     if (!qvCameraPoint)
         return;
     ptzBoxOn = !ptzBoxOn;
-    if (videoDirectWgt->isVisible()) {
+    if (videoDirectWgt->isVisibleTo(this)) {
         videoDirectWgt->hide();
     } else {
         videoDirectWgt->setSelectIot(qvPlayer);
@@ -283,7 +280,7 @@ void VideoLable::presetListButton()
     }
     presetListOn = true;
     ptzBoxOn = false;
-    if (videoDirectWgt->isVisible())
+    if (videoDirectWgt->isVisibleTo(this))
         videoDirectWgt->hide();
     ppvlWBoxShow();
 }
@@ -292,7 +289,7 @@ void VideoLable::collectButton()
 {
     if (presetListsFitNow() && !presetListOn) {
         presetListOn = true;
-        if (videoDirectWgt->isVisible())
+        if (videoDirectWgt->isVisibleTo(this))
             videoDirectWgt->hide();
         ppvlWBoxShow();
     }

@@ -89,7 +89,7 @@ void VideoLable::toCloseFourthGCamera()
         return;
     emit getIotUser()->sendLabelQVCameraConnected(device, int(screenIndex) + 1, true, true);
     qvCameraPoint = nullptr;
-    if (videoContrlBox->isVisible())
+    if (videoContrlBox->isVisibleTo(this))
         videoContrlBox->hide();
     if (ptzBoxOn) {
         ptzBoxOn = false;
@@ -186,7 +186,7 @@ void VideoLable::dormancyBoxShow()
 
 void VideoLable::dormancyBoxHide()
 {
-    if (fourthGenerationCamera && dormancyBox->isVisible())
+    if (fourthGenerationCamera && dormancyBox->isVisibleTo(this))
         dormancyBox->hide();
 }
 
@@ -194,5 +194,5 @@ void VideoLable::dormancyBoxUpdatePos()
 {
     if (!fourthGenerationCamera)
         return;
-    dormancyBox->move(tilelayout::bottomRightInside(mapToGlobal(QPoint(0, 0)), width(), height(), dormancyBox->size()));
+    dormancyBox->move(tilelayout::bottomRightInside(QPoint(0, 0), width(), height(), dormancyBox->size()));
 }

@@ -5,6 +5,7 @@
 #include "02_PbDeviceTree/pbdetectpage.h"
 #include "05_VideoWindow/screenselect.h"
 #include "05_VideoWindow/videolable.h"
+#include "config/configinfo.h"
 #include "qvplayer.h"
 
 #include <QCoreApplication>
@@ -130,8 +131,24 @@ void videowindows::setPbQvPlayer()
         alarmPage->setCurPreQvPlayer(curLab->getQVPlayer(), curLab->getQVCameraPoint(), true);
 }
 
-void videowindows::pageSwitchToPreview() {}
-void videowindows::pageSwitchToPlayback() { hideAlarmPanel(); }
+// The current tile is the audible one: the playback page silences it, the way back restores its
+// sound at the stored volume.
+void videowindows::pageSwitchToPreview()
+{
+    if (!curLab || !curLab->getQVPlayer())
+        return;
+    QVPlayer *player = curLab->getQVPlayer();
+    player->setmute(false, nullptr);
+    player->setaudiovolume(ConfigInfo::GetInstance()->getConfigAudoValue());
+}
+
+void videowindows::pageSwitchToPlayback()
+{
+    if (curLab && curLab->getQVPlayer())
+        curLab->getQVPlayer()->setmute(true, nullptr);
+    hideAlarmPanel();
+}
+
 void videowindows::pageswitchToShopping() { hideAlarmPanel(); }
 
 void videowindows::idleClose()

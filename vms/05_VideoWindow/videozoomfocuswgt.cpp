@@ -21,7 +21,7 @@ VideoZoomFocusWgt::VideoZoomFocusWgt(QWidget *parent)
     focusInBtn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     focusOutBtn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    overlaykit::makeFloating(this);
+    overlaykit::makeTileOverlay(this);
 
     collectPresetPointBtn->setToolTip(tr("添加预置点"));
     presetPointListBtn->setToolTip(tr("展开/收起预置点列表"));

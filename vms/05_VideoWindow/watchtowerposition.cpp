@@ -197,6 +197,21 @@ void WatchTowerPosition::setQVPlayer(QVPlayer *player)
     showSetting(getIotUser()->getPresetPointInfoList(player), QByteArray::fromStdString(setting), (wtl & 1) != 0);
 }
 
+WatchTowerPosition::Setting WatchTowerPosition::parseSetting(const QByteArray &settingJson)
+{
+    Setting s;
+    std::unique_ptr<cJSON, void (*)(cJSON *)> json(cJSON_ParseWithLength(settingJson.constData(), size_t(settingJson.size())),
+                                                   cJSON_Delete);
+    if (json) {
+        cJSON_CopyInt(json.get(), "v_id", 3, &s.vId, -1);
+        cJSON_CopyInt(json.get(), "enable", 3, &s.enable, -1);
+        cJSON_CopyInt(json.get(), "preset_no", 3, &s.presetNo, -1);
+        cJSON_CopyInt(json.get(), "time", 3, &s.time, -1);
+        qDebug() << "v_id" << s.vId << "enable" << s.enable << "preset_no" << s.presetNo << "time" << s.time;
+    }
+    return s;
+}
+
 void WatchTowerPosition::showSetting(const QList<presetPointInfo> *presets, const QByteArray &settingJson,
                                      bool waitTimeSupported)
 {
@@ -212,16 +227,11 @@ void WatchTowerPosition::showSetting(const QList<presetPointInfo> *presets, cons
         }
     }
 
-    m_vId = m_enable = m_presetNo = m_time = -1;
-    std::unique_ptr<cJSON, void (*)(cJSON *)> json(cJSON_ParseWithLength(settingJson.constData(), size_t(settingJson.size())),
-                                                   cJSON_Delete);
-    if (json) {
-        cJSON_CopyInt(json.get(), "v_id", 3, &m_vId, -1);
-        cJSON_CopyInt(json.get(), "enable", 3, &m_enable, -1);
-        cJSON_CopyInt(json.get(), "preset_no", 3, &m_presetNo, -1);
-        cJSON_CopyInt(json.get(), "time", 3, &m_time, -1);
-        qDebug() << "v_id" << m_vId << "enable" << m_enable << "preset_no" << m_presetNo << "time" << m_time;
-    }
+    const Setting setting = parseSetting(settingJson);
+    m_vId = setting.vId;
+    m_enable = setting.enable;
+    m_presetNo = setting.presetNo;
+    m_time = setting.time;
     m_slider->slideBtnrestore(m_enable != 0);
 
     m_waitTimeModel->clear();

@@ -24,6 +24,12 @@ public:
     void initLabels();
     void initComboBox();
     void setQVPlayer(QVPlayer *player);
+    // The stored setting {"v_id", "enable", "preset_no", "time"}; -1 for what it lacks.
+    struct Setting
+    {
+        int vId = -1, enable = -1, presetNo = -1, time = -1;
+    };
+    static Setting parseSetting(const QByteArray &settingJson);
     // The camera's points and its stored setting, as setQVPlayer reads them.
     void showSetting(const QList<presetPointInfo> *presets, const QByteArray &settingJson, bool waitTimeSupported);
 

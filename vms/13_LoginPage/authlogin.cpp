@@ -50,8 +50,10 @@ authLogin::authLogin(QWidget *parent)
     layout->addWidget(body);
     auto *hint = new QLabel(tr("请输入您设置的设备访问密码"), body);
     hint->setObjectName("authLogin_label");
-    hint->setGeometry(0, 20, 500, 50);
+    // Wrapped inside margins: a long translation or a large font never cuts it at both ends.
+    hint->setGeometry(20, 10, 460, 70);
     hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
     auto *label = new QLabel(tr("密码"), body);
     label->setObjectName("authLogin_label_2");
     label->setGeometry(100, 83, 100, 22);

@@ -206,8 +206,8 @@ Push classifyPush(const char *payload, size_t length)
     if (push.key.isEmpty() && deviceId) {
         if (cJSON_IsString(deviceId) && deviceId->valuestring)
             push.key = QString::fromUtf8(deviceId->valuestring);
-        else if (cJSON_IsNumber(deviceId))
-            push.key = QString::number(qint64(deviceId->valuedouble));
+        else if (cJSON_IsNumber(deviceId) && std::fabs(deviceId->valuedouble) < 9223372036854775808.0)
+            push.key = QString::number(qint64(deviceId->valuedouble)); // beyond 64 bits: no id
     }
     return push;
 }

@@ -108,8 +108,8 @@ class Backoff
 public:
     int next();
     void reset() { current = 0; }
-    static const int kFirstMs = 1000;
-    static const int kMaxMs = 10000;
+    static constexpr int kFirstMs = 1000;
+    static constexpr int kMaxMs = 10000;
 
 private:
     int current = 0;

@@ -4,6 +4,7 @@
 #include "13_LoginPage/iotloginform.h"
 #include "13_LoginPage/objectstorage.h"
 #include "13_LoginPage/zxingwriter.h"
+#include "apphome.h"
 #include "config/configinfo.h"
 #include "toolWidget/qssmanager.h"
 #include "toolWidget/widgetsheets.h"
@@ -47,7 +48,7 @@ const int kApiServerField = int(sizeof(QVHttpReq::apiServer));
 
 QByteArray readResource(const QString &path)
 {
-    QFile file(path);
+    QFile file(velkor::resourcePath(path));
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "cannot open" << path;
         return {};

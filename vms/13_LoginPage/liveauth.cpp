@@ -28,7 +28,15 @@ bool needsPassword(const char *loginData)
 {
     if (!loginData)
         return true;
-    Json j(cJSON_Parse(loginData), cJSON_Delete);
+    const size_t length = strnlen(loginData, kLoginDataMaxBytes + 1);
+    return length > kLoginDataMaxBytes || needsPassword(loginData, length);
+}
+
+bool needsPassword(const char *loginData, size_t length)
+{
+    if (!loginData)
+        return true;
+    Json j(cJSON_ParseWithLength(loginData, length), cJSON_Delete);
     const cJSON *auth = cJSON_GetObjectItemCaseSensitive(j.get(), "auth");
     return !cJSON_IsNumber(auth) || auth->valueint != 0;
 }

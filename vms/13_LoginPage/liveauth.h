@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QVector>
 
+#include <cstddef>
+
 #include "qv_records.h"
 
 class ConfigInfo;
@@ -13,8 +15,11 @@ struct device_num_info_t;
 namespace liveauth {
 
 // "auth" of the login data; login data that is not JSON or has no number "auth" counts as
-// wanting a password, so the road waits for a saved or typed one instead of guessing.
+// wanting a password, so the road waits for a saved or typed one instead of guessing. The text
+// is read within its terminating zero and at most kLoginDataMaxBytes; a longer one is refused.
+constexpr size_t kLoginDataMaxBytes = 64 * 1024;
 bool needsPassword(const char *loginData);
+bool needsPassword(const char *loginData, size_t length);
 
 // The newest saved password of the serial among the records; empty when none.
 QByteArray savedPassword(const QVector<device_num_info_t> *records, const char *sn);

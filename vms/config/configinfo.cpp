@@ -2,6 +2,7 @@
 
 #include "passwordhash.h"
 #include "storedfile.h"
+#include "storeevents.h"
 
 #include <QDebug>
 #include <QDir>
@@ -86,7 +87,8 @@ bool keyReady()
 {
     if (velkor::FileKey key; velkor::fileKey(key))
         return true;
-    qCritical().noquote() << "file key missing: set VELKOR_FILE_KEY or rc/security.json; settings are not read or written";
+    velkor::storeEvent(QStringLiteral("file key missing: set VELKOR_FILE_KEY or rc/security.json; settings are not read or written"),
+                       velkor::StoreNotice::NotSaved);
     return false;
 }
 
@@ -123,6 +125,9 @@ ConfigInfo::ConfigInfo(QObject *parent)
 {
     prepareFolders();
     applyCreatedAs();
+    // A write killed half-way leaves its temporary file, holding the whole enciphered store.
+    velkor::removeStaleTemporaries(kSettingsFile);
+    velkor::removeStaleTemporaries(kAccountFile);
     if (!keyReady())
         return;
 
@@ -285,6 +290,7 @@ int ConfigInfo::readConfig()
 int ConfigInfo::readSettingsFile()
 {
     int result = 0;
+    m_settingsHeld = false;
     QJsonObject obj;
     switch (velkor::readStoredJson(kSettingsFile, obj)) {
     case velkor::StoredRead::Ok:
@@ -293,8 +299,12 @@ int ConfigInfo::readSettingsFile()
     case velkor::StoredRead::Damaged:
         // Keep what was there for the user and go on with the defaults.
         qWarning().noquote() << kSettingsFile + ": Json格式错误!";
-        velkor::keepAsideDamaged(kSettingsFile);
+        m_settingsHeld = !velkor::keepAsideDamaged(kSettingsFile);
         applyCreatedAs();
+        result = -1;
+        break;
+    case velkor::StoredRead::Unreadable:
+        m_settingsHeld = true;
         result = -1;
         break;
     default:
@@ -308,6 +318,7 @@ int ConfigInfo::readSettingsFile()
 int ConfigInfo::readAccountFile()
 {
     m_accountVec.clear();
+    m_accountsHeld = false;
     QJsonObject obj;
     switch (velkor::readStoredJson(kAccountFile, obj)) {
     case velkor::StoredRead::Ok:
@@ -315,7 +326,10 @@ int ConfigInfo::readAccountFile()
         return 0;
     case velkor::StoredRead::Damaged:
         qWarning().noquote() << kAccountFile + ": Json格式错误!";
-        velkor::keepAsideDamaged(kAccountFile);
+        m_accountsHeld = !velkor::keepAsideDamaged(kAccountFile);
+        return -1;
+    case velkor::StoredRead::Unreadable:
+        m_accountsHeld = true;
         return -1;
     default:
         qWarning() << "open json_file err";
@@ -468,11 +482,12 @@ int ConfigInfo::wirteConfig()
     }
     if (!m_password.isEmpty() && !velkor::isPasswordHash(m_password))
         m_password = velkor::hashPassword(m_password);
-    if (writeSettingsFile(true) != 0) {
+    // Each file on its own: one that is held back does not stop the other from being saved.
+    const int settings = writeSettingsFile(true);
+    if (settings != 0)
         qWarning() << "create json_file err";
-        return -1;
-    }
-    return writeAccountFile();
+    const int accounts = writeAccountFile();
+    return settings == 0 && accounts == 0 ? 0 : -1;
 }
 
 void ConfigInfo::resetAccounts()
@@ -571,13 +586,22 @@ QJsonObject ConfigInfo::accountsObject()
 
 int ConfigInfo::writeSettingsFile(bool withMessageList)
 {
-    return velkor::writeStoredJson(kSettingsFile, settingsObject(withMessageList)) ? 0 : -1;
+    // A file that could not be read or kept aside still holds the user's data.
+    if (m_settingsHeld)
+        return -1;
+    if (velkor::writeStoredJson(kSettingsFile, settingsObject(withMessageList)))
+        return 0;
+    velkor::storeEvent(kSettingsFile + " could not be saved", velkor::StoreNotice::NotSaved);
+    return -1;
 }
 
 int ConfigInfo::writeAccountFile()
 {
+    if (m_accountsHeld)
+        return -1;
     if (velkor::writeStoredJson(kAccountFile, accountsObject()))
         return 0;
     qWarning() << "create json_file err";
+    velkor::storeEvent(kAccountFile + " could not be saved", velkor::StoreNotice::NotSaved);
     return -1;
 }

@@ -191,6 +191,9 @@ private:
     int m_vmsLngType = -1;
     QString m_isDelayUpgrade;
     std::atomic<bool> m_logEncryptEnabled{false};
+    // Set when a file could not be read or kept aside: it is never written over this run.
+    bool m_settingsHeld = false;
+    bool m_accountsHeld = false;
 
     // Folders made at construction: kept when the file names none.
     QString m_builtVideoPath, m_builtPicturePath, m_builtDownloadPath, m_builtDownloadIconPath;

@@ -34,7 +34,7 @@ QString securitySetting(const char *envName, const char *jsonKey, const QString 
 {
     if (qEnvironmentVariableIsSet(envName))
         return qEnvironmentVariable(envName);
-    QFile f(home + QStringLiteral("/rc/security.json"));
+    QFile f(resourcePathIn(home, QStringLiteral("rc/security.json")));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QJsonDocument doc = QJsonDocument::fromJson(f.read(64 * 1024));
@@ -43,14 +43,14 @@ QString securitySetting(const char *envName, const char *jsonKey, const QString 
 
 bool fileKey(FileKey &key)
 {
-    // Re-read only when the source changes (another VELKOR_HOME or VELKOR_FILE_KEY).
+    // Re-read only when the source changes (another security file or VELKOR_FILE_KEY).
     static QMutex mutex;
     static QString cachedSource = QStringLiteral("-");
     static bool cachedOk = false;
     static FileKey cachedKey{};
 
     const QString home = homeDirectory();
-    const QString source = home + QChar(0) + (qEnvironmentVariableIsSet(kKeyEnv) ? QStringLiteral("env:") : QString())
+    const QString source = resourcePathIn(home, QStringLiteral("rc/security.json")) + QChar(0) + (qEnvironmentVariableIsSet(kKeyEnv) ? QStringLiteral("env:") : QString())
                            + qEnvironmentVariable(kKeyEnv);
     QMutexLocker lock(&mutex);
     if (source != cachedSource) {

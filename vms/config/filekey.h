@@ -15,7 +15,7 @@ using FileKey = std::array<uint32_t, 4>;
 bool parseFileKey(const QString &text, FileKey &key);
 
 // The value named by envName when that variable is set, else jsonKey of
-// <home>/rc/security.json; empty when neither has it. Uncached.
+// rc/security.json (the home's own rc/ folder, else the shipped one); empty when neither has it. Uncached.
 QString securitySetting(const char *envName, const char *jsonKey, const QString &home);
 
 // VELKOR_FILE_KEY / "file_key"; false when missing or malformed. Cached per source, cheap

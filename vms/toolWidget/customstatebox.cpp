@@ -61,7 +61,7 @@ CustomStateBox::CustomStateBox(QWidget *parent)
     close_pushbutton->setStyleSheet(QString::fromLatin1(overlaykit::kIconButtonSheet));
     horizontalLayout->addWidget(close_pushbutton);
 
-    overlaykit::makeFloating(this);
+    overlaykit::makeTileOverlay(this);
     setAttribute(Qt::WA_TranslucentBackground);
     horizontalLayout->setAlignment(Qt::AlignRight);
     humidity_icon_label->setPixmap(QPixmap(QStringLiteral(":/image-velkor/humidity.png")).scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -99,8 +99,10 @@ void CustomStateBox::placeCloseButton()
         return;
     }
     QSizePolicy keep = close_pushbutton->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    close_pushbutton->setSizePolicy(keep);
+    if (!keep.retainSizeWhenHidden()) {
+        keep.setRetainSizeWhenHidden(true);
+        close_pushbutton->setSizePolicy(keep);
+    }
     close_pushbutton->hide();
     closeShown = false;
 }
@@ -128,7 +130,8 @@ void CustomStateBox::setDisplayMode(bool detail, bool live, QVPlayer *qvPlayer)
         } else {
             setSensorsVisible(false, false);
         }
-        close_pushbutton->show();
+        // Straight to the button's final state: showing it first and hiding it again would
+        // repaint the tile under the box on every call, and the tile calls this from its paint.
         placeCloseButton();
         return;
     }
@@ -229,8 +232,12 @@ void CustomStateBox::setVisible(bool visible)
     if (pollTimer)
         pollTimer->stop();
     windowHide(this);
-    repaint();
-    update();
+    // A child of the tile is cleared by the tile's own repaint; painting it at once here would
+    // paint the tile from inside the tile's paint.
+    if (isWindow()) {
+        repaint();
+        update();
+    }
     QWidget::setVisible(false);
 }
 

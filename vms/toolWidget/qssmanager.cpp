@@ -1,5 +1,7 @@
 #include "qssmanager.h"
 
+#include "apphome.h"
+
 #include <QFile>
 #include <QTextStream>
 #include <QWidget>
@@ -25,7 +27,7 @@ QString QssManager::mergeMultipleQssFiles(const QStringList &qssPaths)
 
 QString QssManager::mergeQssFiles(const QString &qssPath)
 {
-    QFile file(qssPath);
+    QFile file(velkor::resourcePath(qssPath));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
     QTextStream stream(&file);

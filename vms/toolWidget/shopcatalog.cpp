@@ -1,5 +1,8 @@
 #include "shopcatalog.h"
 
+#include "apphome.h"
+#include "config/jsoncheck.h"
+
 #include "qvplayer.h"
 
 #include <QDebug>
@@ -23,6 +26,12 @@ QJsonArray parseEntries(const QByteArray &bytes, bool *ok)
 {
     static const QByteArray bom("\xEF\xBB\xBF");
     const QByteArray text = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
+    // Qt's parser loses memory on some malformed texts: only well-formed JSON reaches it.
+    if (!velkor::isStrictJsonArray(text.constData(), size_t(text.size()))) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (ok)
@@ -32,7 +41,7 @@ QJsonArray parseEntries(const QByteArray &bytes, bool *ok)
 
 QJsonArray readEntries(const QString &path, bool *ok)
 {
-    QFile file(path);
+    QFile file(velkor::resourcePath(path));
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) {
         if (ok)
             *ok = false;

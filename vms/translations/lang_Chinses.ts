@@ -1360,4 +1360,15 @@
             <translation>未知事件</translation>
         </message>
     </context>
+    <context>
+        <name>StoreNotice</name>
+        <message>
+            <source>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</source>
+            <translation>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</translation>
+        </message>
+        <message>
+            <source>设置无法保存，原有文件保持不变。详情见日志。</source>
+            <translation>设置无法保存，原有文件保持不变。详情见日志。</translation>
+        </message>
+    </context>
 </TS>

@@ -1360,4 +1360,15 @@ Click on the video window to continue playing</translation>
             <translation>Unknown event</translation>
         </message>
     </context>
+    <context>
+        <name>StoreNotice</name>
+        <message>
+            <source>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</source>
+            <translation>The settings file was damaged and the defaults apply; the damaged file was kept beside it.</translation>
+        </message>
+        <message>
+            <source>设置无法保存，原有文件保持不变。详情见日志。</source>
+            <translation>Your settings cannot be saved; the existing file is left unchanged. The log has the details.</translation>
+        </message>
+    </context>
 </TS>

@@ -1360,4 +1360,15 @@
             <translation>알 수 없는 이벤트</translation>
         </message>
     </context>
+    <context>
+        <name>StoreNotice</name>
+        <message>
+            <source>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</source>
+            <translation>설정 파일이 손상되어 기본값이 적용되었습니다. 손상된 파일은 원래 파일 옆에 보관되었습니다.</translation>
+        </message>
+        <message>
+            <source>设置无法保存，原有文件保持不变。详情见日志。</source>
+            <translation>설정을 저장할 수 없습니다. 기존 파일은 그대로 유지됩니다. 자세한 내용은 로그를 확인하세요.</translation>
+        </message>
+    </context>
 </TS>

@@ -44,8 +44,10 @@ struct Dispatcher::Impl
                 continue;
             }
             auto head = queue.begin();
-            if (Clock::now() < head->second.deadline) {
-                cv.wait_until(lock, head->second.deadline);
+            // A copy: reset() may free the entry while this thread waits on its deadline.
+            const Clock::time_point deadline = head->second.deadline;
+            if (Clock::now() < deadline) {
+                cv.wait_until(lock, deadline);
                 continue; // a new job may have become the head meanwhile
             }
             int64_t due = head->first.first;

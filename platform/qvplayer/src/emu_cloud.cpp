@@ -794,7 +794,7 @@ Answer Cloud::presetList(const Creds &c, int64_t deviceId, int channel)
         return refused();
     Json list(cJSON_CreateArray());
     auto it = presetLists.find({deviceId, channel});
-    Json stored(it == presetLists.end() ? nullptr : cJSON_Parse(it->second.c_str()));
+    Json stored(it == presetLists.end() ? nullptr : cJSON_ParseWithLength(it->second.data(), it->second.size()));
     const std::string endpoint = stored ? storageEndpoint() : std::string();
     const cJSON *item = nullptr;
     cJSON_ArrayForEach(item, stored.get())
@@ -848,7 +848,7 @@ Answer Cloud::jumpPreset(const Creds &c, const std::string &sn, const std::strin
     const int64_t id = dev ? dev->deviceId : nvr->deviceId;
     const int index = dev ? channel : ch->index;
     auto it = presetLists.find({id, index});
-    Json stored(it == presetLists.end() ? nullptr : cJSON_Parse(it->second.c_str()));
+    Json stored(it == presetLists.end() ? nullptr : cJSON_ParseWithLength(it->second.data(), it->second.size()));
     const cJSON *item = nullptr;
     cJSON_ArrayForEach(item, stored.get())
     {

@@ -53,7 +53,7 @@ int QVPlayer::iot_login(const char *doc)
     const cJSON *auth = cJSON_GetObjectItemCaseSensitive(j.get(), "authcode");
     int64_t clientId = 0;
     if (cJSON_IsString(extra)) {
-        Json e(cJSON_Parse(extra->valuestring));
+        Json e(cJSON_ParseWithLength(extra->valuestring, std::strlen(extra->valuestring)));
         const cJSON *id = cJSON_GetObjectItemCaseSensitive(e.get(), "clientid");
         if (cJSON_IsString(id))
             clientId = std::strtoll(id->valuestring, nullptr, 10);

@@ -121,3 +121,27 @@ TEST_F(DeviceTreeTest, DemoAccountInBothTrees)
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(target)));
     }
 }
+
+// Rows the session deletes leave the tree's lists while still whole; rows deleted with the tree
+// itself are let go of without being looked at.
+TEST_F(DeviceTreeTest, DeletedRowsLeaveTheListsAndTheTreeGoesCleanly)
+{
+    signIn();
+    auto tree = std::make_unique<DeviceTree>();
+    report();
+    const CloudRowList *rows = tree->rows();
+    ASSERT_EQ(rows->cameraRows().size(), 4);
+    ASSERT_EQ(rows->nvrRows().size(), 2);
+    const int count = rows->rowCount();
+
+    IotItem *camera = rows->cameraRows().first();
+    IOTNvrItem *nvr = rows->nvrRows().first();
+    emit session->qvDeviceDelete(camera->GetCameraId());
+    emit session->qvDeviceDelete(nvr->getDeviceId());
+    EXPECT_TRUE(velkor::test::waitUntil([&] { return rows->nvrRows().size() == 1; }));
+    EXPECT_EQ(rows->cameraRows().size(), 3);
+    EXPECT_FALSE(rows->cameraRows().contains(camera));
+    EXPECT_FALSE(rows->nvrRows().contains(nvr));
+    EXPECT_EQ(rows->rowCount(), count - 2);
+    tree.reset();
+}

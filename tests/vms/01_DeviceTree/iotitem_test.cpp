@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -301,4 +302,22 @@ TEST_F(IotItemRename, ChannelRowsIgnoreTheRenameButton)
     channel.setChannel(3, "NVR1CH3");
     channel.renameBtnClicked();
     EXPECT_FALSE(channel.isEditing());
+}
+
+// A row deleted while its name is being edited: the field loses focus while the row is half
+// destroyed, and nothing of the unconfirmed name is stored or sent.
+TEST_F(IotItemRename, RowDeletedWhileEditingSendsNothing)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(row.get()));
+    row->renameBtnClicked();
+    ASSERT_TRUE(row->isEditing());
+    ASSERT_TRUE(waitUntil([&] { return row->nameField()->hasFocus(); }));
+    row->nameField()->setText("Unconfirmed");
+    qvemu::control().clearJournal();
+    QPointer<IotItem> watched = row.release();
+    emit session->qvDeviceDelete(idOf(cam));
+    EXPECT_TRUE(watched.isNull());
+    settle();
+    EXPECT_TRUE(calls("changeDeviceName").empty());
+    EXPECT_STREQ(cam->deviceName, "b");
 }

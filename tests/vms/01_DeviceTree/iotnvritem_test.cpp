@@ -217,3 +217,25 @@ TEST_F(IotNvrItemTest, AnswersThatNeverComeEndTheWaitAtTheLimit)
     EXPECT_TRUE(waitUntil([&] { return row.isNull(); }, 3000));
     EXPECT_TRUE(IOTNvrItem::rows().isEmpty());
 }
+
+// A channel row that the session deletes leaves its NVR row's list before it goes: the NVR row
+// never reaches it again (state changes, collapse).
+TEST_F(IotNvrItemTest, DeletedChannelRowLeavesTheNvrListFirst)
+{
+    auto live = makeRow(true);
+    emit session->iotNvrFresh("NVR1");
+    settle();
+    ASSERT_EQ(live->channelRows().size(), 3);
+    QPointer<IotItem> gone = live->channelRows()[1];
+    IotItem *const goneAddress = gone.data();
+
+    emit session->qvDeviceDelete(gone->GetCameraId());
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_FALSE(live->channelRows().contains(goneAddress));
+    EXPECT_EQ(names(*live), QStringList({"CH1", "CH4"}));
+    live->SetCameraState(IOTNvrItem::CAMERA_OFFLINE);
+    for (IotItem *row : live->channelRows())
+        EXPECT_EQ(row->currentState(), IotItem::CAMERA_OFFLINE);
+    live->toggleChannels();
+    EXPECT_FALSE(live->isExpanded());
+}

@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -256,7 +258,13 @@ TEST_F(PresetListTest, PopupShowsAfterItsDelayOnlyWhileThePointerStays)
 {
     const QString a = picture("a.png", Qt::yellow);
     QList<presetPointInfo> list{point(1, a), point(2, path("missing.png"))};
-    PresetPointVerticalList column;
+    // The list inside a tile, as the live tile holds it.
+    QWidget tile;
+    tile.setGeometry(40, 30, 640, 360);
+    auto *columnInTile = new PresetPointVerticalList(&tile);
+    PresetPointVerticalList &column = *columnInTile;
+    column.move(5, 20);
+    tile.show();
     column.setPresetPointList(&list);
     PresetPointImageWidget *popup = getPresetWidget();
     EXPECT_EQ(popup, getPresetWidget());
@@ -266,6 +274,10 @@ TEST_F(PresetListTest, PopupShowsAfterItsDelayOnlyWhileThePointerStays)
     EXPECT_EQ(popup->idx(), 0);
     EXPECT_FALSE(popup->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 5000));
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(popup->pos(), PresetPointImageWidget::placement(column.mapToGlobal(QPoint(0, 0)) + column.cell(0)->pos(),
+                                                              column.cell(0)->rect(), popup->size(), screen))
+        << "beside the row on the screen";
     EXPECT_FALSE(popup->label()->pixmap(Qt::ReturnByValue).isNull());
     leave(column.numberLabel(0));
     EXPECT_FALSE(popup->isVisible());

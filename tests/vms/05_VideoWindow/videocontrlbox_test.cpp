@@ -142,7 +142,10 @@ TEST_F(ControlBarTest, FreshBarHidesZoomAndPanTiltAndHasItsTooltips)
     EXPECT_EQ(button(bar, "pushButton_11")->toolTip(), "双目交换");
     EXPECT_EQ(button(bar, "pushButton_4")->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(button(bar, "pushButton_7")->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_TRUE(bar->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    // An overlay of the tile: neither it nor a button of it takes the keyboard focus.
+    EXPECT_EQ(bar->focusPolicy(), Qt::NoFocus);
+    for (QPushButton *b : bar->findChildren<QPushButton *>())
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
     EXPECT_TRUE(bar->styleSheet().contains("rgba(0, 0, 0, 0.4)"));
 }
 

@@ -221,6 +221,23 @@ TEST_F(TileTest, PasswordCameraShowsTheLockAndPlaysAfterThePassword)
     EXPECT_TRUE(paintedText(tile).isEmpty());
 }
 
+// The tile repaints itself with the lock as soon as the login data says a password is needed,
+// not on some later paint.
+TEST_F(TileTest, LockShowsAsSoonAsThePasswordIsKnownToBeNeeded)
+{
+    // No saved password (an earlier test in this process may have saved one), and a slow
+    // property answer: the tile has painted "loading" long before the decision.
+    ConfigInfo::GetInstance()->getDeviceNumVec()->clear();
+    qvemu::control().setLatency("getiotProperty", 400);
+    VideoLable *tile = makeTile(0);
+    tile->setQvCamera(record("PWD1"), 0, QString());
+    ASSERT_TRUE(waitFor([tile] { return tile->paintedText() == QString::fromUtf8("加载中"); }, 5000));
+    ASSERT_TRUE(waitFor([tile] { return tile->getQVPlayer()->mdevice.needAuth == 1; }));
+    EXPECT_TRUE(waitFor([tile] { return tile->paintedText() == QString::fromUtf8("视频已加密"); }, 5000))
+        << "still painted: " << tile->paintedText().toStdString();
+    EXPECT_TRUE(tile->getLockIcon()->isVisible());
+}
+
 TEST_F(TileTest, WrongPasswordPaintsTheEncryptedText)
 {
     VideoLable *tile = makeTile(0);

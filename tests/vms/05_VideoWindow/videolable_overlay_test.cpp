@@ -25,6 +25,8 @@ protected:
         return tile;
     }
     static QPoint g(VideoLable *tile) { return tile->mapToGlobal(QPoint(0, 0)); }
+    // Overlays are children of the tile: where they are on the screen.
+    static QPoint onScreen(QWidget *overlay) { return overlay->mapToGlobal(QPoint(0, 0)); }
     static void press(VideoLable *tile) { QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20)); }
 };
 
@@ -36,16 +38,16 @@ TEST_F(OverlayTest, PressShowsTheControlBarAndStateBoxInTheirCorners)
     press(tile);
     QWidget *bar = tile->getVideoContrlBox();
     ASSERT_TRUE(bar->isVisible());
-    EXPECT_EQ(bar->pos(), bottomRightInside(g(tile), 640, 360, bar->size()));
+    EXPECT_EQ(onScreen(bar), bottomRightInside(g(tile), 640, 360, bar->size()));
     QWidget *box = tile->getCustomStateBox();
     ASSERT_TRUE(box->isVisible());
-    EXPECT_EQ(box->pos(), topRight(g(tile), 640, box->size()));
+    EXPECT_EQ(onScreen(box), topRight(g(tile), 640, box->size()));
 
     // After the grid moved the tile, placing again follows it; hidden ones stay hidden.
     tile->move(300, 250);
     QApplication::processEvents();
     tile->updateToolPos();
-    EXPECT_EQ(bar->pos(), bottomRightInside(g(tile), 640, 360, bar->size()));
+    EXPECT_EQ(onScreen(bar), bottomRightInside(g(tile), 640, 360, bar->size()));
     EXPECT_FALSE(tile->getVideoDirectWgt()->isVisible());
 
     tile->closeToolBoxs();
@@ -78,8 +80,8 @@ TEST_F(OverlayTest, PanTiltButtonOpensPadAndLensBarInTheirPlaces)
     QWidget *lens = tile->getVideoZoomFocusWgt();
     ASSERT_TRUE(pad->isVisible());
     ASSERT_TRUE(lens->isVisible());
-    EXPECT_EQ(pad->pos(), panTiltPad(g(tile), 360, pad->size(), tile->getVideoContrlBox()->height()));
-    EXPECT_EQ(lens->pos(), bottomRightFlush(g(tile), 640, 360, lens->size()));
+    EXPECT_EQ(onScreen(pad), panTiltPad(g(tile), 360, pad->size(), tile->getVideoContrlBox()->height()));
+    EXPECT_EQ(onScreen(lens), bottomRightFlush(g(tile), 640, 360, lens->size()));
     // The lens bar takes the control bar's place.
     EXPECT_FALSE(tile->getVideoContrlBox()->isVisible());
 
@@ -123,7 +125,7 @@ TEST_F(OverlayTest, DigitalZoomPadReplacesTheControlBarUntilItsExit)
     emit tile->getVideoContrlBox()->videoBoxDigitalZoom(1);
     QWidget *pad = tile->getVideoDigitalZoomWgt();
     ASSERT_TRUE(pad->isVisible());
-    EXPECT_EQ(pad->pos(), bottomRightFlush(g(tile), 640, 360, pad->size()));
+    EXPECT_EQ(onScreen(pad), bottomRightFlush(g(tile), 640, 360, pad->size()));
     EXPECT_FALSE(tile->getVideoContrlBox()->isVisible());
     emit tile->getVideoDigitalZoomWgt()->DigitalZoomWidgetClosed();
     EXPECT_FALSE(tile->digitalZoomWanted());
@@ -143,7 +145,7 @@ TEST_F(OverlayTest, PresetListPlaceAndPadWhileAListIsWanted)
     EXPECT_FALSE(tile->getVideoDirectWgt()->isVisible());
     QWidget *vertical = tile->getPresetPointVerticalList();
     ASSERT_TRUE(vertical->isVisible());
-    EXPECT_EQ(vertical->pos(), verticalPresetList(g(tile), 500, vertical->size()));
+    EXPECT_EQ(onScreen(vertical), verticalPresetList(g(tile), 500, vertical->size()));
     // While a list is wanted the pad does not show.
     tile->ptzBoxShow();
     EXPECT_FALSE(tile->getVideoDirectWgt()->isVisible());
@@ -154,7 +156,7 @@ TEST_F(OverlayTest, PresetListPlaceAndPadWhileAListIsWanted)
     tile->ppvlWBoxShow();
     QWidget *horizontal = tile->getPresetPointHorizontalList();
     ASSERT_TRUE(horizontal->isVisible());
-    EXPECT_EQ(horizontal->pos(), horizontalPresetList(g(tile), 500, horizontal->size()));
+    EXPECT_EQ(onScreen(horizontal), horizontalPresetList(g(tile), 500, horizontal->size()));
     MainVms::m_ismaxed = false;
 
     // The button again closes the list and brings the pad back.
@@ -178,7 +180,7 @@ TEST_F(OverlayTest, StateBoxDetailFollowsTheWidth)
         VideoLable *tile = playingTile("CAM1", w, 200);
         tile->cusBoxShow(true);
         ASSERT_TRUE(tile->getCustomStateBox()->isVisible());
-        EXPECT_EQ(tile->getCustomStateBox()->pos(), topRight(g(tile), w, tile->getCustomStateBox()->size()));
+        EXPECT_EQ(onScreen(tile->getCustomStateBox()), topRight(g(tile), w, tile->getCustomStateBox()->size()));
         tiles.clear();
     }
 }
@@ -202,4 +204,81 @@ TEST_F(OverlayTest, LeavingOntoAnOverlayKeepsTheCloseButton)
     QCursor::setPos(g(tile) + QPoint(-50, -50));
     QApplication::sendEvent(tile, &leave);
     EXPECT_TRUE(close->isHidden());
+}
+
+namespace {
+
+// Counts the stacking changes a widget goes through.
+struct RaiseCounter : QObject
+{
+    int raises = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        raises += event->type() == QEvent::ZOrderChange;
+        return false;
+    }
+};
+
+} // namespace
+
+// The overlays are part of the tile: no window of their own that could cover a dialog or leave
+// a rectangle behind, hidden with the tile, and not raised again while nothing changed.
+TEST_F(OverlayTest, OverlaysAreChildrenOfTheTileAndAreRaisedOnlyWhenTheyAppear)
+{
+    VideoLable *tile = playingTile("CAM1");
+    press(tile);
+    QWidget *bar = tile->getVideoContrlBox();
+    QWidget *box = tile->getCustomStateBox();
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_TRUE(box->isVisible());
+    const QList<QWidget *> overlays = {bar, box, tile->getVideoDirectWgt(), tile->getVideoZoomFocusWgt(),
+                                       tile->getVideoDigitalZoomWgt(), tile->getDormancyBox(),
+                                       tile->getPresetPointVerticalList(), tile->getPresetPointHorizontalList()};
+    for (QWidget *w : overlays) {
+        EXPECT_FALSE(w->isWindow()) << w->metaObject()->className();
+        EXPECT_EQ(w->parentWidget(), tile) << w->metaObject()->className();
+        EXPECT_FALSE(QApplication::topLevelWidgets().contains(w)) << w->metaObject()->className();
+    }
+    // Within the tile's own rectangle.
+    EXPECT_TRUE(tile->rect().contains(bar->geometry()));
+    EXPECT_TRUE(tile->rect().contains(box->geometry()));
+
+    RaiseCounter counter;
+    bar->installEventFilter(&counter);
+    box->installEventFilter(&counter);
+    for (int i = 0; i < 20; ++i) {
+        tile->updateToolPos();
+        tile->update();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(counter.raises, 0) << "placing shown overlays again raised them";
+
+    tile->hide();
+    EXPECT_FALSE(bar->isVisible()) << "hidden with the tile";
+    EXPECT_FALSE(box->isVisible());
+    tile->show();
+    EXPECT_TRUE(bar->isVisible()) << "back with the tile";
+}
+
+// The tile paints its overlays' state from its paint: that must not make it paint again, or a
+// tile that shows no video repaints without end.
+TEST_F(OverlayTest, ATileWithoutVideoIsNotRepaintedOverAndOver)
+{
+    VideoLable *tile = makeTile(0);
+    tile->setQvCamera(record("PWD1"), 0, QString());
+    ASSERT_TRUE(waitFor([tile] { return tile->getQVPlayer()->mdevice.needAuth == 1; }));
+    ASSERT_TRUE(tile->getCustomStateBox()->isVisible());
+    QTest::qWait(200);
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    tile->installEventFilter(&counter);
+    QTest::qWait(500);
+    EXPECT_LE(counter.paints, 5);
 }

@@ -72,7 +72,7 @@ TEST_F(SleepTest, IdleCameraGetsANoticeThenSleepsPlainly)
     // Plain sleep: the player is logged out and the tile counts the time itself.
     EXPECT_TRUE(tile->getDormancyTimer()->isActive());
     EXPECT_TRUE(tile->getDormancyBox()->isVisible());
-    EXPECT_EQ(tile->getDormancyBox()->pos(), expectedBoxPos(tile));
+    EXPECT_EQ(tile->getDormancyBox()->mapToGlobal(QPoint(0, 0)), expectedBoxPos(tile));
     // Ticks are 20 ms apart: a loaded machine may run two between polls, so wait for the count
     // and check the box shows it.
     DormancyBox *box = tile->getDormancyBox();
@@ -85,7 +85,7 @@ TEST_F(SleepTest, IdleCameraGetsANoticeThenSleepsPlainly)
     tile->move(300, 200);
     QApplication::processEvents();
     tile->dormancyBoxUpdatePos();
-    EXPECT_EQ(tile->getDormancyBox()->pos(), expectedBoxPos(tile));
+    EXPECT_EQ(tile->getDormancyBox()->mapToGlobal(QPoint(0, 0)), expectedBoxPos(tile));
 
     // Wake: bound from scratch, a new login and live start.
     qvemu::control().clearJournal();

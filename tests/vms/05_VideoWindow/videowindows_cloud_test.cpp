@@ -186,3 +186,33 @@ TEST_F(GridCloudTest, IdleTimeoutClosesCloudTilesAndPlainSleepingCamerasOnly)
     EXPECT_EQ(grid->getVideoLable(2)->getFourthGenerationCamera(), record("GBAT2")) << "the always-on one stays";
     EXPECT_FALSE(grid->getVideoLabYunDeviceIsRun());
 }
+
+TEST_F(GridCloudTest, PlaybackPageSilencesTheCurrentTileAndTheWayBackRestoresIt)
+{
+    ConfigInfo::GetInstance()->setConfigAudoValue(40);
+    videowindows grid;
+    bind(&grid, 0, record("GCAM1"));
+    bind(&grid, 1, record("GCAM2"));
+    grid.getVideoLable(1)->setSelectIndex(1);
+    settle();
+    qvemu::control().clearJournal();
+
+    const struct
+    {
+        const char *page;
+        std::vector<std::string> mutes; // player.setmute calls, in order
+    } steps[] = {
+        {"pageSwitchToPlayback", {"(1)"}},
+        {"pageSwitchToPreview", {"(0)"}},
+        {"pageswitchToShopping", {}},
+    };
+    for (const auto &step : steps) {
+        qvemu::control().clearJournal();
+        QMetaObject::invokeMethod(&grid, step.page);
+        settle();
+        const std::vector<std::string> got = calls("player.setmute");
+        ASSERT_EQ(got.size(), step.mutes.size()) << step.page;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NE(got[i].find("player.setmute " + step.mutes[i]), std::string::npos) << step.page << ": " << got[i];
+    }
+}

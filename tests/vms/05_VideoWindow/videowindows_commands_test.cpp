@@ -49,7 +49,10 @@ protected:
                 int channel, const char *value)
     {
         int code = 0;
-        (http->*write)(sn, value, channel, [&code](int c) { code = c; });
+        // Through a local: gcc 12 with -fsanitize=vptr checks `this` of `(http->*write)(...)` from
+        // a register it sets only for virtual members, and aborts on a correct call.
+        QVHttpReq *const req = http;
+        (req->*write)(sn, value, channel, [&code](int c) { code = c; });
         ASSERT_TRUE(waitFor([&] { return code != 0; }));
         ASSERT_EQ(code, 1001);
         qvemu::control().clearJournal();

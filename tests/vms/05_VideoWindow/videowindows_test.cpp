@@ -290,9 +290,9 @@ TEST_F(GridTest, SelectionHidesOtherToolBoxesStopsTalkElsewhereAndMovesTheAudio)
     tile(4)->setSelectIndex(4);
     ASSERT_EQ(talk.count(), 1);
     EXPECT_EQ(talk.first().first().toInt(), 4);
-    EXPECT_FALSE(tile(1)->getVideoContrlBox()->isVisible());
-    EXPECT_FALSE(tile(1)->getVideoDirectWgt()->isVisible());
-    EXPECT_TRUE(tile(4)->getVideoContrlBox()->isVisible()) << "the selected tile keeps its own";
+    EXPECT_TRUE(tile(1)->getVideoContrlBox()->isHidden());
+    EXPECT_TRUE(tile(1)->getVideoDirectWgt()->isHidden());
+    EXPECT_FALSE(tile(4)->getVideoContrlBox()->isHidden()) << "the selected tile keeps its own";
     EXPECT_NE(curDuringSelect, tile(4)) << "the state is pushed before the audio moves";
     EXPECT_EQ(grid->getCurLabPointer(), tile(4));
 

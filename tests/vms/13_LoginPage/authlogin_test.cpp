@@ -2,6 +2,8 @@
 #include "13_LoginPage/authlogin.h"
 #include "session_fixture.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -40,6 +42,21 @@ TEST_F(AuthLoginTest, FieldTakesSixteenCharactersAtMost)
     QTest::keyClicks(prompt->passwordInput(), QString(17, 'a'));
     EXPECT_EQ(prompt->passwordInput()->text(), QString(16, 'a'));
     EXPECT_EQ(prompt->passwordInput()->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(AuthLoginTest, HintFitsWhole)
+{
+    auto *hint = prompt->findChild<QLabel *>("authLogin_label");
+    ASSERT_NE(hint, nullptr);
+    for (const QString &text : {QStringLiteral("Please enter the access code set for your device"), hint->text()}) {
+        for (int px : {16, 20, 24}) {
+            QFont font = hint->font();
+            font.setPixelSize(px);
+            const int flags = int(hint->alignment()) | (hint->wordWrap() ? int(Qt::TextWordWrap) : 0);
+            const QRect needed = QFontMetrics(font).boundingRect(hint->contentsRect(), flags, text);
+            EXPECT_TRUE(hint->contentsRect().contains(needed)) << px << " px: " << text.toStdString();
+        }
+    }
 }
 
 TEST_F(AuthLoginTest, ConfirmForLiveViewWritesThePasswordIntoThePlayer)

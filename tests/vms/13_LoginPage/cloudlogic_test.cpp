@@ -10,7 +10,10 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 using namespace cloudlogic;
 
@@ -126,6 +129,14 @@ TEST(CloudLogic, PushTable)
     EXPECT_EQ(push.alert, "motion");
     const char *licensed = R"({"params":{"result":{"msgid":"189","licenseID":"L","deviceID":"X"}}})";
     EXPECT_EQ(classifyPush(licensed, std::strlen(licensed)).key, "L");
+    // A number id is a whole number within 64 bits; anything else gives no key.
+    const std::pair<const char *, const char *> ids[] = {
+        {"12", "12"}, {"-7", "-7"}, {"3.9", "3"}, {"9007199254740993", "9007199254740992"},
+        {"1e19", ""}, {"-1e19", ""}, {"68888888888888888888888888888888888888", ""}};
+    for (const auto &id : ids) {
+        const std::string text = std::string(R"({"params":{"result":{"msgid":"189","deviceID":)") + id.first + "}}}";
+        EXPECT_EQ(classifyPush(text.data(), text.size()).key, id.second) << id.first;
+    }
 
     // The length decides, not a terminating zero.
     const QByteArray bounded = QByteArray(R"({"params":{"result":{"msgid":170}}})") + "trailing";
@@ -168,6 +179,11 @@ TEST(CloudLogic, StatusNamesAndBackoff)
     EXPECT_EQ(delays, (std::vector<int>{1000, 2000, 4000, 8000, 10000, 10000}));
     backoff.reset();
     EXPECT_EQ(backoff.next(), 1000);
+    // The limits are usable by reference (an unoptimised or sanitizer build links them too).
+    const int &first = Backoff::kFirstMs;
+    const int &most = Backoff::kMaxMs;
+    EXPECT_EQ(std::min(first, most), 1000);
+    EXPECT_EQ(std::max(first, most), 10000);
 }
 
 class AlarmCacheSweep : public velkor::test::HomeTest

@@ -34,10 +34,10 @@ TEST_F(IotFallComboTest, EachShowRestartsTheCountdownAndTheToastHidesWhenItEnds)
     ASSERT_TRUE(toast->hideTimer()->isActive());
     EXPECT_EQ(toast->hideTimer()->interval(), 5000);
     // Let the countdown visibly run down, however loaded the machine is, then show again.
-    QTRY_VERIFY_WITH_TIMEOUT(toast->hideTimer()->remainingTime() <= 4700, 4000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toast->hideTimer()->remainingTime() <= 4700; }, 4000));
     toast->show();
     EXPECT_GT(toast->hideTimer()->remainingTime(), 4700) << "a second show restarts the countdown";
-    QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), 8000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isVisible(); }, 8000));
     EXPECT_FALSE(toast->hideTimer()->isActive());
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <ctime>
 #include <vector>
 
@@ -190,6 +191,12 @@ TEST(LiveAuth, LoginDataAuthFlag)
     for (const char *bad : {"", "{}", "{\"auth\":\"0\"}", "garbage"})
         EXPECT_TRUE(liveauth::needsPassword(bad)) << bad;
     EXPECT_TRUE(liveauth::needsPassword(nullptr));
+    // Read within its length: the flag past the end does not count, nor does an overlong text.
+    const char both[] = "{\"auth\":1}{\"auth\":0}";
+    EXPECT_TRUE(liveauth::needsPassword(both, 10));
+    EXPECT_FALSE(liveauth::needsPassword(both + 10, 10));
+    std::string longText = "{\"auth\":0,\"pad\":\"" + std::string(liveauth::kLoginDataMaxBytes, 'x') + "\"}";
+    EXPECT_TRUE(liveauth::needsPassword(longText.c_str()));
 }
 
 class LiveAuthRecords : public velkor::test::HomeTest

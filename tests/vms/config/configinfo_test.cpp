@@ -1,5 +1,6 @@
 #include "config_fixture.h"
 #include "log_capture.h"
+#include "config/storeevents.h"
 
 #include <QDir>
 #include <QFile>
@@ -474,6 +475,7 @@ TEST_F(ConfigTest, WithoutAFileKeyNothingIsReadOrWritten)
     LogCapture log;
     Store s;
     EXPECT_TRUE(log.contains("file key missing"));
+    EXPECT_EQ(velkor::pendingStoreNotice(), velkor::StoreNotice::NotSaved) << "the user hears of it";
     expectCreatedAs(s);
     EXPECT_EQ(s.wirteConfig(), -1);
     EXPECT_FALSE(QFile::exists(path("vms_config.json")));

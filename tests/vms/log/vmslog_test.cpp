@@ -4,6 +4,8 @@
 #include "kes_platform_log.h"
 #include "qvemu_control.h"
 #include "config/configinfo.h"
+#include "config/storeevents.h"
+#include "startup.h"
 #include "config/filekey.h"
 #include "toolWidget/encryption.h"
 
@@ -96,7 +98,8 @@ TEST(VmsLogFormat, LineCarriesTimeIdsMarkTextAndSource)
         {QtCriticalMsg, "2026-01-05 09:07:03.042 [100:-5] E hello [src/a.cpp:17]"},
         {QtFatalMsg, "2026-01-05 09:07:03.042 [100:-5] E hello [src/a.cpp:17]"},
         {QtInfoMsg, "2026-01-05 09:07:03.042 [100:-5] I hello [src/a.cpp:17]"},
-        {QtMsgType(9), "2026-01-05 09:07:03.042 [100:-5]   hello [src/a.cpp:17]"},
+        // An unnamed type still inside the enumeration's range (a value beyond it cannot be held).
+        {QtMsgType(7), "2026-01-05 09:07:03.042 [100:-5]   hello [src/a.cpp:17]"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(VmsLog::formatLine(t, 100, -5, c.type, ctx, "hello"), QByteArray(c.expected)) << c.type;
@@ -331,3 +334,28 @@ TEST_F(VmsLogTest, StandardOutputIsReopenedOntoTheLogFile)
 }
 
 } // namespace
+
+// What the settings store met goes into the file in clear mode too, lines from before the sink
+// included; other warnings keep to the clear-mode filter.
+TEST_F(VmsLogTest, StoreEventsReachTheFileInClearModeEarlyOnesIncluded)
+{
+    velkor::resetStoreEvents();
+    velkor::storeEvent("early store line");
+    log->toFile(true);
+    const QtMessageHandler previous = qInstallMessageHandler(vmsLogHandler);
+    qWarning() << "plain warning stays out";
+    velkor::storeLogReady();
+    velkor::storeEvent("late store line");
+    qInstallMessageHandler(previous);
+
+    const QStringList lines = readLines(log->currentFileName());
+    QStringList store;
+    for (const QString &line : lines) {
+        EXPECT_FALSE(line.contains("plain warning")) << qPrintable(line);
+        if (line.contains("store line"))
+            store.append(line);
+    }
+    ASSERT_EQ(store.size(), 2) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(store[0].contains(" W  early store line [")) << qPrintable(store[0]);
+    EXPECT_TRUE(store[1].contains(" W  late store line [")) << qPrintable(store[1]);
+}

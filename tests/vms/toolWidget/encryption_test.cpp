@@ -2,6 +2,7 @@
 #include "config/filekey.h"
 #include "home_test.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -158,6 +159,11 @@ TEST_F(HomeTest, FileKeyComesFromSecurityFileOrEnvironment)
     velkor::FileKey key{};
     EXPECT_FALSE(velkor::fileKey(key));
     EXPECT_FALSE(encryption::hasFileKey());
+    // A home without an rc/ folder of its own reads the file shipped beside the executable.
+    ASSERT_TRUE(QDir(home()).rmdir("rc"));
+    EXPECT_TRUE(velkor::fileKey(key));
+    ASSERT_TRUE(QDir(home()).mkdir("rc"));
+    EXPECT_FALSE(velkor::fileKey(key));
 
     writeFile("rc/security.json", R"({"file_key": "00000001000000020000000300000004", "iot_authcode": "QUJD"})");
     EXPECT_EQ(velkor::securitySetting("VELKOR_FILE_KEY", "file_key", home()), "00000001000000020000000300000004");

@@ -1,0 +1,14 @@
+#pragma once
+// A strict check of JSON text (RFC 8259: UTF-8, escapes, numbers, nesting) before Qt's parser
+// sees it: Qt 5's parser loses memory on some malformed texts, so damaged files never reach it.
+#include <cstddef>
+
+namespace velkor {
+
+// True when text[0, length) is one JSON object, blanks around it, nested at most 512 deep and
+// no name twice in one object.
+bool isStrictJsonObject(const char *text, size_t length);
+// The same for one JSON array.
+bool isStrictJsonArray(const char *text, size_t length);
+
+} // namespace velkor

@@ -1,0 +1,14 @@
+#pragma once
+// The one notice a run shows when the settings store kept a damaged file aside or cannot save.
+#include "config/storeevents.h"
+
+class CustomMessageDialog;
+
+namespace velkor {
+
+// The notice's text in the current language.
+QString storeNoticeText(StoreNotice kind);
+// Opens the notice box (it deletes itself when closed); null for StoreNotice::None.
+CustomMessageDialog *showStoreNotice(StoreNotice kind);
+
+} // namespace velkor
