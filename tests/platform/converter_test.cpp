@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,17 @@ TEST_F(Converter, RefusalsLeaveNoOutput)
     }
     EXPECT_EQ(ffmpegprocess(2, nullptr, 0), -1);
     EXPECT_EQ(run(oneOutput(playlist, dir.filePath("no/such/folder/x.mp4"))), -4);
+    EXPECT_EQ(run(oneOutput(playlist, "file:" + out)), -1);
+
+    // A set stop flag ends the conversion: nothing is left under either name.
+    std::vector<std::string> args = oneOutput(playlist, out);
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    std::atomic<bool> stop{true};
+    EXPECT_EQ(ffmpegprocess(int(argv.size()), argv.data(), &stop), -5);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(QFile::exists(out + ".part"));
 }
 
 } // namespace

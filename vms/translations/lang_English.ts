@@ -1278,6 +1278,89 @@ Click on the video window to continue playing</translation>
         </message>
     </context>
     <context>
+        <name>PictureWidget</name>
+        <message>
+            <source>移动侦测</source>
+            <translation>Motion Detection</translation>
+        </message>
+        <message>
+            <source>有客来访</source>
+            <translation>Visitor is coming</translation>
+        </message>
+        <message>
+            <source>噪声检测</source>
+            <translation>Noise detection</translation>
+        </message>
+        <message>
+            <source>哭声检测</source>
+            <translation>Crying detection</translation>
+        </message>
+        <message>
+            <source>呼叫消息</source>
+            <translation>Call message</translation>
+        </message>
+        <message>
+            <source>有人强拆</source>
+            <translation>Someone is tampering</translation>
+        </message>
+        <message>
+            <source>人形侦测</source>
+            <translation>Humanoid detection</translation>
+        </message>
+        <message>
+            <source>犬吠检测</source>
+            <translation>Dog barking detection</translation>
+        </message>
+        <message>
+            <source>智能车辆侦测</source>
+            <translation>Smart vehicle detection</translation>
+        </message>
+        <message>
+            <source>智能宠物侦测</source>
+            <translation>Smart pet detection</translation>
+        </message>
+        <message>
+            <source>智能包裹侦测</source>
+            <translation>Smart package detection</translation>
+        </message>
+        <message>
+            <source>智能人形侦测</source>
+            <translation>Smart humanoid detection</translation>
+        </message>
+        <message>
+            <source>高温报警</source>
+            <translation>High temperature alarm</translation>
+        </message>
+        <message>
+            <source>低温报警</source>
+            <translation>Low temperature alarm</translation>
+        </message>
+        <message>
+            <source>干燥报警</source>
+            <translation>Dryness alarm</translation>
+        </message>
+        <message>
+            <source>潮湿报警</source>
+            <translation>Humidity alarm</translation>
+        </message>
+        <message>
+            <source>遮脸侦测</source>
+            <translation>Face covering detection</translation>
+        </message>
+        <message>
+            <source>趴睡侦测</source>
+            <translation>Prone sleeping detection</translation>
+        </message>
+        <message>
+            <source>未检测到脸部</source>
+            <translation>No face detected</translation>
+        </message>
+        <message>
+            <source>未知事件</source>
+            <translation>Unknown event</translation>
+        </message>
+    </context>
+    <context>
         <name>StoreNotice</name>
         <message>
             <source>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</source>

@@ -1278,6 +1278,89 @@
         </message>
     </context>
     <context>
+        <name>PictureWidget</name>
+        <message>
+            <source>移动侦测</source>
+            <translation>동작 감지</translation>
+        </message>
+        <message>
+            <source>有客来访</source>
+            <translation>방문자 도착</translation>
+        </message>
+        <message>
+            <source>噪声检测</source>
+            <translation>소음 감지</translation>
+        </message>
+        <message>
+            <source>哭声检测</source>
+            <translation>울음소리 감지</translation>
+        </message>
+        <message>
+            <source>呼叫消息</source>
+            <translation>호출 메시지</translation>
+        </message>
+        <message>
+            <source>有人强拆</source>
+            <translation>누군가 강제로 분리 중</translation>
+        </message>
+        <message>
+            <source>人形侦测</source>
+            <translation>사람 감지</translation>
+        </message>
+        <message>
+            <source>犬吠检测</source>
+            <translation>개 짖는 소리 감지</translation>
+        </message>
+        <message>
+            <source>智能车辆侦测</source>
+            <translation>스마트 차량 감지</translation>
+        </message>
+        <message>
+            <source>智能宠物侦测</source>
+            <translation>스마트 반려동물 감지</translation>
+        </message>
+        <message>
+            <source>智能包裹侦测</source>
+            <translation>스마트 택배 감지</translation>
+        </message>
+        <message>
+            <source>智能人形侦测</source>
+            <translation>스마트 사람 감지</translation>
+        </message>
+        <message>
+            <source>高温报警</source>
+            <translation>고온 경보</translation>
+        </message>
+        <message>
+            <source>低温报警</source>
+            <translation>저온 경보</translation>
+        </message>
+        <message>
+            <source>干燥报警</source>
+            <translation>건조 경보</translation>
+        </message>
+        <message>
+            <source>潮湿报警</source>
+            <translation>습도 경보</translation>
+        </message>
+        <message>
+            <source>遮脸侦测</source>
+            <translation>얼굴 가림 감지</translation>
+        </message>
+        <message>
+            <source>趴睡侦测</source>
+            <translation>엎드려 자기 감지</translation>
+        </message>
+        <message>
+            <source>未检测到脸部</source>
+            <translation>얼굴이 감지되지 않음</translation>
+        </message>
+        <message>
+            <source>未知事件</source>
+            <translation>알 수 없는 이벤트</translation>
+        </message>
+    </context>
+    <context>
         <name>StoreNotice</name>
         <message>
             <source>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</source>

@@ -69,12 +69,16 @@ public:
     void getSoftWareUpgradeVersion(const char *identity, QVTextCallback cb);
     void getCloudSourceOssToken(QVTextCallback cb);
 
-    // Downloads url (http or https) into path on a transfer thread. progress gets the bytes so
-    // far and the total (total 0: unknown) once per whole percent; done gets 1001 when path holds
-    // the whole file, else -1 (also after a cancel). Both run on the HTTP lane.
+    // Downloads a file of the cloud's storage (client packages, event pictures, clip segments;
+    // http or https at the cloud's own address only) into path on a transfer thread. progress
+    // gets the bytes so far and the total once per whole percent, the last report before done
+    // being (size, size); done gets 1001 when path holds the whole file, else -1 (also after a
+    // cancel, and for any other address); an older file at path is replaced only by a complete
+    // one. Both run on the HTTP answer thread, never under the cloud's lock.
     HttpRequestPtr asyncDownloadFile(const char *url, const char *path, QVProgressCallback progress,
                                      QVCodeCallback done);
-    // Stops a running transfer; its partial file is removed and done still runs once.
+    // Stops a transfer that has not completed; its partial file is removed and done still runs
+    // once, with -1.
     void cancelDownloadFile(const HttpRequestPtr &request, const char *path);
     void getAppOssToken(int64_t deviceId, QVTextCallback cb);
 
@@ -147,6 +151,13 @@ public:
     // is asked with.
     void getIotTodayTime_v1(int64_t deviceId, int channel, int year, int month, int day, QVTextCallback cb);
     void getIotTodayTime_v2(int64_t deviceId, int channel, int year, int month, int day, QVTextCallback cb);
+    // Alarm and detection events of a camera (an NVR: the channel with that index) for one
+    // day, newest first, a page at a time: lastId 0 for the first page, then the stamp of the
+    // last event received. 1001 and {"hasNextPage", "alertMsg":[...]} (platform/README.md).
+    void getAlarmMessageList_v2(const char *day, int64_t deviceId, int channel, int64_t lastId, int refresh,
+                                QVTextCallback cb);
+    // The month's days with events: 1001 and {"result":{"msg":["yyyyMMdd",...]}}.
+    void getAlarmMessageListRedPoint(int64_t deviceId, int month, QVTextCallback cb);
     bool isAllowControl(QVDevice *device);
     bool checkIsSupporPreset(QVDevice *device);
 

@@ -10,6 +10,7 @@
 #include "hv_compat.h"
 #include "kes_platform_log.h"
 #include "qv_records.h"
+#include "qv_alarm.h"
 
 // Opaque connection manager read by get_all_library_connect_infos.
 struct CamMngInterface;

@@ -521,6 +521,8 @@ void Cloud::call(const std::string &name, const std::string &args, Lane lane, bo
             } else if (model) {
                 a = model();
             }
+            if (a.later)
+                return;
             std::string detail = playerAnswer ? "result=" + a.map["result"]
                                               : std::to_string(a.code) + " text=" + mask(a.text);
             journalLine(faulted ? "fault" : "answer", name, detail);

@@ -39,6 +39,9 @@ struct Answer
     bool tokenInvalid = false; // the token-invalid callback runs first
     std::vector<std::string> items; // serials for per-item callbacks, in order
     bool viaSecond = false;         // a player login that did not take place: its second function runs
+    // The model started work that answers by itself later (its own journal line and delivery),
+    // as a file transfer does: nothing is journalled or delivered now.
+    bool later = false;
 };
 
 enum Codes {

@@ -163,11 +163,16 @@ struct Storage::Impl
             return refuse(400, "InvalidArgument", "bad object name");
         const std::string name = r.target.substr(1);
         if (r.method == "GET") {
-            std::lock_guard<std::mutex> lock(mutex);
-            auto it = objects.find(name);
-            if (it == objects.end())
-                return refuse(404, "NoSuchKey", "The specified key does not exist.");
-            return {200, it->second, "application/octet-stream"};
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                auto it = objects.find(name);
+                if (it != objects.end())
+                    return {200, it->second, "application/octet-stream"};
+            }
+            QByteArray content; // the cloud's own files: event pictures and clip segments
+            if (cloudObject(name, &content))
+                return {200, content.toStdString(), "application/octet-stream"};
+            return refuse(404, "NoSuchKey", "The specified key does not exist.");
         }
         if (r.method != "PUT")
             return refuse(400, "MethodNotAllowed", "only GET and PUT");

@@ -6,7 +6,15 @@
 #include <functional>
 #include <string>
 
+class QByteArray;
+
 namespace qvemu {
+
+// The cloud's generated files (alarm pictures and clip segments) by path below the storage's
+// address ("alarm/<serial>/<day>/<file>"), and by full address; false when there is none.
+bool cloudObject(const std::string &path, QByteArray *bytes);
+bool cloudObjectAt(const std::string &url, QByteArray *bytes);
+bool isCloudUrl(const std::string &url);
 
 class Storage
 {

@@ -409,6 +409,18 @@ bool parseFixture(const char *data, size_t len, Fixture *out, std::string *error
             return false;
         fx.devices.push_back(d);
     }
+    if (!parseAlarms(r, &fx.alarms, error))
+        return false;
+    for (const auto &a : fx.alarms) {
+        bool known = false;
+        for (const FxDevice &d : fx.devices) {
+            known = known || (d.serial == a.first && d.channels.empty());
+            for (const FxChannel &ch : d.channels)
+                known = known || (ch.serial == a.first && ch.state != 0);
+        }
+        if (!known)
+            return fail(error, top + ".alarms." + a.first, "no camera or channel with that serial");
+    }
     *out = std::move(fx);
     return true;
 }

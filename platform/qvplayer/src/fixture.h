@@ -3,6 +3,7 @@
 // platform/README.md); every text is checked against the width it ends up in.
 #include "qv_records.h"
 #include "sd_schedule.h"
+#include "alarm/alarm_content.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,6 +78,7 @@ struct Fixture
         std::string packageSha256; // published digest; empty: the package's own
     } update;
     std::vector<FxDevice> devices;
+    FxAlarms alarms; // alarm content per camera or channel serial
 };
 
 enum { FIXTURE_MAX_BYTES = 1 << 20 };

@@ -1,17 +1,20 @@
-// Downloads run on their own thread with libcurl (http and https only, certificates checked).
-// The file is written as "<path>.part" and renamed when complete, so a cancelled or failed
-// transfer never leaves a truncated file under the wanted name. Progress and the one completion
-// go out through the HTTP lane.
+// Downloads run on their own thread with libcurl (http and https only, certificates checked,
+// and only at the cloud's own storage address). The file is written as "<path>.part" and
+// renamed when complete, so a cancelled or failed transfer never leaves a truncated file under
+// the wanted name. Progress and the one completion go out through the HTTP lane.
 #include "transfer.h"
 
 #include "QVHttpReq.h"
 #include "dispatcher.h"
 #include "emu_cloud.h"
+#include "emu_storage.h"
 #include "platform_log.h"
 
 #include <QCryptographicHash>
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -57,6 +60,7 @@ struct Transfer
     FILE *file = nullptr;
     int kbps = 0; // pace, 0 = as fast as the link goes
     uint64_t written = 0;
+    uint64_t reported = 0, reportedTotal = 0; // the last progress report
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
@@ -90,15 +94,48 @@ int onProgress(void *user, curl_off_t total, curl_off_t received, curl_off_t, cu
         t->lastPercent = percent;
         auto cb = t->progress;
         const uint64_t r = uint64_t(received), all = uint64_t(total);
+        t->reported = r;
+        t->reportedTotal = all;
         Dispatcher::get().deliver(Lane::Http, [cb, r, all] { cb(r, all); });
     }
     return 0;
 }
 
+void forget(const HttpRequest *key, const std::shared_ptr<Transfer> &t)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_transfers.find(key);
+    if (it != g_transfers.end() && it->second == t)
+        g_transfers.erase(it);
+}
+
+// The journal names the file, never the key fingerprint in a picture's name.
+std::string journalUrl(const std::string &url)
+{
+    const size_t slash = url.rfind('/');
+    return slash == std::string::npos ? mask(url) : url.substr(0, slash + 1) + mask(url.substr(slash + 1));
+}
+
+// Reports the last step when the per-percent reports have not: the client sees (size, size)
+// before done.
+void reportComplete(Transfer *t)
+{
+    if (!t->progress || (t->reported == t->written && t->reportedTotal == t->written))
+        return;
+    auto cb = t->progress;
+    const uint64_t all = t->written;
+    Dispatcher::get().deliver(Lane::Http, [cb, all] { cb(all, all); });
+}
+
 int runTransfer(const std::string &url, const std::string &path, Transfer *t, int kbps)
 {
     const std::string part = path + ".part";
-    FILE *file = std::fopen(part.c_str(), "wb");
+    // A link or file left at the temporary name is replaced, never written through.
+    std::remove(part.c_str());
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    FILE *file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !file)
+        ::close(fd);
     t->file = file;
     t->kbps = kbps;
     if (!file) {
@@ -137,6 +174,7 @@ int runTransfer(const std::string &url, const std::string &path, Transfer *t, in
         std::remove(part.c_str());
         return TRANSFER_FAILED;
     }
+    reportComplete(t);
     return OK;
 }
 
@@ -154,34 +192,47 @@ HttpRequestPtr QVHttpReq::asyncDownloadFile(const char *url, const char *path, Q
     const std::string target = str(path);
     auto t = std::make_shared<Transfer>();
     t->progress = std::move(progress);
-    int kbps = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(Cloud::get().mutex());
-        kbps = Cloud::get().fx.update.packageKBps;
-    }
-    Cloud::get().journalLine("call", "asyncDownloadFile", "(" + req->url + ")");
+    const HttpRequest *key = req.get();
     {
         std::lock_guard<std::mutex> lock(g_mutex);
-        g_transfers[req.get()] = t;
+        g_transfers[key] = t;
     }
-    const HttpRequest *key = req.get();
     // libcurl's global set-up is not thread-safe: done once, before any transfer thread runs.
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    std::thread([u = req->url, target, t, kbps, done, key] {
-        const int code = u.empty() || target.empty() ? TRANSFER_FAILED : runTransfer(u, target, t.get(), kbps);
-        Cloud::get().journalLine("answer", "asyncDownloadFile", std::to_string(code));
-        {
-            std::lock_guard<std::mutex> lock(g_mutex);
-            auto it = g_transfers.find(key);
-            if (it != g_transfers.end() && it->second == t)
-                g_transfers.erase(it);
-        }
-        Dispatcher::get().deliver(Lane::Http, [done, code] {
+    // The seam journals the call and applies its latency, faults and holds; a transfer that
+    // starts answers from its own thread once the file is complete or given up.
+    Cloud::get().call(
+        "asyncDownloadFile", "(" + journalUrl(req->url) + "," + target + ")", Lane::Http, false,
+        [u = req->url, target, t, key, done] {
+            Answer a;
+            a.code = TRANSFER_FAILED;
+            if (t->cancelled.load())
+                return a;
+            if (target.empty() || !isCloudUrl(u)) {
+                sdkLog(2, "download refused: not a file of the cloud");
+                return a;
+            }
+            // The storage's pace is the client package's; event pictures and clips are not held back.
+            const std::string base = Storage::get().baseUrl();
+            const int kbps = u.compare(0, base.size() + 7, base + "/alarm/") == 0 ? 0 : Cloud::get().fx.update.packageKBps;
+            std::thread([u, target, t, kbps, done, key] {
+                const int code = runTransfer(u, target, t.get(), kbps);
+                Cloud::get().journalLine("answer", "asyncDownloadFile", std::to_string(code));
+                forget(key, t);
+                Dispatcher::get().deliver(Lane::Http, [done, code] {
+                    if (done)
+                        done(code);
+                });
+            }).detach();
+            a.later = true;
+            return a;
+        },
+        [done, t, key](Answer &a) { // refused, cancelled before it started, or a fault
+            forget(key, t);
             if (done)
-                done(code);
+                done(a.code);
         });
-    }).detach();
     return req;
 }
 
