@@ -78,7 +78,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qSetMessagePattern("%{if-warning}%{message}%{endif}"); // the recorder's debug lines stay out
-    auto clip = loadClip(streamSpec(BENCH_STREAM_1080, 0, Codec::H264));
+    auto clip = loadClip(streamSpec(102, 0, Codec::H264)); // the camera-like main stream, 1080p
     if (!clip) {
         std::fprintf(stderr, "no 1080p clip\n");
         return 1;
