@@ -104,6 +104,6 @@ void CameraDevice::setCameraMotionWifiValue(int value)
 
 int CameraDevice::boundTileCount() const
 {
-    QMutexLocker lock(&m_bindMutex);
+    std::lock_guard<std::mutex> lock(m_bindMutex);
     return m_boundCount;
 }

@@ -8,7 +8,6 @@
 #include "netmsgdef.h"
 
 #include <QList>
-#include <QMutex>
 #include <QString>
 
 class NvrDevice;
@@ -123,7 +122,7 @@ private:
     int m_motionWifi = 0;
     int m_screenIndex = -1;
     // Bound tiles: the GUI thread binds, the connection supervisor rebinds.
-    mutable QMutex m_bindMutex;
+    mutable std::mutex m_bindMutex;
     QList<lab_info_t *> m_labs;
     camera_preview_cb_ctx_t m_preCtx;
     Recoder *m_recorder = nullptr;

@@ -48,7 +48,7 @@ void CameraDevice::connectCamera(lab_info_t *tile)
         return;
     if (!m_workerThread->isRunning())
         m_workerThread->start(QThread::InheritPriority);
-    QMutexLocker bind(&m_bindMutex);
+    std::lock_guard<std::mutex> bind(m_bindMutex);
     if (!m_recorder)
         m_recorder = new Recoder;
     bool first = m_boundCount == 0;
@@ -61,7 +61,7 @@ void CameraDevice::connectCamera(lab_info_t *tile)
     m_preCtx.camera = this;
     preparePlayer(tile, false);
     {
-        QMutexLocker lock(&m_preCtx.playerMutex);
+        std::lock_guard<std::mutex> lock(m_preCtx.playerMutex);
         m_preCtx.players.append(tile->player);
     }
     if (first)
@@ -81,11 +81,11 @@ void CameraDevice::disconnectCamera(lab_info_t *tile, MemPlayerStopCallback stop
                         },
                         nullptr, nullptr});
     {
-        QMutexLocker lock(&m_preCtx.playerMutex);
+        std::lock_guard<std::mutex> lock(m_preCtx.playerMutex);
         m_preCtx.players.removeAll(tile->player);
     }
     m_sdSwitch = -1;
-    QMutexLocker bind(&m_bindMutex);
+    std::lock_guard<std::mutex> bind(m_bindMutex);
     // A tile that was not bound changes no count.
     if (!m_labs.removeOne(tile))
         return;
@@ -125,7 +125,7 @@ void CameraDevice::cameraDefinition()
 void CameraDevice::cameraDefinitionToSD(lab_info_t *tile)
 {
     // The one automatic switch to the sub stream, for a tile that shows this camera.
-    QMutexLocker bind(&m_bindMutex);
+    std::lock_guard<std::mutex> bind(m_bindMutex);
     if (m_sdSwitch != -1 || m_definition != 1 || !m_labs.contains(tile))
         return;
     m_sdSwitch = 0;
@@ -162,13 +162,13 @@ void CameraDevice::compareCameraRsp()
 void CameraDevice::reconnectCamera()
 {
     qDebug(" come in reconnectCamera");
-    QMutexLocker bind(&m_bindMutex);
+    std::lock_guard<std::mutex> bind(m_bindMutex);
     if (m_labs.isEmpty())
         return;
     for (lab_info_t *tile : qAsConst(m_labs))
         tile->player->Stop({});
     {
-        QMutexLocker lock(&m_preCtx.playerMutex);
+        std::lock_guard<std::mutex> lock(m_preCtx.playerMutex);
         m_preCtx.players.clear();
     }
     if (!m_workerThread->isRunning())
@@ -178,7 +178,7 @@ void CameraDevice::reconnectCamera()
         m_recorder = new Recoder;
     for (lab_info_t *tile : qAsConst(m_labs)) {
         preparePlayer(tile, true);
-        QMutexLocker lock(&m_preCtx.playerMutex);
+        std::lock_guard<std::mutex> lock(m_preCtx.playerMutex);
         m_preCtx.players.append(tile->player);
     }
     m_preCtx.recorder = m_recorder;

@@ -93,7 +93,7 @@ bool previewPageShown()
 void feedPlayers(camera_preview_cb_ctx_t *ctx, int streamType, const gnxp_stream_info_t &info,
                  const char *payload, int len)
 {
-    QMutexLocker lock(&ctx->playerMutex);
+    std::lock_guard<std::mutex> lock(ctx->playerMutex);
     // Filled under the lock: a stream switch may briefly have two connections delivering.
     if (!fillMediaHeader(&ctx->header, streamType, info, len))
         return;

@@ -5,10 +5,10 @@
 #include "kes_gnxp2_client.h"
 
 #include <QList>
-#include <QMutex>
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 class CameraDevice;
 class Recoder;
@@ -25,7 +25,7 @@ struct camera_preview_cb_ctx_t
     std::atomic<int> channel{0};
     std::atomic<CameraDevice *> camera{nullptr};
     QList<MemPlayer *> players; // binding order, one entry per binding; under playerMutex
-    QMutex playerMutex;
+    std::mutex playerMutex;
     std::atomic<Recoder *> recorder{nullptr};
     QV_MEDIA_HEADER header{}; // reused for every frame; filled under playerMutex
     // Monotonic milliseconds of the last frame of any kind, for the stall watch.

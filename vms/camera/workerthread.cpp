@@ -30,14 +30,14 @@ void WorkerThread::setStallTimeouts(int stallMs, int firstRetryMs, int maxRetryM
 void WorkerThread::setVoidChoose(int cmd, int chan, void *handle, camera_preview_cb_ctx_t *ctx)
 {
     qDebug("m_workerThread void_choose %d", cmd);
-    QMutexLocker lock(&m_cmdMutex);
+    std::lock_guard<std::mutex> lock(m_cmdMutex);
     m_commands.append({cmd, chan, handle, ctx});
 }
 
 void WorkerThread::stopAndDiscard()
 {
     m_run = false;
-    QMutexLocker lock(&m_cmdMutex);
+    std::lock_guard<std::mutex> lock(m_cmdMutex);
     m_commands.clear();
 }
 
@@ -53,7 +53,7 @@ void WorkerThread::run()
     while (m_run) {
         CommandRecord c{0, 0, nullptr, nullptr};
         {
-            QMutexLocker lock(&m_cmdMutex);
+            std::lock_guard<std::mutex> lock(m_cmdMutex);
             if (!m_commands.isEmpty())
                 c = m_commands.takeFirst();
         }
@@ -131,8 +131,11 @@ void WorkerThread::open(Stream &s, int stream)
 
 void WorkerThread::close(Stream &s)
 {
-    if (void *conn = s.conn.exchange(nullptr))
+    // Forgotten only once closed: a closed stream's pump thread has ended.
+    if (void *conn = s.conn.load()) {
         kes_gnxp2_client_close_preview(conn);
+        s.conn = nullptr;
+    }
 }
 
 void WorkerThread::watch(Stream &s, int stream)

@@ -3,12 +3,12 @@
 // connections one command at a time, so the GUI thread never waits for the device. It also
 // watches an open stream: one that stops delivering is closed and opened again, with a
 // back-off between failed attempts.
-#include <QMutex>
 #include <QList>
 #include <QThread>
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 struct camera_preview_cb_ctx_t;
 
@@ -64,7 +64,7 @@ private:
     void watch(Stream &s, int stream);
 
     std::atomic<bool> m_run{true};
-    QMutex m_cmdMutex;
+    std::mutex m_cmdMutex;
     QList<CommandRecord> m_commands;
     Stream m_streams[2]; // main, sub
 };
