@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
@@ -172,57 +173,87 @@ int main(int argc, char **argv)
             av_frame_unref(f.get());
     };
 
-    QvplayerImage image(true);
-    image.resize(960, 540);
-    MemPlayer player;
-    lab_info_t tile;
-    tile.player = &player;
-    tile.window = image.getRenderWindow();
+    // The same decode fed as a live stream comes: one frame every 40 ms.
+    auto pacedPass = [&](int count) {
+        const AVCodec *c = avcodec_find_decoder(AV_CODEC_ID_H264);
+        CodecPtr ctx(avcodec_alloc_context3(c));
+        ctx->thread_count = threads;
+        ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        avcodec_open2(ctx.get(), c, nullptr);
+        FramePtr f(av_frame_alloc());
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < count; i++) {
+            avcodec_send_packet(ctx.get(), clip->packets[size_t(i) % clip->packets.size()].get());
+            while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
+                av_frame_unref(f.get());
+            int64_t due = int64_t(i + 1) * 40;
+            if (due > t.elapsed())
+                QThread::msleep(unsigned(due - t.elapsed()));
+        }
+    };
+    double cpuPaced = cpuSeconds();
+    pacedPass(100);
+    double pacedUs = (cpuSeconds() - cpuPaced) * 1e6 / 100;
+
     // What the process spends with no stream (the main window's timers, the platform's
-    // threads): shown apart, and taken off the stream's rounds.
+    // threads), taken off the stream's rounds.
     runFor(1000);
     double idle0 = cpuSeconds();
     runFor(kRoundMs);
     double idlePerMs = (cpuSeconds() - idle0) / kRoundMs;
 
+    QvplayerImage image(true);
+    image.resize(960, 540);
     CameraDevice camera;
     camera.setHandle(handle);
     camera.setChan(0);
-    camera.connectCamera(&tile);
-    runFor(2000); // stream opened, decoder warmed up
-
-    double bareUs = 1e300, cameraUs = 1e300, pathUs = 1e300;
+    double bareUs = 1e300;
     long frames = 0;
-    for (int r = 0; r < kRounds; r++) {
-        // Taking turns, so a busy spell of the shared machine hits both alike; best of each.
-        double cpu0 = cpuSeconds();
-        barePass();
-        bareUs = std::min(bareUs, (cpuSeconds() - cpu0) * 1e6 / double(clip->packets.size()));
-        runFor(200);
-        long sent0 = dev.framesSent();
-        cpu0 = cpuSeconds();
-        runFor(kRoundMs);
-        double cpu = cpuSeconds() - cpu0;
-        long sent = dev.framesSent() - sent0;
-        if (sent > 0) {
-            cameraUs = std::min(cameraUs, cpu * 1e6 / double(sent));
-            pathUs = std::min(pathUs, (cpu - idlePerMs * kRoundMs) * 1e6 / double(sent));
+    // CPU per frame of the whole process while the camera streams into the tile's player
+    // (best round). Rounds take turns with the bare decode, so a busy spell of the shared
+    // machine hits both alike.
+    auto road = [&](void *window) {
+        MemPlayer player;
+        lab_info_t tile;
+        tile.player = &player;
+        tile.window = window;
+        camera.connectCamera(&tile);
+        runFor(2000); // stream opened, decoder warmed up
+        double best = 1e300;
+        for (int r = 0; r < kRounds; r++) {
+            double cpu0 = cpuSeconds();
+            barePass();
+            bareUs = std::min(bareUs, (cpuSeconds() - cpu0) * 1e6 / double(clip->packets.size()));
+            runFor(200);
+            long sent0 = dev.framesSent();
+            cpu0 = cpuSeconds();
+            runFor(kRoundMs);
+            double cpu = cpuSeconds() - cpu0;
+            long sent = dev.framesSent() - sent0;
+            if (sent > 0)
+                best = std::min(best, (cpu - idlePerMs * kRoundMs) * 1e6 / double(sent));
+            frames += sent;
         }
-        frames += sent;
-    }
-    camera.disconnectCamera(&tile);
-    runFor(500);
+        camera.disconnectCamera(&tile);
+        runFor(500);
+        return best;
+    };
+    double decodedUs = road(nullptr);           // decoded in the player, drawn nowhere
+    double drawnUs = road(image.getRenderWindow()); // converted and handed to a 960x540 tile
 
     std::printf("One LAN camera, 1080p25 H.264 from the device simulator into a MemPlayer\n");
-    std::printf("(%ld frames over %d rounds of %d ms, %d decoder threads, best round of each)\n", frames,
-                kRounds, kRoundMs, threads);
-    std::printf("                                   CPU us/frame   ratio\n");
-    std::printf("  bare libavcodec decode             %8.0f\n", bareUs);
-    std::printf("  idle process, per frame time       %8.0f\n", idlePerMs * 40 * 1e3);
-    std::printf("  simulator -> camera -> MemPlayer   %8.0f       %.2f   whole process\n", cameraUs,
-                cameraUs / bareUs);
-    std::printf("    of it the stream's road          %8.0f       %.2f   (target <= 1.20)\n", pathUs,
-                pathUs / bareUs);
+    std::printf("(%ld frames, %d rounds of %d ms per row, %d decoder threads, best round; idle CPU of\n"
+                "the process, %.0f us per 40 ms, taken off)\n",
+                frames, kRounds, kRoundMs, threads, idlePerMs * 40 * 1e3);
+    std::printf("                                            CPU us/frame   ratio\n");
+    std::printf("  bare libavcodec decode                      %8.0f\n", bareUs);
+    std::printf("  bare decode fed at 25 fps                   %8.0f       %.2f\n", pacedUs, pacedUs / bareUs);
+    std::printf("  simulator -> camera -> MemPlayer, decoded   %8.0f       %.2f   (target <= 1.20)\n",
+                decodedUs, decodedUs / bareUs);
+    std::printf("  the same, drawn into a 960x540 tile         %8.0f       %.2f   (the platform player's\n"
+                "                                                                conversion and widget)\n",
+                drawnUs, drawnUs / bareUs);
 
     kes_gnxp2_client_disconnect(handle);
     close(dev.to);

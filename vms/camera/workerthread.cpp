@@ -69,12 +69,21 @@ void WorkerThread::run()
     close(m_streams[1]);
 }
 
+namespace {
+const char *const kCommandLines[] = {
+    "void workerThread::open_preview_main",        "void workerThread::open_preview_sub",
+    "void workerThread::close_preview_main",       "void workerThread::close_preview_sub",
+    "void workerThread::set_ipc_force_i_frame_mian", "void workerThread::set_ipc_force_i_frame_sub",
+};
+} // namespace
+
 void WorkerThread::execute(const CommandRecord &c)
 {
+    if (c.cmd >= OpenMain && c.cmd <= KeyFrameSub)
+        qDebug("%s", kCommandLines[c.cmd - OpenMain]);
     switch (c.cmd) {
     case OpenMain:
     case OpenSub: {
-        qDebug("%s", c.cmd == OpenMain ? "void workerThread::open_preview_main" : "void workerThread::open_preview_sub");
         Stream &s = m_streams[c.cmd - OpenMain];
         if (s.conn.load())
             return;
@@ -88,7 +97,6 @@ void WorkerThread::execute(const CommandRecord &c)
     }
     case CloseMain:
     case CloseSub: {
-        qDebug("%s", c.cmd == CloseMain ? "void workerThread::close_preview_main" : "void workerThread::close_preview_sub");
         Stream &s = m_streams[c.cmd - CloseMain];
         s.wanted = false;
         close(s);
@@ -96,7 +104,6 @@ void WorkerThread::execute(const CommandRecord &c)
     }
     case KeyFrameMain:
     case KeyFrameSub: {
-        qDebug("%s", c.cmd == KeyFrameMain ? "void workerThread::set_ipc_force_i_frame_mian" : "void workerThread::set_ipc_force_i_frame_sub");
         int stream = c.cmd - KeyFrameMain + 1;
         if (void *conn = m_streams[stream - 1].conn.load())
             kes_gnxp2_client_set_ipc_force_i_frame(conn, 0, stream, false);
@@ -115,7 +122,8 @@ void WorkerThread::open(Stream &s, int stream)
         s.ctx->synced = false;
         s.ctx->lastFrameMs = previewNowMs();
     }
-    void *conn = kes_gnxp2_client_open_preview(s.handle, s.chan, stream, client_media_msg_cb, s.ctx);
+    void *conn =
+        kes_gnxp2_client_open_preview(s.handle, s.chan, stream, client_media_msg_cb, s.ctx);
     s.conn = conn;
     int64_t now = previewNowMs();
     if (conn) {
@@ -125,7 +133,8 @@ void WorkerThread::open(Stream &s, int stream)
         return;
     }
     // A failed open is tried again later, each time waiting longer.
-    s.backoffMs = s.backoffMs == 0 ? g_firstRetryMs.load() : qMin(s.backoffMs * 2, g_maxRetryMs.load());
+    s.backoffMs =
+        s.backoffMs == 0 ? g_firstRetryMs.load() : qMin(s.backoffMs * 2, g_maxRetryMs.load());
     s.retryAtMs = now + s.backoffMs;
 }
 

@@ -10,13 +10,19 @@
 #include "lan_stream_util.h"
 #include "media_file.h"
 
+#include "kes_platform_log.h"
+
 #include <QSignalSpy>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 using namespace rectest;
 
@@ -38,7 +44,45 @@ gnxp_stream_info_t frameInfo(char letter, uint32_t seq, int16_t w = 640, int16_t
     return info;
 }
 
+std::mutex g_platformMutex;
+std::vector<std::string> g_platformLines;
+
+void onPlatformLine(int level, const char *, const char *line)
+{
+    std::lock_guard<std::mutex> lock(g_platformMutex);
+    g_platformLines.push_back(std::to_string(level) + " " + line);
+}
+
+bool platformLogged(const std::string &text)
+{
+    std::lock_guard<std::mutex> lock(g_platformMutex);
+    for (const std::string &l : g_platformLines)
+        if (l.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 } // namespace
+
+TEST(CameraDevice, LifecycleLinesGoToThePlatformLog)
+{
+    kes_set_callback(onPlatformLine);
+    char created[64], start[64], end[64];
+    {
+        CameraDevice cam;
+        std::snprintf(created, sizeof created, "Device create. [%p], previewWorkerThread[%p]",
+                      static_cast<void *>(&cam), static_cast<void *>(cam.previewThread()));
+        std::snprintf(start, sizeof start, "Device destroy......start[%p]. parent[(nil)]",
+                      static_cast<void *>(&cam));
+        std::snprintf(end, sizeof end, "Device destroy......end[%p]. parent[(nil)]",
+                      static_cast<void *>(&cam));
+    }
+    EXPECT_TRUE(lanstream::waitFor([&] { return platformLogged(end); }));
+    EXPECT_TRUE(platformLogged(std::string("2 ") + created));
+    EXPECT_TRUE(platformLogged(start));
+    EXPECT_TRUE(platformLogged("cameradevice.cpp:"));
+    kes_set_callback(nullptr);
+}
 
 TEST(CameraDevice, NewCameraHasTheDocumentedDefaults)
 {
