@@ -120,8 +120,6 @@ protected:
     {
         SessionTest::SetUp();
         window = std::make_unique<MainVms>();
-        // A stream silent for 600 ms is opened again, the first retry after 200 ms.
-        WorkerThread::setStallTimeouts(600, 200, 2000);
     }
     void TearDown() override
     {
@@ -257,6 +255,8 @@ TEST_F(LanCameraTest, AConnectionDroppedMidFrameIsOpenedAgainAndThePictureComesB
     gnxp2sim::Stream s = cameraStream(*c, false, 100);
     s.closeMidFrameAfter = 120; // every connection: 1.2 s of frames, then half a frame
     sim.setStream(Kind::Preview, s);
+    // A stream silent for 600 ms is opened again, the first retry after 200 ms.
+    WorkerThread::setStallTimeouts(600, 200, 2000);
     Login login(sim);
     auto cam = camera(login);
     Tile a;
@@ -291,6 +291,36 @@ TEST_F(LanCameraTest, TheChannelComingBackRebindsEveryTile)
     cam->disconnectCamera(&a.lab);
     cam->disconnectCamera(&b.lab);
     EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 10000));
+}
+
+TEST_F(LanCameraTest, TheSubStreamStaysWhileATileIsBoundAndTheLastUnbindClosesIt)
+{
+    auto c = clip(Codec::H264);
+    gnxp2sim::Simulator sim;
+    sim.setStream(Kind::Preview, cameraStream(*c, false, 100));
+    Login login(sim);
+    auto cam = camera(login);
+    Tile a, b;
+    cam->connectCamera(&a.lab);
+    cam->connectCamera(&b.lab);
+    ASSERT_TRUE(waitFor([&] { return a.painted > 0 && b.painted > 0; }));
+    cam->getCameraState()->bconnect = 1;
+    cam->cameraDefinition();
+    gnxp2sim::Request sub;
+    ASSERT_TRUE(sim.waitRequest(100600, 10000, &sub, 3)); // open main, close main, open sub
+    EXPECT_EQ(sub.intField("stream"), 2);
+    EXPECT_EQ(sub.intField("action"), 1);
+    ASSERT_TRUE(waitFor([&] { return cam->previewThread()->isStreamOpen(2); }));
+    EXPECT_FALSE(cam->previewThread()->isStreamOpen(1));
+    int seen = b.seconds;
+    EXPECT_TRUE(waitFor([&] { return b.seconds >= seen + 2; })) << "the sub stream plays";
+
+    cam->disconnectCamera(&a.lab);
+    EXPECT_EQ(cam->getCameraDefinitState(), 0) << "a tile is still bound to the sub stream";
+    cam->disconnectCamera(&b.lab);
+    EXPECT_EQ(cam->getCameraDefinitState(), 1);
+    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 10000)) << "the last tile closed the sub stream";
+    EXPECT_TRUE(waitFor([&] { return !cam->previewThread()->isStreamOpen(2); }));
 }
 
 TEST_F(LanCameraTest, DestroyingACameraWhileFramesArriveClosesItsStreams)
