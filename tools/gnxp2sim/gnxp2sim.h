@@ -66,6 +66,7 @@ struct Stream
     int count = 0;               // frames in all; 0 = until stopped
     uint8_t tag = 0;             // seeds the synthetic payload (see syntheticByte)
     int closeMidFrameAfter = -1; // after this many frames: half a frame, then close
+    bool seqPerKind = false;     // video and audio frames numbered apart, as a camera does
 };
 
 // A record of the paged record search (100402).

@@ -26,6 +26,7 @@ struct Conn
     std::condition_variable streamCv;
     int streamState = 0;
     uint32_t seq = 0;
+    uint32_t audioSeq = 0; // Stream::seqPerKind
 
     bool write(const std::string &bytes);
     void close();

@@ -172,7 +172,8 @@ void Simulator::Impl::streamLoop(Conn *c)
             continue;
         }
         const Frame &f = s.frames[size_t(sent) % s.frames.size()];
-        uint32_t seq = c->seq++;
+        bool video = f.streamType == 1 || f.streamType == 2;
+        uint32_t seq = (s.seqPerKind && !video) ? c->audioSeq++ : c->seq++;
         if (f.payload.empty()) {
             payload.resize(f.size);
             for (uint32_t i = 0; i < f.size; i++)

@@ -3,6 +3,7 @@
 // QV_MEDIA_HEADER as a live tile's feed does and hands it to two tiles' players and to the
 // recorder. The platform's frame-fed player must draw them; the recorder's file must play.
 #include "ffmpeg/recoder.h"
+#include "lan_stream_util.h"
 
 #include "MemPlayer.h"
 #include "QvplayerImage.h"
@@ -26,19 +27,9 @@
 #include <vector>
 
 using namespace rectest;
+using namespace lanstream;
 
 namespace {
-
-template <class Pred> bool waitFor(Pred pred, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return pred();
-}
 
 // What a camera's live context holds for its feed.
 struct LiveFeed
@@ -100,64 +91,6 @@ void onMedia(void *, const char *payload, int len, int type, gnxp_stream_info_t 
 }
 
 void onGone(void *, void *) {}
-
-char *const *liveOptions(bool reconnect)
-{
-    static char o[][16] = {"memplayer", "-sync", "ext", "-vcodec", "d3d11va", "-out_pix_fmt", "-1", "no"};
-    static char *ext[] = {o[0], o[1], o[2], o[3], o[4], o[5], o[6]};
-    static char *no[] = {o[0], o[1], o[7], o[3], o[4], o[5], o[6]};
-    return reconnect ? no : ext;
-}
-
-struct Tile
-{
-    QvplayerImage image{true};
-    MemPlayer player;
-    std::atomic<int> painted{0};
-
-    Tile()
-    {
-        image.resize(320, 180);
-        image.show();
-        player.RegisterStatusCallback([this](int s) {
-            if (s == 2)
-                painted++;
-        });
-    }
-    // What binding a tile to a LAN camera does to its player.
-    void bind(bool reconnect)
-    {
-        ASSERT_EQ(player.SetPlayOptions(const_cast<char **>(liveOptions(reconnect)), 7, {}), 0);
-        ASSERT_EQ(player.Play(image.getRenderWindow(), 0, {}), 0);
-        player.SetAudioVolume(50);
-        if (!reconnect)
-            player.SetAudioPlay(false);
-    }
-};
-
-gnxp2sim::Stream cameraStream(const Clip &c)
-{
-    gnxp2sim::Stream s;
-    s.fps = 200; // faster than a camera; the frame times come from the head
-    QByteArray pcm = tone(8000, 40, 440);
-    for (size_t i = 0; i < c.packets.size(); i++) {
-        const AVPacket *p = c.packets[i].get();
-        gnxp2sim::Frame f;
-        f.type = (p->flags & AV_PKT_FLAG_KEY) ? 'I' : 'P';
-        f.streamType = c.spec.codec == Codec::H264 ? 1 : 2;
-        f.width = uint16_t(c.spec.width);
-        f.height = uint16_t(c.spec.height);
-        f.payload.assign(reinterpret_cast<const char *>(p->data), size_t(p->size));
-        s.frames.push_back(f);
-        gnxp2sim::Frame a;
-        a.type = 'A';
-        a.streamType = 257;
-        a.value = 8000;
-        a.payload.assign(pcm.constData(), size_t(pcm.size()));
-        s.frames.push_back(a);
-    }
-    return s;
-}
 
 } // namespace
 

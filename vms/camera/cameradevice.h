@@ -1,0 +1,138 @@
+#pragma once
+// A camera on the local network: a stand-alone IP camera or one channel of an NVR. Holds its
+// credentials, channel status, the live stream shared by every tile bound to it, and the local
+// recorder. Lives on the GUI thread; see create() for making one from another thread.
+#include "camera/devicebase.h"
+#include "camera/lab_info.h"
+#include "camera/preview_ctx.h"
+#include "netmsgdef.h"
+
+#include <QList>
+#include <QString>
+
+class NvrDevice;
+class Recoder;
+class WorkerThread;
+
+class CameraDevice : public DeviceBase
+{
+    Q_OBJECT
+public:
+    explicit CameraDevice(QObject *parent = nullptr);
+    ~CameraDevice() override;
+
+    // Device objects belong to the GUI thread: from any other thread this builds the camera
+    // there (blocking until it exists) and only then gives it its parent.
+    static CameraDevice *create(QObject *parent = nullptr);
+
+    QString getName() const;
+    void setName(const QString &name);
+    int getType() const { return m_type; }
+    void setType(int type) { m_type = type; }
+    int getChan() const { return m_chan; }
+    void setChan(int chan) { m_chan = chan; }
+    int getScreenIndex() const { return m_screenIndex; }
+    int getAlarmStatus() const { return m_alarmStatus; }
+    void setAlarmStatus(int status) { m_alarmStatus = status; }
+    NV_IPCListItem *getCameraState() { return &m_currRsp; }
+    int getNeicunIsFull() const { return m_sdSwitch; }
+    NvrDevice *getParentNvr() const { return m_parentNvr; }
+    void setParentNvr(NvrDevice *nvr) { m_parentNvr = nvr; }
+    void resetPreCameraRsp();
+    void setCameraMotionWifiValue(int value);
+    int getCameraMotionWifiValue() const { return m_motionWifi; }
+    void setCameraLocalRecording(bool on) { m_localRecording = on; }
+    bool getCameraLocalRecording() const { return m_localRecording; }
+    void setCameraTalkState(int state) { m_talkState = state; }
+    int getCameraTalkState() const { return m_talkState; }
+    void setCameraDefinitState(int state) { m_definition = state; }
+    int getCameraDefinitState() const { return m_definition; }
+    camera_preview_cb_ctx_t *getPreStreamInfo() { return &m_preCtx; }
+    int *getCameraMotionState() { return &m_motionState; }
+    NV_ResponseStorageSet *getIpcStorageInfo() { return &m_storage; }
+    void setCurrPbScreen(lab_info_t *tile) { m_currPbScreen = tile; }
+    lab_info_t *getCurrPbScreen() const { return m_currPbScreen; }
+    void setcurrTimeday(unsigned day) { m_currDay = day; }
+    unsigned getcurrTimeday() const { return m_currDay; }
+    void setCameraSyncPause(bool pause) { m_syncPause = pause; }
+    bool getCameraSyncPause() const { return m_syncPause; }
+    void setIsCloseMode(bool mode) { m_closeMode = mode; }
+    bool getIsCloseMode() const { return m_closeMode; }
+    S_RECORD_FILEINFO *getRspNormalVideo() { return &m_normalRecord; }
+    CameraDevice *getCameraParentCam() const { return m_parentCam; }
+    const NV_IPCListItem &previousCameraRsp() const { return m_preRsp; }
+
+    // Live stream (one connection whatever the number of bound tiles).
+    void connectCamera(lab_info_t *tile);
+    void disconnectCamera(lab_info_t *tile, MemPlayerStopCallback stopped = {});
+    void cameraDefinition();
+    void cameraDefinitionToSD(lab_info_t *tile);
+    void compareCameraRsp();
+    void reconnectCamera();
+    int boundTileCount() const;
+    Recoder *recorder() const { return m_recorder; }
+    WorkerThread *previewThread() const { return m_workerThread; }
+
+    // Continuity of live video: whether a frame with this letter and number is shown.
+    static bool checkPreFrame(int frameType, uint32_t seq, camera_preview_cb_ctx_t *ctx);
+
+signals:
+    void setFlip();
+    void sendCameraBconnect(int state);
+    void sendCameraBrecord(int state);
+    void sendCameraBflip(int state);
+    void sendCameraDaynightmode(int state);
+    void sendCameraPlaybackIsEnd();
+    void sendNextVideoTime(int start, int end);
+    void sendRecordingState(bool state);
+    void sendMicState(int state);
+    void sendDayNightMode(int mode);
+    void sendDefinitionState(int state);
+    void snapshotStatus(int ret);
+    void timeListResult(int ret);
+    void sendCurrCameraMonthQueryCamera(int mask, int month, int year);
+    void sendCurrCameraVideoListCamera(void *videoLab, CameraDevice *camera, int count);
+    void loginResult(int ret);
+
+private slots:
+    void force_frame();
+
+private:
+    void queueOpen();
+    void queueClose(int definition);
+    void preparePlayer(lab_info_t *tile, bool reconnect);
+
+    int m_type = 0;
+    QString m_user;
+    QString m_password;
+    NV_ResponseStorageSet m_storage{};
+    WorkerThread *m_workerThread = nullptr;
+    QString m_name;
+    int m_chan = -1;
+    int m_boundCount = 0;
+    std::atomic<int> m_alarmStatus{0};
+    NV_IPCListItem m_preRsp{};
+    NV_IPCListItem m_currRsp{};
+    NvrDevice *m_parentNvr = nullptr;
+    int m_sdSwitch = -1;
+    bool m_localRecording = false;
+    int m_talkState = 0;
+    int m_flipState = 0;
+    std::atomic<int> m_definition{1};
+    int m_motionWifi = 0;
+    int m_screenIndex = -1;
+    // Bound tiles: the GUI thread binds, the connection supervisor rebinds.
+    mutable std::mutex m_bindMutex;
+    QList<lab_info_t *> m_labs;
+    camera_preview_cb_ctx_t m_preCtx;
+    Recoder *m_recorder = nullptr;
+    int m_motionState = 0;
+    int m_micState = 0;
+    QString m_recordPath;
+    lab_info_t *m_currPbScreen = nullptr;
+    unsigned m_currDay = 0;
+    bool m_syncPause = false;
+    bool m_closeMode = false;
+    S_RECORD_FILEINFO m_normalRecord{};
+    CameraDevice *m_parentCam = nullptr;
+};
