@@ -52,7 +52,7 @@ void copyTree(const QString &from, const QString &to)
 // `in` with its count of frames sent; ends when `in` closes.
 int runDevice(int in, int out)
 {
-    auto clip = loadClip(streamSpec(BENCH_STREAM_1080));
+    auto clip = loadClip(streamSpec(102));
     if (!clip)
         return 1;
     gnxp2sim::Simulator sim;
@@ -148,7 +148,7 @@ int main(int argc, char **argv)
     makeQvHttpCallbackOnCurrentThread();
     MainVms window; // the live page is shown: the players are fed
 
-    auto clip = loadClip(streamSpec(BENCH_STREAM_1080));
+    auto clip = loadClip(streamSpec(102));
     void *handle = kes_gnxp2_client_create(onGone, client_media_msg_cb, nullptr);
     if (!clip || kes_gnxp2_client_login(handle, "127.0.0.1", int(port), "admin", "12") != 0) {
         std::fprintf(stderr, "no clip or no login\n");
