@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>
@@ -100,16 +101,17 @@ void Dispatcher::schedule(int latencyMs, std::function<void()> job)
 
 void Dispatcher::deliver(Lane lane, std::function<void()> fn)
 {
-    QObject *target = nullptr;
     {
+        // Posted under the lock: closeLanes() may delete the target as soon as it is released.
         std::lock_guard<std::mutex> lock(d->mutex);
-        target = d->targets[static_cast<int>(lane)];
+        if (QObject *target = d->targets[static_cast<int>(lane)]) {
+            if (QCoreApplication::instance())
+                QMetaObject::invokeMethod(target, std::move(fn), Qt::QueuedConnection);
+            // A switched lane whose application is gone drops the answer: nobody is left to take it.
+            return;
+        }
     }
-    if (target && QCoreApplication::instance())
-        QMetaObject::invokeMethod(target, std::move(fn), Qt::QueuedConnection);
-    else if (!target)
-        fn();
-    // A switched lane whose application is gone drops the answer: nobody is left to take it.
+    fn();
 }
 
 void Dispatcher::switchLane(Lane lane, bool on)
@@ -123,6 +125,26 @@ void Dispatcher::switchLane(Lane lane, bool on)
     }
     if (old)
         old->deleteLater(); // pending answers to it are dropped with it
+}
+
+void Dispatcher::closeLanes()
+{
+    QObject *old[4] = {};
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        for (int i = 0; i < 4; ++i) {
+            old[i] = d->targets[i];
+            d->targets[i] = nullptr;
+        }
+    }
+    // No event loop runs here again, so a deleteLater would never happen; answers still queued
+    // go with their target.
+    for (QObject *o : old) {
+        if (o && o->thread() == QThread::currentThread())
+            delete o;
+        else if (o)
+            o->deleteLater(); // its own thread's end takes it
+    }
 }
 
 bool Dispatcher::laneSwitched(Lane lane) const
