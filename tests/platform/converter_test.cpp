@@ -104,7 +104,7 @@ TEST_F(Converter, OneOutputHoldsTheClipsPictures)
     ASSERT_EQ(run(args), 0);
     QImage first;
     EXPECT_EQ(readMp4(out, &first), 100);
-    EXPECT_LT(bestMatch(first, streamSpec(100, 0)), 6.0);
+    EXPECT_LT(bestMatch(first, streamSpec(100, 0)), SAME_SCENE);
     EXPECT_FALSE(QFile::exists(out + ".part"));
 }
 
@@ -125,9 +125,10 @@ TEST_F(Converter, EachLensGoesToItsOwnOutput)
     QImage fa, fb;
     EXPECT_EQ(readMp4(a, &fa), 50);
     EXPECT_EQ(readMp4(b, &fb), 50);
-    EXPECT_LT(bestMatch(fa, streamSpec(100, 3)), 6.0);
-    EXPECT_LT(bestMatch(fb, streamSpec(100, 7)), 6.0);
-    EXPECT_GT(meanDiff(fa, fb), 3.0);
+    EXPECT_LT(bestMatch(fa, streamSpec(100, 3)), SAME_SCENE);
+    EXPECT_LT(bestMatch(fb, streamSpec(100, 7)), SAME_SCENE);
+    EXPECT_GT(bestMatch(fa, streamSpec(100, 7)), OTHER_SCENE);
+    EXPECT_GT(bestMatch(fb, streamSpec(100, 3)), OTHER_SCENE);
 }
 
 TEST_F(Converter, RefusalsLeaveNoOutput)
