@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace qvemu {
 
@@ -33,6 +36,14 @@ struct Dispatcher::Impl
     bool running = false;
     std::atomic<int64_t> vnow{0};
     QObject *targets[4] = {};
+    // Targets switched away from and given to deleteLater: if their thread's event loop never
+    // runs again, closeLanes() deletes them.
+    struct Retired
+    {
+        QPointer<QObject> object;
+        QThread *owner;
+    };
+    std::vector<Retired> retired;
     std::thread::id sdkThread;
     std::thread worker;
 
@@ -122,6 +133,12 @@ void Dispatcher::switchLane(Lane lane, bool on)
         std::lock_guard<std::mutex> lock(d->mutex);
         old = d->targets[static_cast<int>(lane)];
         d->targets[static_cast<int>(lane)] = target;
+        if (old) {
+            d->retired.erase(std::remove_if(d->retired.begin(), d->retired.end(),
+                                            [](const Impl::Retired &r) { return r.object.isNull(); }),
+                             d->retired.end());
+            d->retired.push_back({QPointer<QObject>(old), old->thread()});
+        }
     }
     if (old)
         old->deleteLater(); // pending answers to it are dropped with it
@@ -130,12 +147,14 @@ void Dispatcher::switchLane(Lane lane, bool on)
 void Dispatcher::closeLanes()
 {
     QObject *old[4] = {};
+    std::vector<Impl::Retired> retired;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
         for (int i = 0; i < 4; ++i) {
             old[i] = d->targets[i];
             d->targets[i] = nullptr;
         }
+        retired.swap(d->retired);
     }
     // No event loop runs here again, so a deleteLater would never happen; answers still queued
     // go with their target.
@@ -145,6 +164,9 @@ void Dispatcher::closeLanes()
         else if (o)
             o->deleteLater(); // its own thread's end takes it
     }
+    for (const Impl::Retired &r : retired)
+        if (r.owner == QThread::currentThread())
+            delete r.object.data();
 }
 
 bool Dispatcher::laneSwitched(Lane lane) const
