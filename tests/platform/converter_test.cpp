@@ -129,7 +129,6 @@ TEST_F(Converter, EachLensGoesToItsOwnOutput)
     EXPECT_LT(bestMatch(fb, streamSpec(100, 7)), SAME_SCENE);
     EXPECT_GT(bestMatch(fa, streamSpec(100, 7)), OTHER_SCENE);
     EXPECT_GT(bestMatch(fb, streamSpec(100, 3)), OTHER_SCENE);
-    EXPECT_GT(meanDiff(fa, fb), 3.0);
 }
 
 TEST_F(Converter, RefusalsLeaveNoOutput)

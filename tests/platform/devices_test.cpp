@@ -37,6 +37,17 @@ protected:
         h->setTavelMQTT(&h->mqttInfo);
         ASSERT_TRUE(waitFor([this] { return connects.load() == 1; }));
     }
+    // The hooks hold this fixture: they go before it does, and a hook already running ends
+    // first. The link is stopped so the broker ending at exit reports nothing.
+    void TearDown() override
+    {
+        h->stopTavelMQTT();
+        h->RegisterMqttOnMessageCallback(nullptr);
+        h->RegisterMqttOnConnectCallback(nullptr);
+        h->RegisterMqttOnCloseCallback(nullptr);
+        EXPECT_TRUE(qvemu::control().waitIdle());
+        CloudTest::TearDown();
+    }
     size_t pushCount()
     {
         std::lock_guard<std::mutex> l(mutex);

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
+#include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +14,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace qvemu {
 
@@ -32,6 +36,14 @@ struct Dispatcher::Impl
     bool running = false;
     std::atomic<int64_t> vnow{0};
     QObject *targets[4] = {};
+    // Targets switched away from and given to deleteLater: if their thread's event loop never
+    // runs again, closeLanes() deletes them.
+    struct Retired
+    {
+        QPointer<QObject> object;
+        QThread *owner;
+    };
+    std::vector<Retired> retired;
     std::thread::id sdkThread;
     std::thread worker;
 
@@ -100,16 +112,17 @@ void Dispatcher::schedule(int latencyMs, std::function<void()> job)
 
 void Dispatcher::deliver(Lane lane, std::function<void()> fn)
 {
-    QObject *target = nullptr;
     {
+        // Posted under the lock: closeLanes() may delete the target as soon as it is released.
         std::lock_guard<std::mutex> lock(d->mutex);
-        target = d->targets[static_cast<int>(lane)];
+        if (QObject *target = d->targets[static_cast<int>(lane)]) {
+            if (QCoreApplication::instance())
+                QMetaObject::invokeMethod(target, std::move(fn), Qt::QueuedConnection);
+            // A switched lane whose application is gone drops the answer: nobody is left to take it.
+            return;
+        }
     }
-    if (target && QCoreApplication::instance())
-        QMetaObject::invokeMethod(target, std::move(fn), Qt::QueuedConnection);
-    else if (!target)
-        fn();
-    // A switched lane whose application is gone drops the answer: nobody is left to take it.
+    fn();
 }
 
 void Dispatcher::switchLane(Lane lane, bool on)
@@ -120,9 +133,40 @@ void Dispatcher::switchLane(Lane lane, bool on)
         std::lock_guard<std::mutex> lock(d->mutex);
         old = d->targets[static_cast<int>(lane)];
         d->targets[static_cast<int>(lane)] = target;
+        if (old) {
+            d->retired.erase(std::remove_if(d->retired.begin(), d->retired.end(),
+                                            [](const Impl::Retired &r) { return r.object.isNull(); }),
+                             d->retired.end());
+            d->retired.push_back({QPointer<QObject>(old), old->thread()});
+        }
     }
     if (old)
         old->deleteLater(); // pending answers to it are dropped with it
+}
+
+void Dispatcher::closeLanes()
+{
+    QObject *old[4] = {};
+    std::vector<Impl::Retired> retired;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        for (int i = 0; i < 4; ++i) {
+            old[i] = d->targets[i];
+            d->targets[i] = nullptr;
+        }
+        retired.swap(d->retired);
+    }
+    // No event loop runs here again, so a deleteLater would never happen; answers still queued
+    // go with their target.
+    for (QObject *o : old) {
+        if (o && o->thread() == QThread::currentThread())
+            delete o;
+        else if (o)
+            o->deleteLater(); // its own thread's end takes it
+    }
+    for (const Impl::Retired &r : retired)
+        if (r.owner == QThread::currentThread())
+            delete r.object.data();
 }
 
 bool Dispatcher::laneSwitched(Lane lane) const

@@ -22,6 +22,9 @@ public:
     void deliver(Lane lane, std::function<void()> fn);
     // Switches a lane to the calling thread (on) or back to the SDK thread (off).
     void switchLane(Lane lane, bool on);
+    // Every lane back to the SDK thread, for an application that is going: the objects of the
+    // calling thread are deleted at once.
+    void closeLanes();
     bool laneSwitched(Lane lane) const;
 
     int64_t now() const;

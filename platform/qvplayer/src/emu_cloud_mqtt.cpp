@@ -18,7 +18,8 @@ namespace {
 const int kOpenMs = 3000;    // connect and subscribe
 const int kDeliverMs = 3000; // a published push reaches the SDK's link
 
-// Messages the link received, waiting for the SDK thread.
+// Messages the link received, waiting for the SDK thread. Never destroyed: the SDK thread and
+// the link's thread may use it until exit.
 struct Inbox
 {
     std::mutex m;
@@ -27,8 +28,8 @@ struct Inbox
     uint64_t count = 0;
     static Inbox &get()
     {
-        static Inbox i;
-        return i;
+        static Inbox *i = new Inbox;
+        return *i;
     }
 };
 

@@ -20,8 +20,7 @@ namespace {
 // When the application goes away, answers stop going to its threads.
 void switchAllOff()
 {
-    for (Lane l : {Lane::Http, Lane::Player, Lane::AovLogin})
-        Dispatcher::get().switchLane(l, false);
+    Dispatcher::get().closeLanes();
 }
 
 void switchOn(Lane lane)

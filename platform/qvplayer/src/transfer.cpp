@@ -64,8 +64,18 @@ struct Transfer
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
-std::mutex g_mutex;
-std::map<const HttpRequest *, std::shared_ptr<Transfer>> g_transfers;
+// Transfers under way by request. Never destroyed: the SDK thread and the transfer threads
+// may still end a transfer while the process exits.
+struct Transfers
+{
+    std::mutex mutex;
+    std::map<const HttpRequest *, std::shared_ptr<Transfer>> byRequest;
+    static Transfers &get()
+    {
+        static Transfers *t = new Transfers;
+        return *t;
+    }
+};
 
 size_t writeTo(char *data, size_t size, size_t n, void *user)
 {
@@ -103,10 +113,11 @@ int onProgress(void *user, curl_off_t total, curl_off_t received, curl_off_t, cu
 
 void forget(const HttpRequest *key, const std::shared_ptr<Transfer> &t)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_transfers.find(key);
-    if (it != g_transfers.end() && it->second == t)
-        g_transfers.erase(it);
+    Transfers &all = Transfers::get();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    auto it = all.byRequest.find(key);
+    if (it != all.byRequest.end() && it->second == t)
+        all.byRequest.erase(it);
 }
 
 // The journal names the file, never the key fingerprint in a picture's name.
@@ -194,8 +205,8 @@ HttpRequestPtr QVHttpReq::asyncDownloadFile(const char *url, const char *path, Q
     t->progress = std::move(progress);
     const HttpRequest *key = req.get();
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        g_transfers[key] = t;
+        std::lock_guard<std::mutex> lock(Transfers::get().mutex);
+        Transfers::get().byRequest[key] = t;
     }
     // libcurl's global set-up is not thread-safe: done once, before any transfer thread runs.
     static std::once_flag curlReady;
@@ -241,8 +252,9 @@ void QVHttpReq::cancelDownloadFile(const HttpRequestPtr &request, const char *pa
     Cloud::get().journalLine("call", "cancelDownloadFile", "(" + str(path) + ")");
     if (!request)
         return;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_transfers.find(request.get());
-    if (it != g_transfers.end())
+    Transfers &all = Transfers::get();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    auto it = all.byRequest.find(request.get());
+    if (it != all.byRequest.end())
         it->second->cancelled.store(true);
 }

@@ -38,6 +38,8 @@ protected:
         HomeTest::SetUp();
         copyResources();
         ASSERT_TRUE(qvemu::control().loadFixture(kFixture));
+        // Answers come on this thread, as the client's start-up arranges: the box is a widget.
+        makeQvHttpCallbackOnCurrentThread();
         box = new CustomStateBox(nullptr);
     }
     void TearDown() override
@@ -48,7 +50,6 @@ protected:
     }
     void login()
     {
-        makeQvHttpCallbackOnCurrentThread();
         int code = 0;
         getQVHttpReqInterface()->login("", "", "c@test", "climate-pw-1", [&code](int c) { code = c; });
         ASSERT_TRUE(QTest::qWaitFor([&code] { return code != 0; }, 10000));

@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -146,7 +145,10 @@ TEST_F(AlarmClipTest, SmallResultsAreRemovedAndFailuresLeaveNothing)
             f.write(QByteArray(size, 'x'));
         return result;
     });
-    QSignalSpy done(&worker, &DownloadDetectThread::exportFinished);
+    // Counted on this thread: the worker emits on its own, and a spy would record it there.
+    QObject here;
+    int done = 0;
+    QObject::connect(&worker, &DownloadDetectThread::exportFinished, &here, [&done] { ++done; });
     struct Case { int size, result; bool kept; const char *log; } cases[] = {
         {5120, 0, true, nullptr},
         {5119, 0, false, "File removed because it's smaller than 5KB: "},
@@ -164,7 +166,7 @@ TEST_F(AlarmClipTest, SmallResultsAreRemovedAndFailuresLeaveNothing)
         worker.commit(job);
         if (!worker.isRunning())
             worker.start();
-        ASSERT_TRUE(waitFor([&] { return done.count() == i + 1; }));
+        ASSERT_TRUE(waitFor([&] { return done == i + 1; }));
         EXPECT_EQ(QFile::exists(job.finalPath), c.kept) << c.size;
         EXPECT_FALSE(QFile::exists(job.tempPath));
         if (c.log) {
