@@ -206,6 +206,9 @@ MainVms::MainVms(QWidget *parent)
 MainVms::~MainVms()
 {
     qDebug() << "~MainVms close";
+    // Windows made later (settings, cameras) look the main window up here: never a dead one.
+    if (gMainVmsHandel == this)
+        gMainVmsHandel = nullptr;
     m_curView.store(-1, std::memory_order_relaxed);
     delete ui;
     ui = nullptr;

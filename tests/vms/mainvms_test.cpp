@@ -75,6 +75,16 @@ struct SignalLog
     }
 };
 
+TEST_F(MainVmsTest, TheHandleLastsAsLongAsTheWindow)
+{
+    EXPECT_EQ(gMainVmsHandel, nullptr) << "no window yet";
+    {
+        MainVms w;
+        EXPECT_EQ(gMainVmsHandel, &w);
+    }
+    EXPECT_EQ(gMainVmsHandel, nullptr) << "a destroyed window is never handed out";
+}
+
 TEST_F(MainVmsTest, ConstructionSetsTheHandleFirstAndStartsOnThePreviewPage)
 {
     EXPECT_EQ(gMainVmsHandel, nullptr) << "no window yet";
