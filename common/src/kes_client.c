@@ -15,6 +15,7 @@
 
 #include "cbuf.h"
 #include "kes_log.h"
+#include "sockutil.h"
 #include "sock.h"
 
 #define TAG "client"
@@ -108,20 +109,7 @@ static void drop_older_half(cbuf_t *ring)
  * 1 when the socket has bytes (or an error or hang-up) to read, 0 otherwise. */
 static int pump_wait(kes_client_t *client)
 {
-    struct pollfd fds[2] = {
-        {.fd = client->socket, .events = POLLIN, .revents = 0},
-        {.fd = client->wake_fd, .events = POLLIN, .revents = 0},
-    };
-    if (cbuf_count(client->scbuf) > 0)
-        fds[0].events |= POLLOUT;
-    if (poll(fds, 2, RECV_WAIT_MS) <= 0)
-        return 0;
-    if (fds[1].revents & POLLIN) {
-        uint64_t drained;
-        ssize_t ignored = read(client->wake_fd, &drained, sizeof drained);
-        (void)ignored;
-    }
-    return (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
+    return kes_pump_wait(client->socket, client->wake_fd, cbuf_count(client->scbuf) > 0, RECV_WAIT_MS);
 }
 
 static void *kes_client_thread(void *arg)

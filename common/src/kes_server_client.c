@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "kes_log.h"
+#include "sockutil.h"
 #include "kes_server_priv.h"
 
 enum { RECV_WAIT_MS = 100, SEND_BACKOFF_MS = 10 };
@@ -111,18 +112,7 @@ static void send_step(kes_server_client_t *client)
  * ones were queued. 1 when there is something to read (or an error), else 0. */
 static int pump_wait(kes_server_client_t *client)
 {
-    struct pollfd fds[2] = {{.fd = client->socket, .events = POLLIN, .revents = 0},
-                            {.fd = client->wake_fd, .events = POLLIN, .revents = 0}};
-    if (client->scbuf && cbuf_count(client->scbuf) > 0)
-        fds[0].events |= POLLOUT;
-    if (poll(fds, 2, RECV_WAIT_MS) <= 0)
-        return 0;
-    if (fds[1].revents & POLLIN) {
-        uint64_t drained;
-        ssize_t ignored = read(client->wake_fd, &drained, sizeof drained);
-        (void)ignored;
-    }
-    return (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
+    return kes_pump_wait(client->socket, client->wake_fd, client->scbuf && cbuf_count(client->scbuf) > 0, RECV_WAIT_MS);
 }
 
 /* One receive and the data callback. 0 goes on, -1 ends the connection. */

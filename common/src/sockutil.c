@@ -2,6 +2,7 @@
 #include "sockutil.h"
 
 #include <errno.h>
+#include <unistd.h>
 #include <poll.h>
 #include <stdio.h>
 #include <string.h>
@@ -52,4 +53,20 @@ const char *kes_strerror(int err, char *buf, int buflen)
 {
     /* GNU strerror_r may return a static text instead of filling buf. */
     return strerror_r(err, buf, (size_t)buflen);
+}
+
+int kes_pump_wait(int sock, int wake_fd, int want_out, int timeout_ms)
+{
+    struct pollfd fds[2] = {{.fd = sock, .events = POLLIN, .revents = 0},
+                            {.fd = wake_fd, .events = POLLIN, .revents = 0}};
+    if (want_out)
+        fds[0].events |= POLLOUT;
+    if (poll(fds, 2, timeout_ms) <= 0)
+        return 0;
+    if (fds[1].revents & POLLIN) {
+        uint64_t drained;
+        ssize_t ignored = read(wake_fd, &drained, sizeof drained);
+        (void)ignored;
+    }
+    return (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
 }

@@ -20,6 +20,11 @@ extern "C" {
  * 1 ready, 0 timed out, -1 error. */
 int socket_poll_wait(int fd, short events, int timeout_ms);
 
+/* A connection pump's wait: up to timeout_ms for sock to be readable, also ended by the wake
+ * descriptor (an eventfd, drained here) and, when want_out, by sock being writable.
+ * 1 when there is something to read (or an error), else 0. */
+int kes_pump_wait(int sock, int wake_fd, int want_out, int timeout_ms);
+
 /* Milliseconds of the monotonic clock. */
 int64_t kes_time_ms(void);
 void kes_sleep_ms(int ms);

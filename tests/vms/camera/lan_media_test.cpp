@@ -2,6 +2,7 @@
 // frames and PCM audio over gnxp2, the client's media callback describes each frame with a
 // QV_MEDIA_HEADER as a live tile's feed does and hands it to two tiles' players and to the
 // recorder. The platform's frame-fed player must draw them; the recorder's file must play.
+#include "camera/preview_ctx.h"
 #include "ffmpeg/recoder.h"
 #include "lan_stream_util.h"
 
@@ -41,31 +42,6 @@ struct LiveFeed
     std::atomic<int> video{0}, audio{0}, refused{0};
 };
 
-// The media header of one frame: video kinds 1 (H.264) and 2 (H.265), audio 257 (PCM) and
-// 258 (AAC); bytes not named stay 0.
-bool describe(QV_MEDIA_HEADER *h, int type, const gnxp_stream_info_t &info, int len)
-{
-    std::memset(h, 0, sizeof *h);
-    if (type == 1 || type == 2) {
-        h->codec = type == 1 ? QV_CODEC_H264 : QV_CODEC_H265;
-        h->frameType = info.frame_type == 'I' ? QV_FRAME_I : QV_FRAME_P;
-        h->width = info.u.video.width;
-        h->height = info.u.video.height;
-    } else if (type == 257 || type == 258) {
-        h->codec = type == 257 ? QV_CODEC_PCM : QV_CODEC_AAC;
-        h->frameType = QV_FRAME_AUDIO;
-        h->sampleRate = 8000;
-        h->width = 16;
-        h->height = 1;
-    } else {
-        return false;
-    }
-    h->timeMs = static_cast<uint32_t>(uint64_t(info.sec) * 1000u + info.msec);
-    h->seconds = info.sec;
-    h->length = static_cast<uint32_t>(len);
-    return true;
-}
-
 void onMedia(void *, const char *payload, int len, int type, gnxp_stream_info_t info, void *user)
 {
     auto *feed = static_cast<LiveFeed *>(user);
@@ -73,7 +49,7 @@ void onMedia(void *, const char *payload, int len, int type, gnxp_stream_info_t 
         return;
     {
         std::lock_guard<std::mutex> lock(feed->playerMutex);
-        if (!describe(&feed->header, type, info, len))
+        if (!fillMediaHeader(&feed->header, type, info, len))
             return;
         for (MemPlayer *p : feed->players)
             if (p->InputData(&feed->header, const_cast<char *>(payload), len) != 0)
