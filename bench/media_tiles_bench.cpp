@@ -159,11 +159,26 @@ int main(int argc, char **argv)
         d.decode(nullptr, out);
         QCoreApplication::processEvents();
     };
-    // The three ways take turns, so a busy spell of the machine hits them alike.
-    Cost bare, tile, full;
+    // Where the tile's extra cost lies: the players' decoder alone, then with the conversion.
+    auto stagePass = [&](bool convert) {
+        VideoDecoder d;
+        FrameConverter conv;
+        d.open(AV_CODEC_ID_H264, 1920, 1080, threads);
+        auto out = [&](const AVFrame *f) {
+            if (convert)
+                conv.convert(f, QSize(960, 540));
+        };
+        for (const PacketPtr &p : clip->packets)
+            d.decode(p.get(), out);
+        d.decode(nullptr, out);
+    };
+    // The ways take turns, so a busy spell of the machine hits them alike.
+    Cost bare, dec, conv, tile, full;
     int tilePaints = 1 << 30;
     for (int r = 0; r < rounds; r++) {
         measure(*clip, bare, barePass);
+        measure(*clip, dec, [&] { stagePass(false); });
+        measure(*clip, conv, [&] { stagePass(true); });
         painted.paints = 0;
         measure(*clip, tile, [&] { tilePass(QSize(960, 540)); });
         tilePaints = std::min(tilePaints, painted.paints.load());
@@ -178,6 +193,10 @@ int main(int argc, char **argv)
     std::printf("                                        wall us/frame  ratio    CPU us/frame  ratio   page faults/frame\n");
     std::printf("  bare libavcodec decode                %8.0f               %8.0f            %8.1f\n", bare.wallUs,
                 bare.cpuUs, bare.faults);
+    std::printf("  the players' decoder alone            %8.0f       %.2f    %8.0f       %.2f    %8.1f\n", dec.wallUs,
+                dec.wallUs / bare.wallUs, dec.cpuUs, dec.cpuUs / bare.cpuUs, dec.faults);
+    std::printf("  decode+convert to 960x540             %8.0f       %.2f    %8.0f       %.2f    %8.1f\n", conv.wallUs,
+                conv.wallUs / bare.wallUs, conv.cpuUs, conv.cpuUs / bare.cpuUs, conv.faults);
     std::printf("  decode+convert+paint, 960x540 tile    %8.0f       %.2f    %8.0f       %.2f    %8.1f   (CPU target <= 1.15)\n",
                 tile.wallUs, tile.wallUs / bare.wallUs, tile.cpuUs, tile.cpuUs / bare.cpuUs, tile.faults);
     std::printf("  decode+convert+paint, 1920x1080 view  %8.0f       %.2f    %8.0f       %.2f    %8.1f\n", full.wallUs,
