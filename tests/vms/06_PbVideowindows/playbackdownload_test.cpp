@@ -3,6 +3,8 @@
 // hidden or shown, the row's own button, the folder button and dragging.
 #include "clipdownload_fixture.h"
 
+#include "toolWidget/languagetranslator.h"
+
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPointer>
@@ -156,6 +158,29 @@ TEST_F(ListTest, OnlyTheLeftButtonDragsTheWindow)
     EXPECT_EQ(list->pos(), QPoint(100, 100));
     drag(Qt::LeftButton);
     EXPECT_EQ(list->pos(), QPoint(140, 130));
+}
+
+TEST_F(ListTest, TextsInEnglishAndKorean)
+{
+    const struct
+    {
+        int language;
+        const char *title, *folder, *status, *interrupted;
+    } cases[] = {{1, "Download", "Open download folder", "Downloading", "Interrupted"},
+                 {2, "다운로드", "다운로드 폴더 열기", "다운로드 중", "중단됨"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageTranslator::GetInstance()->startWith(c.language, {});
+        PlaybackDownload w;
+        EXPECT_EQ(w.findChild<QLabel *>("PlaybackDownload_label")->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(w.openFolderButton()->text(), QString::fromUtf8(c.folder));
+        scriptCode(-1);
+        auto r = row(&player);
+        EXPECT_EQ(r->findChild<QLabel *>("DownloadVideo_label_6")->text(), QString::fromUtf8(c.status));
+        ASSERT_TRUE(waitUntil([&] { return ended(r.get()); }));
+        EXPECT_EQ(r->endLabel()->text(), QString::fromUtf8(c.interrupted));
+    }
+    LanguageTranslator::GetInstance()->startWith(0, {});
 }
 
 } // namespace
