@@ -8,6 +8,8 @@
 #include "toolWidget/custom_tip/customtip.h"
 
 #include <QDebug>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QVector>
 #include <QWidget>
@@ -46,10 +48,26 @@ PlaybackDownload *PbClipDownload::ensureListWindow()
 {
     if (!pb_load_wgt) {
         pb_load_wgt = new PlaybackDownload(page);
+        placeListWindow();
         connect(pb_load_wgt, &PlaybackDownload::destoryDownloadWidget, this, &PbClipDownload::destoryDownloadWgt);
     }
     connectTiles();
     return pb_load_wgt;
+}
+
+// Centred over the page's window and kept on its screen; later the user's place is kept.
+void PbClipDownload::placeListWindow()
+{
+    const QWidget *top = page ? page->window() : nullptr;
+    QScreen *screen = top && top->screen() ? top->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect r(QPoint(), pb_load_wgt->size());
+    r.moveCenter(top && top->isVisible() ? top->frameGeometry().center() : area.center());
+    r.moveLeft(qBound(area.left(), r.left(), qMax(area.left(), area.right() - r.width())));
+    r.moveTop(qBound(area.top(), r.top(), qMax(area.top(), area.bottom() - r.height())));
+    pb_load_wgt->move(r.topLeft());
 }
 
 void PbClipDownload::displayDownloadWgt()

@@ -59,6 +59,7 @@ public slots:
 
 private:
     PlaybackDownload *ensureListWindow();
+    void placeListWindow();
     void connectTiles();
     void cut(PlayBackLabel *tile, QVDevice *device, qint64 clipStart, qint64 end);
     static void toast(const QString &title);

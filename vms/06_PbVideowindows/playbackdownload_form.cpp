@@ -31,6 +31,10 @@ void PlaybackDownload::buildForm()
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_TranslucentBackground);
+    // Before the children exist, so that each is polished with these sheets even under a page
+    // that carries a sheet of its own.
+    QssManager().applyQssToWidgets({this}, {QStringLiteral("./qss/PlaybackDownload.qss"),
+                                            QStringLiteral("./qss/setting.qss")});
 
     auto *outer = new QVBoxLayout(this);
     outer->setObjectName(QStringLiteral("verticalLayout"));
@@ -87,9 +91,6 @@ void PlaybackDownload::buildForm()
     openBtn = new QPushButton(footer);
     openBtn->setObjectName(QStringLiteral("PlaybackDownload_pushButton_2"));
     openBtn->setGeometry(1040, 10, 250, 42);
-
-    QssManager().applyQssToWidgets({this}, {QStringLiteral("./qss/PlaybackDownload.qss"),
-                                            QStringLiteral("./qss/setting.qss")});
 }
 
 void PlaybackDownload::initUi()

@@ -19,6 +19,7 @@
 #include "13_LoginPage/iotlogin.h"
 #include "config/configinfo.h"
 #include "toolWidget/custom_tip/customtip.h"
+#include "toolWidget/languagetranslator.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -73,6 +74,7 @@ protected:
         link(&IOTLogin::getIotTodayTimeData_v1, &IOTLogin::getIotTodayTimeDataAnalysis_v1);
         link(&IOTLogin::getIotTodayTimeData_v2, &IOTLogin::getIotTodayTimeDataAnalysis_v2);
         ASSERT_TRUE(folder.isValid());
+        LanguageTranslator::GetInstance()->startWith(1, {}); // as the demo client shows it
         ConfigInfo::GetInstance()->setConfigDownloadPath(folder.path());
 
         window = std::make_unique<QWidget>();
@@ -101,6 +103,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        LanguageTranslator::GetInstance()->startWith(0, {});
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<CustomTip *>(w))
                 delete w;
@@ -194,7 +197,7 @@ TEST_F(ClipDemo, MarkedRangeIsDownloadedIntoAnMp4)
     CustomTip *notice = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *t = qobject_cast<CustomTip *>(w))
-            if (t->isVisible() && t->titleLabel()->text() == QString::fromUtf8("提示"))
+            if (t->isVisible() && t->titleLabel()->text() == QStringLiteral("Tip"))
                 notice = t;
     ASSERT_NE(notice, nullptr);
     shoot("clip-2-notice", notice);
