@@ -31,11 +31,11 @@ DownloadVideoThread::DownloadVideoThread(QVPlayer *player, QObject *parent)
 
 DownloadVideoThread::~DownloadVideoThread()
 {
-    {
-        QMutexLocker lock(&m_shared->mutex);
-        m_shared->owner = nullptr;
-        m_shared->run = false;
-        m_shared->wake.wakeAll();
+    if (Shared *s = m_shared.get()) {
+        QMutexLocker lock(&s->mutex);
+        s->owner = nullptr;
+        s->run = false;
+        s->wake.wakeAll();
     }
     wait();
 }
