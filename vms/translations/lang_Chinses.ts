@@ -1791,6 +1791,71 @@
         </message>
     </context>
     <context>
+        <name>DownloadVideo</name>
+        <message>
+            <source>下载中</source>
+            <translation>下载中</translation>
+        </message>
+        <message>
+            <source>已完成</source>
+            <translation>已完成</translation>
+        </message>
+        <message>
+            <source>已中断</source>
+            <translation>已中断</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlaybackDownload</name>
+        <message>
+            <source>下载</source>
+            <translation>下载</translation>
+        </message>
+        <message>
+            <source>名称</source>
+            <translation>名称</translation>
+        </message>
+        <message>
+            <source>开始</source>
+            <translation>开始</translation>
+        </message>
+        <message>
+            <source>结束</source>
+            <translation>结束</translation>
+        </message>
+        <message>
+            <source>下载进度</source>
+            <translation>下载进度</translation>
+        </message>
+        <message>
+            <source>操作</source>
+            <translation>操作</translation>
+        </message>
+        <message>
+            <source>打开下载文件夹</source>
+            <translation>打开下载文件夹</translation>
+        </message>
+    </context>
+    <context>
+        <name>PbClipDownload</name>
+        <message>
+            <source>不支持下载</source>
+            <translation>不支持下载</translation>
+        </message>
+        <message>
+            <source>剪辑录像失败</source>
+            <translation>剪辑录像失败</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>提示</translation>
+        </message>
+        <message>
+            <source>下载中</source>
+            <translation>下载中</translation>
+        </message>
+    </context>
+    <context>
         <name>DeviceAdd</name>
         <message>
             <source>添加设备</source>

@@ -1791,6 +1791,71 @@ Click on the video window to continue playing</translation>
         </message>
     </context>
     <context>
+        <name>DownloadVideo</name>
+        <message>
+            <source>下载中</source>
+            <translation>Downloading</translation>
+        </message>
+        <message>
+            <source>已完成</source>
+            <translation>Completed</translation>
+        </message>
+        <message>
+            <source>已中断</source>
+            <translation>Interrupted</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlaybackDownload</name>
+        <message>
+            <source>下载</source>
+            <translation>Download</translation>
+        </message>
+        <message>
+            <source>名称</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>开始</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>结束</source>
+            <translation>End</translation>
+        </message>
+        <message>
+            <source>下载进度</source>
+            <translation>Download Progress</translation>
+        </message>
+        <message>
+            <source>操作</source>
+            <translation>Operation</translation>
+        </message>
+        <message>
+            <source>打开下载文件夹</source>
+            <translation>Open download folder</translation>
+        </message>
+    </context>
+    <context>
+        <name>PbClipDownload</name>
+        <message>
+            <source>不支持下载</source>
+            <translation>Download Not Supported</translation>
+        </message>
+        <message>
+            <source>剪辑录像失败</source>
+            <translation>Editing video failed</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Tip</translation>
+        </message>
+        <message>
+            <source>下载中</source>
+            <translation>Downloading</translation>
+        </message>
+    </context>
+    <context>
         <name>DeviceAdd</name>
         <message>
             <source>添加设备</source>

@@ -1791,6 +1791,71 @@
         </message>
     </context>
     <context>
+        <name>DownloadVideo</name>
+        <message>
+            <source>下载中</source>
+            <translation>다운로드 중</translation>
+        </message>
+        <message>
+            <source>已完成</source>
+            <translation>완료됨</translation>
+        </message>
+        <message>
+            <source>已中断</source>
+            <translation>중단됨</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlaybackDownload</name>
+        <message>
+            <source>下载</source>
+            <translation>다운로드</translation>
+        </message>
+        <message>
+            <source>名称</source>
+            <translation>이름</translation>
+        </message>
+        <message>
+            <source>开始</source>
+            <translation>시작</translation>
+        </message>
+        <message>
+            <source>结束</source>
+            <translation>종료</translation>
+        </message>
+        <message>
+            <source>下载进度</source>
+            <translation>다운로드 진행률</translation>
+        </message>
+        <message>
+            <source>操作</source>
+            <translation>작업</translation>
+        </message>
+        <message>
+            <source>打开下载文件夹</source>
+            <translation>다운로드 폴더 열기</translation>
+        </message>
+    </context>
+    <context>
+        <name>PbClipDownload</name>
+        <message>
+            <source>不支持下载</source>
+            <translation>다운로드를 지원하지 않음</translation>
+        </message>
+        <message>
+            <source>剪辑录像失败</source>
+            <translation>영상 편집 실패</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>알림</translation>
+        </message>
+        <message>
+            <source>下载中</source>
+            <translation>다운로드 중</translation>
+        </message>
+    </context>
+    <context>
         <name>DeviceAdd</name>
         <message>
             <source>添加设备</source>

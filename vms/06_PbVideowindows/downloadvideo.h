@@ -1,0 +1,100 @@
+#pragma once
+// One row of the download list: what is downloaded (device name, start and end), its progress
+// and its end state, and one button that cancels a running download and removes the row. A
+// cloud row follows a clip cut of the SDK player through its own poll thread, which asks the
+// player for the cut's progress once a second. LAN rows (a loader of the LAN device model that
+// reports progress by signal) join here with that model: a second constructor, the
+// recvLoadspeedAndPercent and displayIsFinishPage slots.
+//
+// The row owns its poll thread and joins it when it goes; the player must outlive the row (the
+// page destroys the list before its tiles).
+#include <QThread>
+#include <QWidget>
+
+#include <memory>
+
+#include "qvplayer.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+
+class DownloadVideoThread : public QThread
+{
+    Q_OBJECT
+public:
+    explicit DownloadVideoThread(QVPlayer *player, QObject *parent = nullptr);
+    // Stops polling, drops answers still on their way and waits for the loop to end.
+    ~DownloadVideoThread() override;
+
+    // Clears the run flag and wakes the loop from its sleep.
+    void stopPolling();
+    bool isPolling() const;
+    void setPollInterval(int ms);
+    // Stops the cut of the player: two files for a camera with two lenses or more.
+    static void stopCut(QVPlayer *player);
+
+signals:
+    void sendIsEnd(bool is_success);
+    void download_percent(int percent);
+
+protected:
+    void run() override;
+
+private:
+    struct Shared;
+    static void answered(const std::shared_ptr<Shared> &shared, QVPlayer *player, const QVMap &answer);
+
+    std::shared_ptr<Shared> m_shared;
+    QVPlayer *m_player;
+};
+
+class DownloadVideo : public QWidget
+{
+    Q_OBJECT
+public:
+    // A cloud row: device name, start text, end text, initial percent and the cutting player.
+    DownloadVideo(QWidget *parent, QString name, QString start, QString end, int percent, QVPlayer *player);
+    // A row still running stops its cut; the poll thread is joined either way.
+    ~DownloadVideo() override;
+
+    void setCurrentProcessValue(int value);
+    bool getCurrVideoIsFinish() const { return finished; }
+    bool isInterrupted() const { return interrupted; }
+    QVPlayer *getPlayer() const { return player; }
+    DownloadVideoThread *pollThread() const { return thread; }
+    QProgressBar *progressBar() const { return bar; }
+    QLabel *endLabel() const { return endText; }
+    QLabel *nameLabel() const { return nameText; }
+    QStackedWidget *pages() const { return stack; }
+    QPushButton *button() const { return deleteButton; }
+
+signals:
+    void sendDeleteCurrWgt(DownloadVideo *point);
+    void sendDownloadIsEnd();
+
+public slots:
+    void displayQVIsFinishPage();
+
+private slots:
+    void sendCurrentPage();
+    void sendIsFinishSuccess(bool is_success);
+
+private:
+    void buildForm(const QString &name, const QString &start, const QString &end, int percent);
+
+    QVPlayer *player = nullptr;
+    DownloadVideoThread *thread = nullptr;
+    bool finished = false;
+    bool interrupted = false;
+
+    QLabel *nameText = nullptr;
+    QLabel *startText = nullptr;
+    QLabel *endTimeText = nullptr;
+    QPushButton *deleteButton = nullptr;
+    QStackedWidget *stack = nullptr;
+    QLabel *statusText = nullptr;
+    QProgressBar *bar = nullptr;
+    QLabel *endText = nullptr;
+};

@@ -1,0 +1,55 @@
+#include "06_PbVideowindows/pbwindowsworkerthread.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+PbWindowsWorkerThread::PbWindowsWorkerThread(QObject *parent) : QThread(parent) {}
+
+PbWindowsWorkerThread::~PbWindowsWorkerThread()
+{
+    runFlag = false;
+    wait();
+}
+
+void PbWindowsWorkerThread::setLoaderCalls(const LoaderCalls &loaderCalls)
+{
+    QMutexLocker locker(&lock);
+    calls = loaderCalls;
+}
+
+void PbWindowsWorkerThread::addTask(const Task &task)
+{
+    QMutexLocker locker(&lock);
+    tasks.append(task);
+}
+
+int PbWindowsWorkerThread::pendingTasks()
+{
+    QMutexLocker locker(&lock);
+    return tasks.count();
+}
+
+void PbWindowsWorkerThread::run()
+{
+    if (!runFlag)
+        return;
+    while (runFlag) {
+        msleep(50);
+        if (!busy) {
+            QMutexLocker locker(&lock);
+            if (!tasks.isEmpty() && calls.open && calls.start) {
+                qDebug() << "PbWindowsWorkerThread record_start";
+                const Task task = tasks.takeFirst();
+                calls.open(task.loader, task.camera);
+                calls.start(task.loader, task.start, task.end, task.camera, task.text.constData());
+                busy = true;
+                if (calls.whenClosed)
+                    calls.whenClosed(task.loader, [this] {
+                        busy = false;
+                        qDebug() << "PbWindowsWorkerThread record_finished";
+                    });
+            }
+        }
+        msleep(50);
+    }
+}
