@@ -1,5 +1,7 @@
 #include "06_PbVideowindows/alarmclipplan.h"
 
+#include "06_PbVideowindows/playbackhelpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,18 +60,6 @@ void splitClipName(const QString &m3u8Path, QString *clipName, QString *namePart
     *namePart = cut < 0 ? QString() : base.mid(cut + 1);
 }
 
-QString safeFileName(const QString &name)
-{
-    QString out;
-    for (QChar c : name) {
-        const bool bad = c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("/\\:*?\"<>|").contains(c);
-        out += bad ? QLatin1Char('_') : c;
-    }
-    while (out.startsWith(QLatin1Char('.')) || out.startsWith(QLatin1Char(' ')))
-        out.remove(0, 1);
-    return out.left(200);
-}
-
 namespace {
 
 QList<QByteArray> group(const QByteArray &namePart, const QByteArray &key)
@@ -109,12 +99,12 @@ SavePlan planSave(const ClipFiles &clip, const int *lensIds, const QString &down
     SavePlan plan;
     QString clipName, namePart;
     splitClipName(clip.m3u8, &clipName, &namePart);
-    clipName = safeFileName(clipName);
+    clipName = pbhelpers::safeNamePart(clipName, QString());
     if (!QFile::exists(clip.m3u8)) {
         if (!clip.picture.isEmpty() && QFile::exists(clip.picture)) {
             QString name = clipName;
             if (name.isEmpty())
-                name = safeFileName(QFileInfo(clip.picture).completeBaseName());
+                name = pbhelpers::safeNamePart(QFileInfo(clip.picture).completeBaseName(), QString());
             if (name.isEmpty())
                 return plan;
             plan.action = SaveAction::CopyPicture;

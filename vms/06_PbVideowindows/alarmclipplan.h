@@ -36,10 +36,6 @@ QByteArray pathBytes(const QString &path);
 // base name is the clip name (so no hidden ".mp4" and no two clips on one name) and R is empty.
 void splitClipName(const QString &m3u8Path, QString *clipName, QString *namePart);
 
-// A file name made safe for one folder: no separators, control characters or leading dots;
-// empty stays empty.
-QString safeFileName(const QString &name);
-
 // One conversion job: the converter's arguments and the outputs it must write.
 struct SaveJob
 {

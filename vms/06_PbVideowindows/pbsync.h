@@ -70,10 +70,9 @@ private:
         PlayBackLabel *lab;
         PbSyncTarget *target;
     };
-    pb_min_info_t chooseReference(bool *needSync);
-    void steadyPass(const pb_min_info_t &ref);
-    void realignPass(const pb_min_info_t &ref);
-    PbSyncTarget *targetOf(PlayBackLabel *lab) const;
+    static pb_min_info_t chooseReference(const QList<Entry> &work, bool *needSync);
+    void steadyPass(const QList<Entry> &work, const pb_min_info_t &ref);
+    void realignPass(const QList<Entry> &work, const pb_min_info_t &ref);
 
     std::atomic<bool> quit{false};
     std::atomic<bool> all_lab_need_sync{true};
