@@ -37,8 +37,6 @@ MqttPlayWindow::~MqttPlayWindow()
     standardPlayer->Destroy(1);
     delete standardPlayer;
     standardPlayer = nullptr;
-    // The floating volume slider is a window of its own.
-    delete audioSlider;
 }
 
 void MqttPlayWindow::buildOwned()
@@ -62,7 +60,7 @@ void MqttPlayWindow::buildOwned()
     calendarWgt->setFixedSize(500, 400);
     calendarWgt->hide();
 
-    audioSlider = new QSlider(Qt::Vertical);
+    audioSlider = new QSlider(Qt::Vertical, this);
     audioSlider->setObjectName(QStringLiteral("audio_slider"));
     audioSlider->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     audioSlider->setAttribute(Qt::WA_TranslucentBackground);
