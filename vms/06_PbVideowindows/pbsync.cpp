@@ -22,14 +22,14 @@ void PbSync::refreshSyncPbLabList(QList<PlayBackLabel *> list, int count)
         qWarning() << " count > list.count()";
         return;
     }
-    QMutexLocker lock(&listMutex);
+    std::lock_guard<std::mutex> lock(listMutex);
     labList = list.mid(0, count);
     all_lab_need_sync = true;
 }
 
 void PbSync::setPlayMinInfo(unsigned int day, int time, PlayBackLabel *lab)
 {
-    QMutexLocker lock(&refMutex);
+    std::lock_guard<std::mutex> lock(refMutex);
     requestedInfo = {day, time, lab};
 }
 
@@ -45,13 +45,13 @@ bool PbSync::getThreadIsQuit() const { return quit; }
 
 pb_min_info_t PbSync::get_min_info() const
 {
-    QMutexLocker lock(&refMutex);
+    std::lock_guard<std::mutex> lock(refMutex);
     return minInfo;
 }
 
 QList<PlayBackLabel *> PbSync::get_pb_lab_list() const
 {
-    QMutexLocker lock(&refMutex);
+    std::lock_guard<std::mutex> lock(refMutex);
     QList<PlayBackLabel *> out;
     for (const Entry &e : workList)
         out.append(e.lab);
@@ -60,7 +60,7 @@ QList<PlayBackLabel *> PbSync::get_pb_lab_list() const
 
 void PbSync::setTargetResolver(TargetResolver r)
 {
-    QMutexLocker lock(&listMutex);
+    std::lock_guard<std::mutex> lock(listMutex);
     resolver = std::move(r);
 }
 
@@ -73,7 +73,7 @@ void PbSync::setIntervals(int pass, int settle)
 void PbSync::run()
 {
     {
-        QMutexLocker lock(&refMutex);
+        std::lock_guard<std::mutex> lock(refMutex);
         minInfo = pb_min_info_t();
         requestedInfo = pb_min_info_t();
     }
@@ -90,7 +90,7 @@ void PbSync::runPass()
 {
     QList<Entry> work;
     {
-        QMutexLocker lock(&listMutex);
+        std::lock_guard<std::mutex> lock(listMutex);
         for (PlayBackLabel *lab : labList)
             if (PbSyncTarget *t = resolver ? resolver(lab) : nullptr)
                 work.append({lab, t});
@@ -98,7 +98,7 @@ void PbSync::runPass()
     bool needSync = false;
     pb_min_info_t ref = chooseReference(work, &needSync);
     {
-        QMutexLocker lock(&refMutex);
+        std::lock_guard<std::mutex> lock(refMutex);
         workList = work;
         if (work.isEmpty()) {
             minInfo = pb_min_info_t();
@@ -172,7 +172,7 @@ void PbSync::steadyPass(const QList<Entry> &work, const pb_min_info_t &ref)
     const int allowance = speed < 2 ? 1 : speed;
     int requestedTime;
     {
-        QMutexLocker lock(&refMutex);
+        std::lock_guard<std::mutex> lock(refMutex);
         requestedTime = requestedInfo.time;
     }
     for (const Entry &e : work) {
@@ -280,7 +280,7 @@ void PbSync::finish()
 {
     QList<Entry> work;
     {
-        QMutexLocker lock(&refMutex);
+        std::lock_guard<std::mutex> lock(refMutex);
         work = workList;
         workList.clear();
     }
@@ -293,6 +293,6 @@ void PbSync::finish()
             }
     }
     quit = false;
-    QMutexLocker lock(&listMutex);
+    std::lock_guard<std::mutex> lock(listMutex);
     labList.clear();
 }

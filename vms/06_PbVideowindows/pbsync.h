@@ -10,14 +10,15 @@
 // The engine reaches a tile's camera through a PbSyncTarget (pbsync_target.h); the resolver
 // gives one for a tile with a LAN camera and null otherwise. The flags live in atomics and the
 // two references under a mutex, so the page may set them while the loop runs.
+#include "06_PbVideowindows/playbacklabel.h"
+
 #include <QList>
-#include <QMutex>
 #include <QThread>
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
-class PlayBackLabel;
 class PbSyncTarget;
 
 // A reference moment: the day (UTC seconds of local midnight), the play time and its tile.
@@ -80,11 +81,12 @@ private:
     std::atomic<int> passMs{50};
     std::atomic<int> settleMs{200};
 
-    mutable QMutex listMutex; // the tile list and the resolver
+    // Plain standard mutexes, so thread checkers see every hand-over.
+    mutable std::mutex listMutex; // the tile list and the resolver
     QList<PlayBackLabel *> labList;
     TargetResolver resolver;
 
-    mutable QMutex refMutex; // the reference, the requested reference and the working list
+    mutable std::mutex refMutex; // the reference, the requested reference and the working list
     pb_min_info_t minInfo;
     pb_min_info_t requestedInfo;
     QList<Entry> workList;
