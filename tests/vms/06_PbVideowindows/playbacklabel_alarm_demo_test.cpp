@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,8 +156,15 @@ protected:
         const QImage image = window->grab().toImage();
         EXPECT_FALSE(image.isNull());
         const QByteArray folder = qgetenv("VELKOR_PLAYBACK_SCREENSHOTS");
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png")));
+        if (folder.isEmpty())
+            return;
+        const QDir dir(QString::fromLocal8Bit(folder));
+        EXPECT_TRUE(image.save(dir.filePath(QString::fromLatin1(name) + ".png")));
+        // On a real X display the screen itself, with the notices as their own windows.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTest::qWait(300);
+            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+            EXPECT_TRUE(screen.save(dir.filePath(QString::fromLatin1(name) + "-screen.png")));
         }
     }
 
@@ -206,11 +214,12 @@ TEST_F(PbAlarmDemo, ClipsPlayInTilesAndAreSavedAsMp4)
         EXPECT_GT(info.videoPackets(), 0) << f.toStdString();
         std::printf("saved %s: %d video packets, %dx%d\n", qPrintable(f), info.videoPackets(), info.width, info.height);
     }
+    shoot("alarm-2-saved");
 
     // A picture event: its JPEG is saved in the picture folder.
     tiles[0]->playVideo(single->snNum, a.picture, a.m3u8 + ".gone", "", 0, 1);
     QTest::qWait(500);
-    shoot("alarm-2-picture");
+    shoot("alarm-3-picture");
     tiles[0]->downloadAlarmVideo();
     const QStringList pics = QDir(cache.filePath("pics")).entryList({"*.jpg"}, QDir::Files);
     ASSERT_EQ(pics.size(), 1);
