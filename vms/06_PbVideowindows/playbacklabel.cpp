@@ -6,6 +6,7 @@
 #include "05_VideoWindow/videocontrlbox.h"
 #include "05_VideoWindow/videodigitalzoomwgt.h"
 #include "05_VideoWindow/videolable_layout.h"
+#include "06_PbVideowindows/downloadalarmvideothread.h"
 #include "06_PbVideowindows/localcloudstatuswidget.h"
 #include "06_PbVideowindows/playbacklabel_layout.h"
 #include "13_LoginPage/iotlogin.h"
@@ -109,6 +110,10 @@ PlayBackLabel::PlayBackLabel(QWidget *parent)
     connect(pbBox, &CustomStateBox::toClose, this, &PlayBackLabel::closeCamera);
     connectSession();
     connectOverlays();
+    initStdplayer();
+    downloadAlarmVideoThread = new DownloadAlarmVideoThread;
+    connect(downloadAlarmVideoThread, &DownloadAlarmVideoThread::downloadResultSignal, this,
+            &PlayBackLabel::downloadAlarmVideoFinish);
     installEventFilter(this);
 }
 
@@ -211,6 +216,11 @@ PlayBackLabel::~PlayBackLabel()
     mplayer.UnRegisterDecodeModeCallback();
     mplayer.UnregisterStatusCallback();
     mplayer.FreePort(1);
+    // The running conversion finishes; the jobs still queued are dropped.
+    downloadAlarmVideoThread->Stop();
+    downloadAlarmVideoThread->wait();
+    delete downloadAlarmVideoThread;
+    downloadAlarmVideoThread = nullptr;
     standardPlayer->UnRegisterEndCallback();
     standardPlayer->UnRegisterPlayPosCallback();
     standardPlayer->UnRegisterMediaInfoCallback();

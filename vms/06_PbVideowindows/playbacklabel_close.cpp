@@ -87,6 +87,9 @@ void PlayBackLabel::release(bool destroyingTile)
         emit session->sendLabelQVCameraConnected(device, tileNumber, false, false);
         current_qvcamera = nullptr;
         standardPlayer->Stop();
+        videoIndex = 0;
+        isVideoPlaying = false;
+        isVideoPlayEnd = false;
         emit sendCameraIsNull(this);
         if (!localCloudStatus && !destroyingTile) {
             localCloudStatus = true;

@@ -128,7 +128,10 @@ void PlayBackLabel::localCloudStatusWgtHide()
 
 void PlayBackLabel::clearLocalCloudStatusWgt()
 {
-    // The alarm clip paths belong to clip playback; nothing is kept on this side yet.
+    // Back on the SD page the alarm clip is forgotten: a later replay request plays nothing.
+    picturePath = QLatin1String("");
+    m3u8Path = QLatin1String("");
+    mp4Path = QLatin1String("");
 }
 
 void PlayBackLabel::updateToolPos()

@@ -1778,6 +1778,26 @@
             <translation>为节省设备电量，即将进入休眠模式
 点击视频窗口可以继续播放</translation>
         </message>
+        <message>
+            <source>不支持下载</source>
+            <translation>不支持下载</translation>
+        </message>
+        <message>
+            <source>下载成功</source>
+            <translation>下载成功</translation>
+        </message>
+        <message>
+            <source>图片已保存在</source>
+            <translation>图片已保存在</translation>
+        </message>
+        <message>
+            <source>视频已保存在</source>
+            <translation>视频已保存在</translation>
+        </message>
+        <message>
+            <source>下载失败</source>
+            <translation>下载失败</translation>
+        </message>
     </context>
     <context>
         <name>localCloudStatusWidget</name>
@@ -2021,6 +2041,25 @@
         <message>
             <source>🗙</source>
             <translation>🗙</translation>
+        </message>
+    </context>
+    <context>
+        <name>MqttPlayWindow</name>
+        <message>
+            <source>返回回放</source>
+            <translation>返回回放</translation>
+        </message>
+        <message>
+            <source>扬声器</source>
+            <translation>扬声器</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation>全屏</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation>退出全屏</translation>
         </message>
     </context>
 </TS>

@@ -1778,6 +1778,26 @@ Click on the video window to continue playing</translation>
             <translation>For save the power of the device, it is about to enter the hibernation mode
 Click on the video window to continue playing</translation>
         </message>
+        <message>
+            <source>不支持下载</source>
+            <translation>Download Not Supported</translation>
+        </message>
+        <message>
+            <source>下载成功</source>
+            <translation>Download successful</translation>
+        </message>
+        <message>
+            <source>图片已保存在</source>
+            <translation>Image saved at </translation>
+        </message>
+        <message>
+            <source>视频已保存在</source>
+            <translation>Video saved at </translation>
+        </message>
+        <message>
+            <source>下载失败</source>
+            <translation>Download failed</translation>
+        </message>
     </context>
     <context>
         <name>localCloudStatusWidget</name>
@@ -2021,6 +2041,25 @@ Click on the video window to continue playing</translation>
         <message>
             <source>🗙</source>
             <translation>🗙</translation>
+        </message>
+    </context>
+    <context>
+        <name>MqttPlayWindow</name>
+        <message>
+            <source>返回回放</source>
+            <translation>Return to playback</translation>
+        </message>
+        <message>
+            <source>扬声器</source>
+            <translation>Speaker</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation>Full screen</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation>Quit full screen</translation>
         </message>
     </context>
 </TS>

@@ -1778,6 +1778,26 @@
             <translation>기기 전력을 절약하기 위해 곧 절전 모드로 전환됩니다
 영상 창을 클릭하면 계속 재생됩니다</translation>
         </message>
+        <message>
+            <source>不支持下载</source>
+            <translation>다운로드 미지원</translation>
+        </message>
+        <message>
+            <source>下载成功</source>
+            <translation>다운로드 성공</translation>
+        </message>
+        <message>
+            <source>图片已保存在</source>
+            <translation>이미지 저장 위치: </translation>
+        </message>
+        <message>
+            <source>视频已保存在</source>
+            <translation>영상 저장 위치: </translation>
+        </message>
+        <message>
+            <source>下载失败</source>
+            <translation>다운로드 실패</translation>
+        </message>
     </context>
     <context>
         <name>localCloudStatusWidget</name>
@@ -2021,6 +2041,25 @@
         <message>
             <source>🗙</source>
             <translation>🗙</translation>
+        </message>
+    </context>
+    <context>
+        <name>MqttPlayWindow</name>
+        <message>
+            <source>返回回放</source>
+            <translation>재생으로 돌아가기</translation>
+        </message>
+        <message>
+            <source>扬声器</source>
+            <translation>스피커</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation>전체 화면</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation>전체 화면 종료</translation>
         </message>
     </context>
 </TS>
