@@ -5,6 +5,7 @@
 #include "camera/devicebase.h"
 #include "camera/lab_info.h"
 #include "camera/preview_ctx.h"
+#include "10_CameraSetting/cameradevicetype.h"
 #include "netmsgdef.h"
 
 #include <QList>

@@ -188,21 +188,20 @@ void CameraDevice::pbCameraDisconnect(lab_info_t *tile)
         std::lock_guard<std::mutex> lock(m_preCtx.playerMutex);
         m_preCtx.players.removeOne(tile->player);
     }
-    if (m_pb->downloadUse > 0) {
-        // Connected before the close is queued, so a close that completes at once is heard.
-        connect(m_pb->thread, &PbWorkerThread::pbResultReady2, this, [this] {
-            if (m_pb->removalTimer)
-                return;
-            m_pb->removalTimer = new QTimer(this);
-            connect(m_pb->removalTimer, &QTimer::timeout, this,
-                    &CameraDevice::toRemoveVirtualCamera);
-            m_pb->removalTimer->start(g_removalIntervalMs.load());
-        });
-    }
     cameraPlaybackClose();
     m_pb->thread->setClosePending(true);
-    if (m_pb->downloadUse == 0 && m_parentCam)
-        m_parentCam->removeVirtualCamera(this); // deletes this copy: nothing may follow
+    if (m_pb->downloadUse == 0) {
+        if (m_parentCam)
+            m_parentCam->removeVirtualCamera(this); // deletes this copy: nothing may follow
+        return;
+    }
+    // Watched from now on rather than from the close's completion, which may already have
+    // passed or never come (nothing was open); deleting the copy closes what is still open.
+    if (!m_pb->removalTimer) {
+        m_pb->removalTimer = new QTimer(this);
+        connect(m_pb->removalTimer, &QTimer::timeout, this, &CameraDevice::toRemoveVirtualCamera);
+        m_pb->removalTimer->start(g_removalIntervalMs.load());
+    }
 }
 
 void CameraDevice::toRemoveVirtualCamera()

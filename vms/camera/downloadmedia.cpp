@@ -62,9 +62,11 @@ void DownloadDevice::onFrame(const char *payload, int len, int streamType,
     bool media = info.frame_type == 'I' || info.frame_type == 'P';
     if (write && media && len > 0 && (streamType == GNXP_STREAM_H264 || streamType == GNXP_STREAM_H265)) {
         int64_t ms = int64_t(info.sec) * 1000 + info.msec;
-        if (rec->recvVstream(payload, len, streamType == GNXP_STREAM_H264 ? 0 : 1,
-                             info.frame_type == 'I', info.u.video.width, info.u.video.height,
-                             info.sec, ms)) {
+        bool key = info.frame_type == 'I';
+        // The file begins at a key frame the recorder took; frames before it are dropped.
+        if (rec->recvVstream(payload, len, streamType == GNXP_STREAM_H264 ? 0 : 1, key,
+                             info.u.video.width, info.u.video.height, info.sec, ms) &&
+            (key || m_ctx.written > 0)) {
             m_ctx.codec = streamType;
             m_ctx.written++;
         }
