@@ -36,6 +36,12 @@ void CameraDevice::initPlayback()
 
 void CameraDevice::finishPlayback()
 {
+    // Neither list may keep a pointer to a camera that is gone.
+    if (m_parentCam && m_parentCam->m_pb)
+        m_parentCam->m_pb->copies.removeAll(this);
+    for (CameraDevice *copy : qAsConst(m_pb->copies))
+        copy->m_parentCam = nullptr;
+    m_pb->copies.clear();
     cameraPlaybackClose();
     // The loop closes an open playback connection on its way out.
     m_pb->thread->stopAndDiscard();

@@ -171,6 +171,32 @@ TEST_F(LanPlaybackTest, TheMediaCallbackFeedsOnlyTheTilesCurrentCameraOnThePlayb
     EXPECT_TRUE(waitFor([&] { return tile.seconds >= seen + 2; })) << "and it plays again";
 }
 
+TEST_F(LanPlaybackTest, ACameraGoneWithQueuedCommandsLeavesNoPlaybackConnection)
+{
+    auto c = rectest::clip(rectest::Codec::H264);
+    gnxp2sim::Simulator sim;
+    sim.setStream(Kind::Playback, recordedStream(*c, 100));
+    Login login(sim);
+    PbTile tile(login.handle);
+    auto cam = std::make_unique<CameraDevice>();
+    cam->setHandle(login.handle);
+    cam->setChan(0);
+    cam->pbCameraConnect(&tile.lab);
+    cam->cameraPlaybackOpen();
+    cam->cameraPlaybackStart("rec", kDay, kDay + 3600);
+    ASSERT_TRUE(waitFor([&] { return tile.seconds >= 1; }));
+    for (int i = 0; i < 20; i++)
+        cam->cameraPlaybackstep();
+    auto *copy = new CameraDevice;
+    copy->setCameraParentCam(cam.get());
+    copy->pbCameraConnect(&tile.lab);
+    cam.reset();
+    EXPECT_EQ(copy->getCameraParentCam(), nullptr) << "a copy never reaches a parent that is gone";
+    delete copy;
+    EXPECT_TRUE(sim.waitConnections(Kind::Playback, 0, 10000));
+    EXPECT_LT(actions(sim, 12).size(), 20u) << "the queued commands were dropped";
+}
+
 TEST_F(LanPlaybackTest, EndFramesOnAnyPageAndMutedAudio)
 {
     CameraDevice cam;
