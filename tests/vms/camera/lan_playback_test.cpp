@@ -4,6 +4,7 @@
 #include "camera/cameradevice.h"
 #include "camera/pbworkerthread.h"
 #include "camera/playback_ctx.h"
+#include "camera/threadforsearchvideo.h"
 #include "mainvms.h"
 
 #include "../13_LoginPage/session_fixture.h"
@@ -263,4 +264,53 @@ TEST_F(LanPlaybackTest, CopiesAreListedOnceAndGoWhenReleasedOrWhenTheirDownloads
     kept->changeDownloadUseCount(-1);
     EXPECT_TRUE(waitFor([&] { return kept.isNull(); }, 5000)) << "removed once the download ended";
     EXPECT_TRUE(parent.virtualCameras().isEmpty());
+}
+
+TEST_F(LanPlaybackTest, ADaySearchedInPagesPlaysThroughItsRecordsAtTheChosenSpeed)
+{
+    auto c = rectest::clip(rectest::Codec::H264);
+    gnxp2sim::Simulator sim;
+    sim.setStream(Kind::Playback, recordedStream(*c, 150));
+    // Newest first, as the device lists them: the walk goes from entry i to entry i - 1.
+    std::vector<gnxp2sim::Record> recs;
+    for (int i = 0; i < 130; i++)
+        recs.push_back({0, 1, "rec" + std::to_string(i), kDay + 80000 - i * 600, kDay + 80002 - i * 600, 10, 1});
+    sim.setRecords(recs);
+    Login login(sim);
+    PbTile tile(login.handle);
+    CameraDevice cam;
+    cam.setHandle(login.handle);
+    cam.setChan(0);
+    QSignalSpy listed(&cam, &CameraDevice::sendCurrCameraVideoListCamera);
+    cam.searchThread()->setThreadInfo(&cam, false, kDay, cam.getAllVideoInfo(),
+                                      cam.getAllVideoList(), cam.getCameraVideoCount());
+    cam.searchThread()->setThreadRunEnable(false);
+    cam.searchThread()->start();
+    ASSERT_TRUE(waitFor([&] { return listed.size() == 1; }));
+    ASSERT_EQ(listed[0][2].toInt(), 130);
+    int pages = 0;
+    for (const gnxp2sim::Request &r : sim.requests())
+        pages += r.cmd == 100402;
+    EXPECT_EQ(pages, 3);
+
+    QSignalSpy next(&cam, &CameraDevice::sendNextVideoTime);
+    const S_RECORD_FILEINFO &first = cam.getAllVideoInfo()[2];
+    cam.setCurrentVideoTime(first.startTime, first.endTime, first.fileType);
+    cam.setVideoPlaybackSpeed(1, 2);
+    cam.pbCameraConnect(&tile.lab);
+    cam.cameraPlaybackOpen();
+    cam.cameraPlaybackStart(first.szRecordName, first.startTime, first.endTime);
+    ASSERT_TRUE(waitFor([&] { return next.size() == 2 && cam.getIsEndStatus(); }, 30000));
+    EXPECT_EQ(next[0][0].toInt(), kDay + 80000 - 600);
+    EXPECT_EQ(next[1][0].toInt(), kDay + 80000);
+    EXPECT_EQ(cam.getVideoStatus(), 2) << "paused after the day's last record";
+    ASSERT_TRUE(waitAction(sim, 3));
+    std::vector<std::string> started;
+    for (const gnxp2sim::Request &r : actions(sim, 1))
+        started.push_back(r.textField("filename"));
+    EXPECT_EQ(started, (std::vector<std::string>{"rec2", "rec1", "rec0"}));
+    auto fast = actions(sim, 6);
+    ASSERT_EQ(fast.size(), 2u) << "the speed goes again with each following record";
+    EXPECT_EQ(fast[0].intField("speed"), 2);
+    EXPECT_EQ(sim.connections(Kind::Playback), 1);
 }
