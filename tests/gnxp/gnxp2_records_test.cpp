@@ -223,6 +223,16 @@ TEST_F(Records, SearchPages)
     EXPECT_EQ(kes_gnxp2_client_search_record(handle, 3, 1, 0, 0, 0, kept.data(), 200), 1002);
     EXPECT_EQ(kept[63].nLen, 1063);
     EXPECT_EQ(kept[64].nLen, 0);
+    // The variant tells that refusal from a count of 1002 records.
+    int code = 0;
+    sim.clearScripts();
+    sim.script(100402, refused(1002));
+    EXPECT_EQ(kes_gnxp2_client_search_record_ex(handle, 3, 1, 0, 0, 0, kept.data(), 200, &code), -1);
+    EXPECT_EQ(code, 1002);
+    sim.clearScripts();
+    code = 7;
+    EXPECT_EQ(kes_gnxp2_client_search_record_ex(handle, 3, 1, 0, 0, 0, kept.data(), 200, &code), 150);
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(Records, SearchEnds)

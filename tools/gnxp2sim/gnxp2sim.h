@@ -67,6 +67,11 @@ struct Stream
     uint8_t tag = 0;             // seeds the synthetic payload (see syntheticByte)
     int closeMidFrameAfter = -1; // after this many frames: half a frame, then close
     bool seqPerKind = false;     // video and audio frames numbered apart, as a camera does
+    // Playback of a recorded file: frames started by 100404 action 1 or 10 carry the asked
+    // file's clock (file_start_time plus one 1/mediaFps step per video frame) instead of the
+    // wall clock, and once a video frame would pass file_stop_time an 'E' frame ends the file.
+    bool fileClock = false;
+    int mediaFps = 25;
 };
 
 // A record of the paged record search (100402).

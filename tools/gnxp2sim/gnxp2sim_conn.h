@@ -27,6 +27,9 @@ struct Conn
     int streamState = 0;
     uint32_t seq = 0;
     uint32_t audioSeq = 0; // Stream::seqPerKind
+    // Stream::fileClock: the file asked for by the last start, under streamMutex.
+    int64_t fileStart = 0, fileStop = 0;
+    bool fileAsked = false;
 
     bool write(const std::string &bytes);
     void close();

@@ -5,6 +5,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -123,6 +124,12 @@ void Simulator::Impl::sideEffects(Conn &c, const Request &req)
     case 100404:
         if (action == 90 && c.kind == Kind::Unknown)
             c.kind = Kind::Playback;
+        if (action == 1 || action == 10) {
+            std::lock_guard<std::mutex> lock(c.streamMutex);
+            c.fileStart = req.intField("file_start_time");
+            c.fileStop = req.intField("file_stop_time");
+            c.fileAsked = true;
+        }
         if (action == 1 || action == 10 || action == 4)
             setStreamState(c, 1);
         else if (action == 3)
@@ -160,12 +167,25 @@ void Simulator::Impl::streamLoop(Conn *c)
     int sent = 0;
     auto next = clock::now();
     std::string payload;
+    // Stream::fileClock: milliseconds of the recording, and the file whose clock it is.
+    int64_t fileMs = 0, fileStop = 0;
+    bool fileSeen = false;
     while (!c->closed && !stopping) {
         {
             std::unique_lock<std::mutex> lock(c->streamMutex);
             c->streamCv.wait(lock, [&] { return c->streamState == 1 || c->closed || stopping; });
             if (c->closed || stopping)
                 break;
+        }
+        if (s.fileClock) {
+            std::lock_guard<std::mutex> lock(c->streamMutex);
+            if (c->fileAsked) { // a start by file plays the file from its first frame
+                c->fileAsked = false;
+                fileSeen = true;
+                fileMs = c->fileStart * 1000;
+                fileStop = c->fileStop;
+                sent = 0;
+            }
         }
         if (s.count > 0 && sent >= s.count) {
             setStreamState(*c, 0);
@@ -182,6 +202,23 @@ void Simulator::Impl::streamLoop(Conn *c)
         const std::string &body = f.payload.empty() ? payload : f.payload;
         timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
+        if (s.fileClock) {
+            if (fileSeen && video && fileMs / 1000 > fileStop) {
+                Frame end;
+                end.type = 'E';
+                end.size = 0;
+                end.streamType = f.streamType;
+                if (!c->write(packet(100602, 1, frameHead(end, seq, uint32_t(fileStop), 0))))
+                    break;
+                fileSeen = false;
+                setStreamState(*c, 0);
+                continue;
+            }
+            now.tv_sec = time_t(fileMs / 1000);
+            now.tv_nsec = long(fileMs % 1000) * 1000000;
+            if (video)
+                fileMs += 1000 / std::max(1, s.mediaFps);
+        }
         std::string head = frameHead(f, seq, uint32_t(now.tv_sec), uint32_t(now.tv_nsec / 1000));
         std::string pkt = packet(100602, f.async, head, body);
         if (s.closeMidFrameAfter >= 0 && sent >= s.closeMidFrameAfter) {

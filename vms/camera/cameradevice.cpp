@@ -2,6 +2,7 @@
 // delivering into the live context, and the plain accessors.
 #include "camera/cameradevice.h"
 
+#include "camera/playback_state.h"
 #include "camera/workerthread.h"
 #include "ffmpeg/recoder.h"
 #include "kes_platform_log.h"
@@ -29,13 +30,14 @@ CameraDevice::CameraDevice(QObject *parent) : DeviceBase(parent)
             moveToThread(app->thread());
     }
     m_workerThread = new WorkerThread;
+    initPlayback();
     m_preCtx.camera = this;
     if (gMainVmsHandel)
         connect(gMainVmsHandel, &MainVms::switchToPreview, this, &CameraDevice::force_frame);
     kes_print_log(2, CAM_LOG_TAG,
                   "Device create. [%p], previewWorkerThread[%p] playbackWorkerThread[%p] [%s:%d:%s]\n",
-                  static_cast<void *>(this), static_cast<void *>(m_workerThread), nullptr, CAM_FILE,
-                  __LINE__, __func__);
+                  static_cast<void *>(this), static_cast<void *>(m_workerThread),
+                  static_cast<void *>(playbackThread()), CAM_FILE, __LINE__, __func__);
 }
 
 CameraDevice::~CameraDevice()
@@ -43,6 +45,7 @@ CameraDevice::~CameraDevice()
     kes_print_log(2, CAM_LOG_TAG, "Device destroy......start[%p]. parent[%p] [%s:%d:%s]\n",
                   static_cast<void *>(this), static_cast<void *>(m_parentCam), CAM_FILE, __LINE__,
                   __func__);
+    finishPlayback();
     // The loop closes main and sub stream before it ends, so no pump thread delivers into the
     // live context once the wait returns.
     m_workerThread->stopAndDiscard();

@@ -5,14 +5,23 @@
 #include "camera/devicebase.h"
 #include "camera/lab_info.h"
 #include "camera/preview_ctx.h"
+#include "10_CameraSetting/cameradevicetype.h"
 #include "netmsgdef.h"
 
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class NvrDevice;
+class PbWorkerThread;
 class Recoder;
+class ThreadForSearchVideo;
 class WorkerThread;
+struct CameraPlaybackState;
+struct CameraVideoTime;
+struct camera_playback_cb_ctx_t;
+struct video_time_t;
 
 class CameraDevice : public DeviceBase
 {
@@ -76,6 +85,70 @@ public:
     // Continuity of live video: whether a frame with this letter and number is shown.
     static bool checkPreFrame(int frameType, uint32_t seq, camera_preview_cb_ctx_t *ctx);
 
+    // ---- Playback connection and copies (cameradevice_playback.cpp) ----
+    int cameraPlaybackOpen();
+    int cameraPlaybackClose();
+    int cameraPlaybackStart(const char *name, int start, int end);
+    void cameraPlaybackPause();
+    void cameraPlaybackContinue();
+    void cameraPlaybackFast(int speed);
+    void cameraPlaybackSlow(int speed);
+    void cameraPlaybackNormal();
+    void cameraPlaybackPosition(int utc);
+    void cameraPlaybackstep();
+    void cameraPlaybackVideoQuery(int stream, int year, int month, int mask);
+    void setSingleFrameMode(bool on);
+    bool getSingleFrameMode() const;
+    void setIsCloseCamera(bool on);
+    bool getIsCloseCamera() const;
+    void setPlaybackAudioMuted(bool muted);
+    bool getPlaybackAudioMuted() const;
+    void setCameraParentCam(CameraDevice *parent);
+    void pbCameraConnect(lab_info_t *tile);
+    void pbCameraDisconnect(lab_info_t *tile);
+    int addVirtualCamera(CameraDevice *copy);
+    int removeVirtualCamera(CameraDevice *copy);
+    QList<CameraDevice *> virtualCameras() const;
+    camera_playback_cb_ctx_t *getPBStreamInfo();
+    PbWorkerThread *playbackThread() const;
+    ThreadForSearchVideo *searchThread() const;
+    // Running downloads of this camera's recordings (a copy is kept while any runs).
+    int getDownloadUseCount() const;
+    void changeDownloadUseCount(int delta);
+    static void setRemovalIntervalMs(int ms); // 3000 unless a test changes it
+
+    // ---- Record lists and continuous play (cameradevice_records.cpp) ----
+    void copyVideoInfo(const S_RECORD_FILEINFO *info, int count);
+    void setCameraVideoCount(int count);
+    int *getCameraVideoCount();
+    int *getOutputVideoCnt();
+    void refreshAllVideoList();
+    void refreshEventVideoList();
+    void refreshEventVideoInfo();
+    S_RECORD_FILEINFO *getVideoInfoByIndex(int index);
+    S_RECORD_FILEINFO *getAllVideoInfo();
+    S_RECORD_FILEINFO *getEventVideoInfo();
+    video_time_t *getAllVideoList();
+    video_time_t *getEventVideoList();
+    void setCurrentVideo(const S_RECORD_FILEINFO &record);
+    S_RECORD_FILEINFO *getCurrentVideo();
+    void setCurrentVideoTime(int start, int end, int type);
+    CameraVideoTime *getCurrentVideoTime();
+    void setVideoStatus(int status);
+    int getVideoStatus() const;
+    void setIsOnlyEventVideo(bool on);
+    bool getIsOnlyEventVideo() const;
+    void setVideoListFlag(bool on);
+    bool getVideoListFlag() const;
+    void setIsEndStatus(bool on);
+    bool getIsEndStatus() const;
+    void setVideoPlaybackSpeed(int direction, int speed);
+    int getVideoPlaybackSpeed() const;
+    int getVideoPlaybackSlowOrFast() const;
+    void setVideoPlaybackSpeedSync();
+    QString getSpeedString();
+    void setSpeedString(int speed);
+
 signals:
     void setFlip();
     void sendCameraBconnect(int state);
@@ -96,8 +169,16 @@ signals:
 
 private slots:
     void force_frame();
+    void playNextVideo();
+    void toRemoveVirtualCamera();
 
 private:
+    void initPlayback();
+    void finishPlayback();
+    void startRecordAt(int index);
+    void queuePb(int cmd);
+    std::unique_ptr<CameraPlaybackState> m_pb;
+
     void queueOpen();
     void queueClose(int definition);
     void preparePlayer(lab_info_t *tile, bool reconnect);

@@ -178,6 +178,12 @@ KES_API int kes_gnxp2_client_send_ota_package(void *handle, int chan, int total_
 KES_API int kes_gnxp2_client_search_record(void *handle, int chan, int stream, int fileType,
                                            int startTime, int endTime, S_RECORD_FILEINFO *files,
                                            int capacity);
+/* The same, telling a refusal apart from a count: the entries written, or -1; when the device
+ * refused a page, -1 with its result code in *device_result (0 otherwise). */
+KES_API int kes_gnxp2_client_search_record_ex(void *handle, int chan, int stream, int fileType,
+                                              int startTime, int endTime,
+                                              S_RECORD_FILEINFO *files, int capacity,
+                                              int *device_result);
 
 /* ---- playback control (playback sub-handle): 0 on result 1000, else -1 or the code ---- */
 /* File names longer than 63 characters are refused. */

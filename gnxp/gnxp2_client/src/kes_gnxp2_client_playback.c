@@ -8,9 +8,36 @@
 #define TIMEOUT GNXP2_EXCHANGE_TIMEOUT_MS
 enum { PAGE = 64 };
 
+static int search_pages(void *handle, int chan, int stream, int fileType, int startTime,
+                        int endTime, S_RECORD_FILEINFO *files, int capacity, int *refused,
+                        int *code);
+
 int kes_gnxp2_client_search_record(void *handle, int chan, int stream, int fileType,
                                    int startTime, int endTime, S_RECORD_FILEINFO *files,
                                    int capacity)
+{
+    int refused = 0, code = 0;
+    int ret = search_pages(handle, chan, stream, fileType, startTime, endTime, files, capacity,
+                           &refused, &code);
+    return refused ? code : ret;
+}
+
+int kes_gnxp2_client_search_record_ex(void *handle, int chan, int stream, int fileType,
+                                      int startTime, int endTime, S_RECORD_FILEINFO *files,
+                                      int capacity, int *device_result)
+{
+    int refused = 0, code = 0;
+    int ret = search_pages(handle, chan, stream, fileType, startTime, endTime, files, capacity,
+                           &refused, &code);
+    if (device_result)
+        *device_result = refused ? code : 0;
+    return refused ? -1 : ret;
+}
+
+/* The entries written, or -1; a page the device refused sets *refused and its code. */
+static int search_pages(void *handle, int chan, int stream, int fileType, int startTime,
+                        int endTime, S_RECORD_FILEINFO *files, int capacity, int *refused,
+                        int *code)
 {
     GC_FAIL_IF(handle == NULL);
     GC_FAIL_IF(chan < 0); /* a negative shift below */
@@ -32,7 +59,11 @@ int kes_gnxp2_client_search_record(void *handle, int chan, int stream, int fileT
             int result = rsp->result;
             KES_LOG(0, GC_TAG, "ret[%d] rsp.result[%d]", ret, result);
             free(rsp);
-            return ret < 0 ? ret : result;
+            if (ret < 0)
+                return ret;
+            *refused = 1;
+            *code = result;
+            return -1;
         }
         int nfiles = rsp->nfiles < 0 ? 0 : (rsp->nfiles > PAGE ? PAGE : rsp->nfiles);
         for (int i = 0; i < nfiles && count < capacity; i++)

@@ -1,0 +1,89 @@
+#include "camera/threadforsearchvideo.h"
+
+#include "camera/cameradevice.h"
+#include "kes_gnxp2_client_cmd.h"
+#include "camera/playback_state.h"
+
+#include <QDebug>
+
+#include <cstdio>
+#include <cstring>
+
+ThreadForSearchVideo::ThreadForSearchVideo(QObject *parent) : QThread(parent)
+{
+    std::memset(m_buffer, 0, sizeof m_buffer);
+}
+
+void ThreadForSearchVideo::setThreadInfo(CameraDevice *camera, bool eventOnly, uint32_t dayStart,
+                                         S_RECORD_FILEINFO *files, video_time_t *times, int *count)
+{
+    m_camera = camera;
+    m_eventOnly = eventOnly;
+    m_dayStart = dayStart;
+    m_files = files;
+    m_times = times;
+    m_count = count;
+    if (m_count)
+        *m_count = 0;
+}
+
+void ThreadForSearchVideo::run()
+{
+    qDebug("void ThreadForSearchVideo::run()");
+    if (!m_camera || !m_files || !m_times || !m_count)
+        qDebug("currentCamera == NULL");
+    else
+        searchDay();
+    m_run = true;
+}
+
+void ThreadForSearchVideo::searchDay()
+{
+    const size_t cap = QV_DAY_TABLE_CAPACITY;
+    std::memset(m_files, 0, sizeof(S_RECORD_FILEINFO) * cap);
+    // Nothing of an earlier search may pass for a record of this one.
+    std::memset(m_buffer, 0, sizeof m_buffer);
+    int refused = 0;
+    int ret = kes_gnxp2_client_search_record_ex(m_camera->getHandle(), m_camera->getChan(), 1, 900,
+                                                int(m_dayStart), int(m_dayStart + 86399), m_buffer,
+                                                int(cap), &refused);
+    std::printf("cameraPlaybackBind == %d [%d] \n", refused ? refused : ret, int(m_dayStart));
+    std::fflush(stdout);
+    if (ret < 1) {
+        qDebug("videolist is null");
+        *m_count = 0;
+        m_camera->copyVideoInfo(nullptr, 0);
+        std::memset(m_times, 0, sizeof(video_time_t) * cap);
+        emit sendCurrCameraVideoList(m_tile, m_camera, 0);
+        return;
+    }
+    int found = qMin(ret, int(cap));
+    // Records of the day, in the device's order and without gaps: one that began on the day
+    // before is left out, and the day's last record keeps its place.
+    int kept = 0, events = 0;
+    for (int i = 0; i < found; i++) {
+        const S_RECORD_FILEINFO &r = m_buffer[i];
+        if (uint32_t(r.startTime) < m_dayStart)
+            continue;
+        m_files[kept++] = r;
+        video_time_t span{r.startTime, uint32_t(r.endTime), uint32_t(r.fileType)};
+        if (!m_eventOnly)
+            m_times[kept - 1] = span;
+        else if (r.fileType == kRecordFileEvent)
+            m_times[events++] = span;
+    }
+    int signalled = m_eventOnly ? events : kept;
+    if (m_eventOnly) {
+        qDebug("come in only event record");
+        *m_count = events;
+    } else {
+        qDebug("come in all record");
+        *m_count = kept;
+    }
+    m_camera->copyVideoInfo(m_files, kept);
+    emit sendCurrCameraVideoList(m_tile, m_camera, signalled);
+    if (m_eventOnly)
+        qDebug() << "----------------event_video_cnt" << events;
+    else
+        qDebug() << "----------------------ret" << ret;
+}
