@@ -26,13 +26,10 @@ struct Garbo
 
 device_type_t::device_type_t(int type) : dev_type(type)
 {
-    if (dev_type == 0) {
-        nvr_item = new NvrDevice;
-        nvr_item->m_deviceIndex = index();
-    } else {
+    if (dev_type == 0)
+        nvr_item = DeviceTotalList::newNvrDevice();
+    else
         ipc_item = new CameraDevice;
-        ipc_item->m_deviceIndex = index();
-    }
 }
 
 device_type_t::~device_type_t()
@@ -44,6 +41,9 @@ device_type_t::~device_type_t()
         if (cam) {
             void *handle = cam->getHandle();
             cam->setHandle(nullptr);
+            // No push reaches the camera once it is gone.
+            if (handle)
+                kes_gnxp2_client_set_async_msg(handle, nullptr, nullptr);
             delete cam;
             if (handle) {
                 kes_gnxp2_client_disconnect(handle);
@@ -65,6 +65,34 @@ device_type_t::~device_type_t()
 }
 
 DeviceTotalList::DeviceTotalList(QObject *parent) : QObject(parent) {}
+
+DeviceTotalList::RecordPtr DeviceTotalList::newRecord(int type)
+{
+    auto rec = std::make_shared<device_type_t>(type);
+    // A registered device is known by its record's address.
+    DeviceBase *dev = type == 0 ? static_cast<DeviceBase *>(rec->nvr_item) : rec->ipc_item;
+    dev->m_deviceIndex = rec->index();
+    return rec;
+}
+
+NvrDevice *DeviceTotalList::newNvrDevice()
+{
+    auto *nvr = new NvrDevice;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && nvr->thread() != app->thread())
+        nvr->moveToThread(app->thread());
+    return nvr;
+}
+
+void DeviceTotalList::adoptHandle(device_type_t &rec)
+{
+    if (rec.dev_type == 0) {
+        // Builds the channel cameras on the handle and points its pushes at this NVR.
+        rec.nvr_item->refreshCameraList();
+    } else if (void *handle = rec.ipc_item->getHandle()) {
+        kes_gnxp2_client_set_async_msg(handle, client_upload_ipc_msg_cb, rec.ipc_item);
+    }
+}
 
 DeviceTotalList *DeviceTotalList::getInstance()
 {
@@ -156,7 +184,7 @@ int DeviceTotalList::getCameraSNFromID(uint64_t index, int chanPos, uint64_t &ou
     RecordPtr rec = findNvrRecordLocked(index);
     if (!rec)
         return -1;
-    unsigned long long id = out;
+    uint64_t id = out;
     if (rec->nvr_item->getCameraID(chanPos, &id) != 0)
         return -1;
     out = id;

@@ -5,6 +5,7 @@
 #include "camera/deviceinfofile.h"
 
 #include <QList>
+#include <QPair>
 #include <QObject>
 #include <QString>
 
@@ -24,9 +25,6 @@ struct device_type_t
     int dev_type = 1; // 0 NVR, 1 camera
     NvrDevice *nvr_item = nullptr;    // set when dev_type is 0
     CameraDevice *ipc_item = nullptr; // set otherwise
-    // An NVR loaded while offline has no channel cameras yet: its saved channel names, so a
-    // save meanwhile writes them back.
-    QList<velkor::SavedChannel> savedChannels;
     // The poller's counters of this device: consecutive missed keepalives, state-fetch schedule.
     int missed = 0;
     int stateCounter = 0;
@@ -60,6 +58,8 @@ public:
     using RecordPtr = std::shared_ptr<device_type_t>;
 
     static DeviceTotalList *getInstance();
+    // An NVR object on the GUI thread, whichever thread asks (so its deferred deletes run).
+    static NvrDevice *newNvrDevice();
     // Saves and deletes the registry now (as at process exit); the next getInstance makes a new one.
     static void releaseInstance();
     ~DeviceTotalList() override;
@@ -118,6 +118,7 @@ signals:
 
 private:
     explicit DeviceTotalList(QObject *parent = nullptr);
+    static RecordPtr newRecord(int type);
     RecordPtr findNvrRecordLocked(uint64_t index) const;
     int judgeIpLocked(const QString &ip) const;
     void saveLocked();

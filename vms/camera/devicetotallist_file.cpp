@@ -34,7 +34,8 @@ SavedDevice savedOf(const device_type_t &rec)
                 dev.channels.append({cam->getChan(), cam->getName()});
         // Offline since the load: keep the names the file had.
         if (dev.channels.isEmpty())
-            dev.channels = rec.savedChannels;
+            for (const auto &saved : nvr->getSavedChannelNames())
+                dev.channels.append({saved.first, saved.second});
     } else if (rec.dev_type == 1) {
         CameraDevice *cam = rec.ipc_item;
         dev.kind = SavedDevice::Camera;
@@ -124,7 +125,7 @@ void DeviceTotalList::ParseJsonLocally()
 
 void DeviceTotalList::startSavedLogin(const SavedDevice &saved)
 {
-    auto rec = std::make_shared<device_type_t>(saved.kind == SavedDevice::Nvr ? 0 : 1);
+    auto rec = newRecord(saved.kind == SavedDevice::Nvr ? 0 : 1);
     if (rec->dev_type == 0) {
         NvrDevice *nvr = rec->nvr_item;
         nvr->setIpAddr(saved.ip);
@@ -133,7 +134,10 @@ void DeviceTotalList::startSavedLogin(const SavedDevice &saved)
         nvr->setName(saved.name);
         nvr->setPort(saved.port);
         nvr->setSn(saved.sn);
-        rec->savedChannels = saved.channels;
+        QList<QPair<int, QString>> names;
+        for (const SavedChannel &c : saved.channels)
+            names.append({c.chan, c.name});
+        nvr->setSavedChannelNames(names);
         // The record waits in the pending list; it enters the registry whatever the answer.
         device_type_t *raw = rec.get();
         {
@@ -175,4 +179,22 @@ void DeviceTotalList::enterPending(device_type_t *rec)
             }
     }
     emit itemListRefresh();
+}
+
+void DeviceTotalList::buildSavedChannels(device_type_t &rec)
+{
+    NvrDevice *nvr = rec.nvr_item;
+    if (nvr->refreshCameraList() != 0)
+        return;
+    QList<SavedChannel> saved;
+    for (const auto &c : nvr->getSavedChannelNames())
+        saved.append({c.first, c.second});
+    for (int i = 0; i < nvr->getCameraNum(); ++i) {
+        CameraDevice *cam = nvr->getSelectCamera(i);
+        if (!cam)
+            continue;
+        const QString name = velkor::savedChannelName(saved, cam->getChan());
+        if (!name.isNull())
+            cam->setName(name);
+    }
 }

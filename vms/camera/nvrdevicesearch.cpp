@@ -157,7 +157,7 @@ void DeviceTotalList::AddNewDevice(int pos, const QString &ip, const QString &sn
         m_ipc_search_list.append(cam);
         dev = cam;
     } else if (kind == 0) {
-        auto *nvr = new NvrDevice;
+        auto *nvr = newNvrDevice();
         m_nvr_search_list.append(nvr);
         dev = nvr;
     } else {

@@ -137,13 +137,13 @@ uint64_t DeviceTotalList::addSearchDevToDeviceList(uint64_t index)
         for (NvrDevice *found : qAsConst(m_nvr_search_list)) {
             if (found->getDeviceIndex() != index)
                 continue;
-            rec = std::make_shared<device_type_t>(0);
+            rec = newRecord(0);
             NvrDevice *nvr = rec->nvr_item;
             // The record takes the handle over: it is released once, with the record.
             nvr->setHandle(found->getHandle());
             found->setHandle(nullptr);
             nvr->setIpAddr(found->getIpAddr());
-            nvr->nvrDeviceCopy(found);
+            nvr->nvrDeviceCopy(*found);
             nvr->setPort(found->getPort());
             nvr->setSn(found->getSn());
             std::memcpy(nvr->getNvrUserInfo(), found->getNvrUserInfo(), sizeof(NV_ResponseUserinfo));
@@ -152,7 +152,7 @@ uint64_t DeviceTotalList::addSearchDevToDeviceList(uint64_t index)
         for (CameraDevice *found : qAsConst(m_ipc_search_list)) {
             if (rec || found->getDeviceIndex() != index)
                 continue;
-            rec = std::make_shared<device_type_t>(1);
+            rec = newRecord(1);
             CameraDevice *cam = rec->ipc_item;
             cam->setName(found->getSn());
             cam->setType(1);
@@ -195,7 +195,7 @@ ret_type_t DeviceTotalList::NvrLogin(const QString &ip, int port, const QString 
         cb(ret);
         return ret;
     }
-    auto *temp = new NvrDevice;
+    auto *temp = newNvrDevice();
     temp->setUsr(usr);
     temp->setPsk(psk);
     temp->setIpAddr(ip);
@@ -216,7 +216,7 @@ void DeviceTotalList::finishAddressLogin(NvrDevice *temp, int r, const gnxpLogin
     NV_ResponseLogin *info = temp->getNvrInfo();
     kes_gnxp2_client_get_dev_info(temp->getHandle(), info);
     if (info->dev_type == 1) {
-        auto rec = std::make_shared<device_type_t>(0);
+        auto rec = newRecord(0);
         NvrDevice *nvr = rec->nvr_item;
         nvr->setHandle(temp->getHandle());
         temp->setHandle(nullptr);
@@ -247,7 +247,7 @@ void DeviceTotalList::finishAddressLogin(NvrDevice *temp, int r, const gnxpLogin
         return;
     }
     releaseHandle(temp);
-    auto rec = std::make_shared<device_type_t>(1);
+    auto rec = newRecord(1);
     CameraDevice *cam = rec->ipc_item;
     cam->setUsr(temp->getUsr());
     cam->setPsk(temp->getPsk());
