@@ -78,8 +78,9 @@ TEST_F(DeviceFile, SaveIsSortedIndentedEncipheredWithPlainTailAndPrivate)
         const int tail = raw.size() % 4;
         tails.insert(tail);
         EXPECT_EQ(raw.right(tail), text.right(tail)) << "the last bytes stay plain";
-        if (tail)
+        if (tail) {
             EXPECT_NE(raw.left(raw.size() - tail), text.left(raw.size() - tail));
+        }
         const QJsonDocument doc = QJsonDocument::fromJson(text);
         ASSERT_TRUE(doc.isObject()) << "our own XXTEA reader decodes the file";
         EXPECT_EQ(text, doc.toJson(QJsonDocument::Indented)) << "indented, keys sorted";
@@ -191,8 +192,8 @@ TEST(DeviceInfoElements, UsedSkippedAndDefaulted)
 
 TEST_F(DeviceFile, OnlineNvrNamesItsChannelsAfterTheLastSavedEntry)
 {
-    gnxp2sim::Simulator sim(simConfig(1, "NVR-7"));
-    scriptChannels(sim, {3, 5, 6});
+    gnxp2sim::Simulator sim;
+    scriptDevice(sim, 1, "NVR-7", {3, 5, 6});
     QJsonObject nvr{{"device_info", deviceInfo(1, "127.0.0.1", sim.port(), "NVR", "NVR-7")},
                     {"camera", QJsonArray{QJsonObject{{"chan", 3}, {"name", "First"}},
                                           QJsonObject{{"chan", 5}, {"name", "Yard"}},

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         RegistryTest::SetUp();
-        scriptChannels(sim, {7, 2, 4});
+        scriptDevice(sim, 1, "NVR-1", {7, 2, 4});
         writeRegistry({QJsonObject{{"device_info", deviceInfo(0, "127.0.0.2", closedPort(), "Cam", "CAM-1")}},
                        QJsonObject{{"device_info", deviceInfo(1, "127.0.0.1", sim.port(), "NVR", "NVR-1")}}});
         load(2);
@@ -27,7 +27,7 @@ protected:
         }
         ASSERT_EQ(nvrRec->nvr_item->getCameraNum(), 3);
     }
-    gnxp2sim::Simulator sim{simConfig(1, "NVR-1")};
+    gnxp2sim::Simulator sim;
     device_type_t *camRec = nullptr;
     device_type_t *nvrRec = nullptr;
 };
@@ -78,13 +78,15 @@ TEST_F(Registry, LookupsByPositionIndexAndAddress)
 
 TEST_F(Registry, SerialLookupRepointsAndAnnounces)
 {
-    QSignalSpy moved(list(), &DeviceTotalList::sendCurrCameraDelToLabs);
+    QList<CameraDevice *> moved;
+    QObject::connect(list(), &DeviceTotalList::sendCurrCameraDelToLabs,
+                     [&](CameraDevice *cam) { moved.append(cam); });
     EXPECT_EQ(list()->judgeObjectExtistBaseOnSN("CAM-1", "127.0.0.2"), -1);
     EXPECT_EQ(moved.count(), 0);
     EXPECT_EQ(list()->judgeObjectExtistBaseOnSN("CAM-1", "127.0.0.9"), -2);
     EXPECT_EQ(camRec->ipc_item->getIpAddr(), "127.0.0.9");
     ASSERT_EQ(moved.count(), 1);
-    EXPECT_EQ(moved.at(0).at(0).value<CameraDevice *>(), camRec->ipc_item);
+    EXPECT_EQ(moved.at(0), camRec->ipc_item);
     moved.clear();
     EXPECT_EQ(list()->judgeObjectExtistBaseOnSN("NVR-1", "127.0.0.8"), -2);
     EXPECT_EQ(moved.count(), 3) << "one per channel camera";
@@ -124,7 +126,8 @@ TEST_F(Registry, DeletingTheNvrDisconnectsItsHandleAndItsChannels)
     QPointer<CameraDevice> channel(nvrRec->nvr_item->getSelectCamera(0));
     list()->deleteDeviceFromList(reinterpret_cast<uintptr_t>(nvrRec->nvr_item));
     EXPECT_EQ(list()->getDeviceNum(), 1);
-    EXPECT_TRUE(sim.waitConnections(gnxp2sim::Kind::Command, 0, 5000)) << "the device sees the handle go";
+    EXPECT_TRUE(waitFor([&] { return sim.connections(gnxp2sim::Kind::Command) == 0; }))
+        << "the device sees the handle go";
     EXPECT_TRUE(waitFor([&] { return nvr.isNull() && channel.isNull(); }));
 }
 

@@ -29,6 +29,8 @@ template <class Pred> bool waitFor(Pred pred, int ms = 10000)
     t.start();
     while (!pred() && t.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Outside an event loop deferred deletes wait for this.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
     return pred();
@@ -55,24 +57,21 @@ inline QJsonObject deviceInfo(int isNvr, const QString &ip, int port, const QStr
                        {"port", port},     {"name", name}, {"sn", sn}};
 }
 
-// A device simulator whose login says it is an NVR (1) or a camera (2) with this serial, and
-// whose channel list holds these channels.
-inline gnxp2sim::Config simConfig(int devType, const std::string &serial)
+// The device says it is an NVR (1) or a camera (2) with this serial, and its channel list holds
+// these channels. Replaces every earlier script.
+inline void scriptDevice(gnxp2sim::Simulator &sim, int devType, const std::string &serial,
+                         const std::vector<int> &chans = {})
 {
-    gnxp2sim::Config c;
-    c.loginFields = "\"dev_type\":" + std::to_string(devType) + ",\"serial\":\"" + serial + "\"";
-    return c;
-}
-
-inline void scriptChannels(gnxp2sim::Simulator &sim, const std::vector<int> &chans)
-{
+    sim.clearScripts();
+    gnxp2sim::Reply login;
+    login.fields = "\"dev_type\":" + std::to_string(devType) + ",\"serial\":\"" + serial + "\"";
+    sim.script(100100, login);
     std::string list;
     for (int c : chans)
         list += (list.empty() ? "" : ",") + ("{\"chan\":" + std::to_string(c) + ",\"serial\":\"CH-SN-" +
                                             std::to_string(c) + "\",\"bconnect\":1}");
     gnxp2sim::Reply r;
     r.fields = "\"ndevs\":" + std::to_string(chans.size()) + ",\"ipclist\":[" + list + "]";
-    sim.clearScripts();
     sim.script(101017, r);
 }
 
