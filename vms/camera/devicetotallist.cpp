@@ -118,8 +118,20 @@ DeviceTotalList::~DeviceTotalList()
 {
     saveListLocally();
     ConfigInfo::GetInstance()->wirteConfig();
-    std::lock_guard<std::mutex> lock(g_list_mutex);
-    m_item_list.clear();
+    if (!QCoreApplication::instance()) {
+        // Process exit after the application object: device objects and their threads are
+        // left to the end of the process rather than torn down without an event loop.
+        std::lock_guard<std::mutex> lock(g_list_mutex);
+        new QList<RecordPtr>(std::move(m_item_list));
+        new QList<RecordPtr>(std::move(m_pending));
+        return;
+    }
+    QList<RecordPtr> records;
+    {
+        std::lock_guard<std::mutex> lock(g_list_mutex);
+        records.swap(m_item_list);
+    }
+    records.clear();
     cleanSearchLists();
 }
 
