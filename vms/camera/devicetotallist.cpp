@@ -126,13 +126,21 @@ DeviceTotalList::~DeviceTotalList()
         new QList<RecordPtr>(std::move(m_pending));
         return;
     }
-    QList<RecordPtr> records;
+    QList<RecordPtr> records, pending;
     {
         std::lock_guard<std::mutex> lock(g_list_mutex);
         records.swap(m_item_list);
+        pending.swap(m_pending);
     }
-    records.clear();
+    // Logins still under way answer into this registry: they finish before it goes.
+    for (const RecordPtr &rec : qAsConst(pending)) {
+        DeviceLoginThread *t = rec->dev_type == 0 ? rec->nvr_item->loginThread() : rec->ipc_item->loginThread();
+        if (t)
+            t->drain();
+    }
     cleanSearchLists();
+    records.clear();
+    pending.clear();
 }
 
 QList<DeviceTotalList::RecordPtr> DeviceTotalList::snapshot()
