@@ -5,7 +5,6 @@
 #include "camera/deviceinfofile.h"
 
 #include <QList>
-#include <QPair>
 #include <QObject>
 #include <QString>
 

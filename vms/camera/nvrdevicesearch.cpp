@@ -2,6 +2,7 @@
 #include "camera/cameradevice.h"
 #include "camera/devicetotallist.h"
 #include "camera/nvrdevice.h"
+#include "kes_gnxp2_client.h"
 #include "kes_gnxp_discovery.h"
 
 #include <QCoreApplication>
@@ -78,12 +79,22 @@ void DeviceTotalList::cleanSearchLists()
         cams.swap(m_ipc_search_list);
     }
     // Outside the lock: a device waits for its login thread, whose callback may look here.
+    // A result whose handle no record took over still holds it: it goes with the result.
     for (NvrDevice *nvr : nvrs) {
         nvr->cleanCameraList();
+        nvr->deviceDestory();
         dispose(nvr);
     }
-    for (CameraDevice *cam : cams)
+    for (CameraDevice *cam : cams) {
+        cam->loginThread()->drain();
+        if (void *handle = cam->getHandle()) {
+            cam->setHandle(nullptr);
+            kes_gnxp2_client_set_async_msg(handle, nullptr, nullptr);
+            kes_gnxp2_client_disconnect(handle);
+            kes_gnxp2_client_destory(handle);
+        }
         dispose(cam);
+    }
 }
 
 void DeviceTotalList::NvrDeviceSearch()

@@ -8,7 +8,7 @@
 #include "log_capture.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
+#include <atomic>
 
 using namespace registrytest;
 
@@ -42,6 +42,8 @@ protected:
         return out;
     }
     CameraInfoGetter poller;
+    // itemListRefresh counted on the thread that emits it (the poller's, a login thread).
+    std::atomic<int> refreshed{0};
 };
 
 TEST_F(Poller, UnreachableCameraIsReloggedAfterSevenMissesThenEverySixUntilItAnswers)
@@ -64,11 +66,11 @@ TEST_F(Poller, UnreachableCameraIsReloggedAfterSevenMissesThenEverySixUntilItAns
     EXPECT_EQ(seen.mid(0, expected.size()), expected);
 
     // The device comes up: the next relogin gets through and keepalives are answered.
-    QSignalSpy refreshed(list(), &DeviceTotalList::itemListRefresh);
+    QObject::connect(list(), &DeviceTotalList::itemListRefresh, [&] { ++refreshed; });
     scriptDevice(sim, 2, "CAM-1");
     ASSERT_TRUE(waitFor([&] { return sim.authSuccesses() >= 1; }, 30000));
     ASSERT_TRUE(sim.waitRequest(100104, 10000));
-    EXPECT_TRUE(waitFor([&] { return refreshed.count() >= 1; })) << "a relogin that succeeds refreshes the list";
+    EXPECT_TRUE(waitFor([&] { return refreshed >= 1; })) << "a relogin that succeeds refreshes the list";
     ASSERT_TRUE(waitFor([&] { return sim.requests().size() > 0 && poller.passes() > 0; }));
     const int passes = poller.passes();
     ASSERT_TRUE(waitFor([&] { return poller.passes() >= passes + 3; }));
@@ -95,14 +97,13 @@ TEST_F(Poller, NvrWithAnotherChannelCountIsRebuilt)
     NvrDevice *nvr = list()->getDevice(0)->nvr_item;
     ASSERT_EQ(nvr->getCameraNum(), 2);
     velkor::test::LogCapture log;
-    QSignalSpy refreshed(list(), &DeviceTotalList::itemListRefresh);
+    QObject::connect(list(), &DeviceTotalList::itemListRefresh, [&] { ++refreshed; });
     start(20);
     ASSERT_TRUE(sim.waitRequest(102002, 10000)) << "channel states are fetched";
     EXPECT_EQ(nvr->getNvrConnectStatus(), 1);
     scriptDevice(sim, 1, "NVR-1", {0, 1, 5});
-    ASSERT_TRUE(waitFor([&] { return nvr->getCameraNum() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return nvr->getCameraNum() == 3 && refreshed >= 1; }));
     EXPECT_TRUE(log.contains(" TO refreshCameraList "));
-    EXPECT_GE(refreshed.count(), 1);
     // The channel states come from the list: channel 5 reports connected.
     bool connected = false;
     ASSERT_TRUE(waitFor([&] {
