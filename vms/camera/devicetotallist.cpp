@@ -297,8 +297,8 @@ int DeviceTotalList::deleteDeviceFromList(uint64_t objectAddress)
                         found = cam;
                 }
                 if (found) {
-                    // Tiles let the camera go before it is deleted.
-                    emit sendCurrCameraDelToLabs(found);
+                    // Announced below, after the lock; the camera itself is deleted later.
+                    gone.append(found);
                     rec->nvr_item->deleteChan(found->getChan());
                     rec->nvr_item->deleteCameraFromList(found);
                     break;
@@ -308,6 +308,7 @@ int DeviceTotalList::deleteDeviceFromList(uint64_t objectAddress)
         saveLocked();
         ConfigInfo::GetInstance()->wirteConfig();
     }
+    // Tiles let the cameras go before they are deleted.
     for (CameraDevice *cam : gone)
         emit sendCurrCameraDelToLabs(cam);
     // The handle and objects go with the last holder (a poller pass may still hold the record).
