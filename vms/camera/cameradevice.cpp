@@ -31,6 +31,10 @@ CameraDevice::CameraDevice(QObject *parent) : DeviceBase(parent)
     }
     m_workerThread = new WorkerThread;
     initPlayback();
+    // Without a parent: a camera made on another thread has just moved to the GUI thread.
+    m_loginThread = new DeviceLoginThread;
+    connect(this, &CameraDevice::snapshotStatus, this, &CameraDevice::snapshotResult,
+            Qt::QueuedConnection);
     m_preCtx.camera = this;
     if (gMainVmsHandel)
         connect(gMainVmsHandel, &MainVms::switchToPreview, this, &CameraDevice::force_frame);
@@ -46,6 +50,7 @@ CameraDevice::~CameraDevice()
                   static_cast<void *>(this), static_cast<void *>(m_parentCam), CAM_FILE, __LINE__,
                   __func__);
     finishPlayback();
+    finishLoginThread();
     // The loop closes main and sub stream before it ends, so no pump thread delivers into the
     // live context once the wait returns.
     m_workerThread->stopAndDiscard();

@@ -3,11 +3,13 @@
 // credentials, channel status, the live stream shared by every tile bound to it, and the local
 // recorder. Lives on the GUI thread; see create() for making one from another thread.
 #include "camera/devicebase.h"
+#include "camera/deviceloginthread.h"
 #include "camera/lab_info.h"
 #include "camera/preview_ctx.h"
 #include "10_CameraSetting/cameradevicetype.h"
 #include "netmsgdef.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -148,6 +150,27 @@ public:
     void setVideoPlaybackSpeedSync();
     QString getSpeedString();
     void setSpeedString(int speed);
+    // Credentials, login and relogin (cameradevice_login.cpp).
+    void setUsr(const QString &usr) { m_user = usr; }
+    QString getUsr() const { return m_user; }
+    void setPsk(const QString &psk) { m_password = psk; }
+    QString getPsk() const { return m_password; }
+    int Login(gnxpLoginCallback cb);
+    int deviceReLogin(gnxpLoginCallback cb);
+    int deviceReboot();
+    NV_ResponseLogin *getNvrInfo() { return &m_devInfo; }
+    DeviceLoginThread *loginThread() const { return m_loginThread; }
+
+    // Controls and local files (cameradevice_controls.cpp).
+    void cameraReversed();
+    void cameraDayNightMode();
+    void cameraSetPtz(int direction);
+    void cameraControlMic();
+    void cameraRecording();
+    void cameraSnapshot();
+    QString getRecordPath() const { return m_recordPath; }
+    // "<nvr>_<camera>_yyyy-MM-dd_HH-mm-ss<ext>" with every name part made safe for a file name.
+    QString localFileName(const QDateTime &when, const QString &ext) const;
 
 signals:
     void setFlip();
@@ -171,6 +194,7 @@ private slots:
     void force_frame();
     void playNextVideo();
     void toRemoveVirtualCamera();
+    void snapshotResult(int ret);
 
 private:
     void initPlayback();
@@ -216,4 +240,14 @@ private:
     bool m_closeMode = false;
     S_RECORD_FILEINFO m_normalRecord{};
     CameraDevice *m_parentCam = nullptr;
+    // Login (cameradevice_login.cpp).
+    NV_ResponseLogin m_devInfo{};
+    DeviceLoginThread *m_loginThread = nullptr;
+    std::atomic<void *> m_pushHandle{nullptr}; // handle whose pushes reach this camera
+    void finishLoginThread();
+    bool ownsHandle(void *handle) const;
 };
+
+// Push callback of camera command handles (user data: the CameraDevice).
+void client_upload_ipc_msg_cb(void *handle, uint32_t cmd, const void *msg, int msg_len,
+                              void *user_data);

@@ -1,0 +1,200 @@
+// The registry file: written from the registered list, read back with a login per saved device.
+#include "camera/cameradevice.h"
+#include "camera/devicetotallist.h"
+#include "camera/nvrdevice.h"
+#include "config/storedfile.h"
+#include "kes_gnxp2_client_cmd.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+#include <memory>
+
+using velkor::SavedChannel;
+using velkor::SavedDevice;
+
+namespace {
+
+const QString kRegistryFile = QStringLiteral("DeviceInfo.json");
+
+SavedDevice savedOf(const device_type_t &rec)
+{
+    SavedDevice dev;
+    if (rec.dev_type == 0) {
+        NvrDevice *nvr = rec.nvr_item;
+        dev.kind = SavedDevice::Nvr;
+        dev.ip = nvr->getIpAddr();
+        dev.usr = nvr->getUsr();
+        dev.psk = nvr->getPsk();
+        dev.port = nvr->getPort();
+        dev.name = nvr->getName();
+        dev.sn = nvr->getSn();
+        for (int i = 0; i < nvr->getCameraNum(); ++i)
+            if (CameraDevice *cam = nvr->getSelectCamera(i))
+                dev.channels.append({cam->getChan(), cam->getName()});
+        // Offline since the load: keep the names the file had.
+        if (dev.channels.isEmpty())
+            for (const auto &saved : nvr->getSavedChannelNames())
+                dev.channels.append({saved.first, saved.second});
+    } else if (rec.dev_type == 1) {
+        CameraDevice *cam = rec.ipc_item;
+        dev.kind = SavedDevice::Camera;
+        dev.ip = cam->getIpAddr();
+        dev.usr = cam->getUsr();
+        dev.psk = cam->getPsk();
+        dev.port = cam->getPort();
+        dev.name = cam->getName();
+        dev.sn = cam->getSn();
+    } else {
+        dev.kind = SavedDevice::Other;
+    }
+    return dev;
+}
+
+} // namespace
+
+void DeviceTotalList::saveListLocally()
+{
+    std::lock_guard<std::mutex> lock(g_list_mutex);
+    saveLocked();
+}
+
+void DeviceTotalList::saveLocked()
+{
+    qDebug() << "saveListLocally";
+    if (m_fileHeld) {
+        qDebug() << "File open error" << "(the registry file could not be read this run; left alone)";
+        return;
+    }
+    bool ok;
+    if (m_item_list.isEmpty()) {
+        ok = velkor::writePrivateFile(kRegistryFile, QByteArray());
+    } else {
+        QList<SavedDevice> devices;
+        for (const RecordPtr &rec : qAsConst(m_item_list))
+            devices.append(savedOf(*rec));
+        // Fails without a file key: passwords are never written in clear text.
+        ok = velkor::writeStoredJson(kRegistryFile, velkor::deviceInfoJson(devices));
+    }
+    if (!ok)
+        qDebug() << "File open error";
+}
+
+void DeviceTotalList::ParseJsonLocally()
+{
+    qDebug() << "ParseJsonLocally";
+    const QFileInfo info(kRegistryFile);
+    if (!info.exists()) {
+        qDebug() << "file_not_exists";
+        return;
+    }
+    velkor::removeStaleTemporaries(kRegistryFile);
+    QList<SavedDevice> saved;
+    if (info.size() > 0) {
+        QJsonObject root;
+        switch (velkor::readStoredJson(kRegistryFile, root)) {
+        case velkor::StoredRead::Missing:
+            qDebug() << "file_not_exists";
+            return;
+        case velkor::StoredRead::Unreadable:
+        case velkor::StoredRead::NoKey:
+            qDebug() << "File open error";
+            m_fileHeld = true;
+            return;
+        case velkor::StoredRead::Damaged:
+            qDebug() << "File open!";
+            m_fileHeld = !velkor::keepAsideDamaged(kRegistryFile);
+            break;
+        case velkor::StoredRead::Ok:
+            qDebug() << "File open!";
+            if (!velkor::parseDeviceInfo(root, saved))
+                m_fileHeld = !velkor::keepAsideDamaged(kRegistryFile);
+            // The deciphered text holds every device password: only its size is logged.
+            qDebug() << "decrypt" << saved.size() << "devices";
+            break;
+        }
+    } else {
+        qDebug() << "File open!";
+    }
+    for (const SavedDevice &dev : qAsConst(saved)) {
+        qDebug() << "~~~~~~~~~~~~~~~~~~~~~~~~~~~~" << dev.name;
+        startSavedLogin(dev);
+    }
+    emit itemListRefresh();
+}
+
+void DeviceTotalList::startSavedLogin(const SavedDevice &saved)
+{
+    auto rec = newRecord(saved.kind == SavedDevice::Nvr ? 0 : 1);
+    if (rec->dev_type == 0) {
+        NvrDevice *nvr = rec->nvr_item;
+        nvr->setIpAddr(saved.ip);
+        nvr->setUsr(saved.usr);
+        nvr->setPsk(saved.psk);
+        nvr->setName(saved.name);
+        nvr->setPort(saved.port);
+        nvr->setSn(saved.sn);
+        QList<QPair<int, QString>> names;
+        for (const SavedChannel &c : saved.channels)
+            names.append({c.chan, c.name});
+        nvr->setSavedChannelNames(names);
+        // The record waits in the pending list; it enters the registry whatever the answer.
+        device_type_t *raw = rec.get();
+        {
+            std::lock_guard<std::mutex> lock(g_list_mutex);
+            m_pending.append(rec);
+        }
+        nvr->Login([this, raw](int r) {
+            if (r == 0)
+                buildSavedChannels(*raw);
+            enterPending(raw);
+        });
+    } else {
+        CameraDevice *cam = rec->ipc_item;
+        cam->setIpAddr(saved.ip);
+        cam->setChan(0);
+        cam->setUsr(saved.usr);
+        cam->setPsk(saved.psk);
+        cam->setName(saved.name);
+        cam->setPort(saved.port);
+        cam->setSn(saved.sn);
+        cam->setType(1);
+        device_type_t *raw = rec.get();
+        {
+            std::lock_guard<std::mutex> lock(g_list_mutex);
+            m_pending.append(rec);
+        }
+        cam->Login([this, raw](int) { enterPending(raw); });
+    }
+}
+
+void DeviceTotalList::enterPending(device_type_t *rec)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_list_mutex);
+        for (int i = 0; i < m_pending.size(); ++i)
+            if (m_pending.at(i).get() == rec) {
+                m_item_list.append(m_pending.takeAt(i));
+                break;
+            }
+    }
+    emit itemListRefresh();
+}
+
+void DeviceTotalList::buildSavedChannels(device_type_t &rec)
+{
+    NvrDevice *nvr = rec.nvr_item;
+    if (nvr->refreshCameraList() != 0)
+        return;
+    QList<SavedChannel> saved;
+    for (const auto &c : nvr->getSavedChannelNames())
+        saved.append({c.first, c.second});
+    for (int i = 0; i < nvr->getCameraNum(); ++i) {
+        CameraDevice *cam = nvr->getSelectCamera(i);
+        if (!cam)
+            continue;
+        const QString name = velkor::savedChannelName(saved, cam->getChan());
+        if (!name.isNull())
+            cam->setName(name);
+    }
+}
