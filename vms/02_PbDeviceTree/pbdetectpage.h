@@ -4,6 +4,7 @@
 // page and the device trees each own one. Only a playback-side panel hands clips on.
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include "02_PbDeviceTree/alarm/alarmrecord.h"
+#include "02_PbDeviceTree/alarm/imageprocessworkerthread.h"
 
 class QVPlayer;
 struct QVDevice;
@@ -23,6 +25,8 @@ class PictureWidget;
 class ImageProcessWorkerThread;
 class AlarmClipWriter;
 class DownloadDetectThread;
+struct AlarmReplyItem;
+struct device_num_info_t;
 
 class pbDetectPage : public QWidget
 {
@@ -131,6 +135,23 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildForm();
+    QString deviceSerial() const;  // the NVR's serial for a channel, else the camera's
+    QString channelSerial() const; // empty for a stand-alone camera
+    void takeKeyFromPlayer();
+    void requestPage(qint64 lastId);
+    void takeListAnswer(quint64 generation, int code, const QString &text, const QString &snKey);
+    void readAlarm(const AlarmReplyItem &item);
+    void pageFailed();
+    void startDownload(int index, const QString &stamp, const QString &snKey);
+    void downloadDone(const QString &target, int code, const processInfo_t &job);
+    void workerDone();
+    void pictureFailed(const QString &picturePath);
+    void deleteAllTiles();
+    void updateMoreButton();
+    void handOff(int index);
+    const QVector<device_num_info_t> *savedDevices() const;
+
     bool m_live = false;
     QVPlayer *m_player = nullptr;
     QVDevice *m_device = nullptr;
@@ -150,6 +171,13 @@ private:
     int m_downloadsStarted = 0;
     int m_downloadsFinished = 0;
     int m_playingIndex = -1;
+    // Answers of an earlier device, day or first page carry an older generation and are dropped.
+    quint64 m_listGeneration = 0;
+    bool m_pageLoading = false; // a next page is on its way
+    // Picture passes: each download counts towards the pass that is current when it ends.
+    quint64 m_passId = 0;
+    QHash<QString, quint64> m_inFlight; // download target -> pass it counts for
+    QList<QString> m_workerJobs;        // targets handed to the worker, in its order
 
     QWidget *m_titleWidget = nullptr;
     QLabel *m_titleLabel = nullptr;
