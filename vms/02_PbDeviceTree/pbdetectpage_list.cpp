@@ -183,6 +183,10 @@ void pbDetectPage::readAlarm(const AlarmReplyItem &item)
 {
     alertMessageInfo record = item.record;
     m_vNumber = item.vNumber;
+    if (m_videoDir.isEmpty()) {
+        alertMessageInfoList.append(record); // no day folder yet: nothing is written
+        return;
+    }
     record.mp4Path = alarmcache::mp4Path(m_videoDir, item.eventTime, record.msgID);
     record.m3u8Path =
         alarmcache::playlistPath(m_videoDir, item.eventTime, record.msgID, alarmcache::fileLevel(record.imageUrl));

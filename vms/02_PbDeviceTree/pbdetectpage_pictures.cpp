@@ -29,7 +29,7 @@ void pbDetectPage::downLoadUrlPicInfo(QString snKey)
         const QString picture = alarmcache::picturePath(m_imageDir, stamp, record.msgID);
         if (!alarmcache::resolveKey(record, QString::fromUtf8(m_snKey), deviceSerial(), savedDevices()))
             continue; // stays locked until a password opens it
-        if (!picture.isEmpty() && QFileInfo(picture).isFile()) {
+        if (!m_imageDir.isEmpty() && !picture.isEmpty() && QFileInfo(picture).isFile()) {
             record.picturePath = picture;
             continue;
         }
@@ -45,7 +45,7 @@ void pbDetectPage::startDownload(int index, const QString &stamp, const QString 
 {
     alertMessageInfo &record = alertMessageInfoList[index];
     const QString target = alarmcache::pictureTarget(m_imageDir, stamp, record.msgID);
-    if (target.isEmpty())
+    if (m_imageDir.isEmpty() || target.isEmpty())
         return;
     m_downloadsStarted++;
     record.picturePath = target + QStringLiteral(".jpg");
@@ -118,6 +118,10 @@ void pbDetectPage::ToUnlockPisLab(QString password, int index, QVDevice *device)
     if (!entry.setText(password))
         return;
     QVector<device_num_info_t> *records = ConfigInfo::GetInstance()->getDeviceNumVec();
+    if (!records) {
+        qDebug() << "alarm picture unlock: no signed-in account to keep the password";
+        return;
+    }
     const QString serial = deviceSerial();
     bool saved = false;
     for (device_num_info_t &rec : *records) {
