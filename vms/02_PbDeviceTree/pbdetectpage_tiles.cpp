@@ -28,7 +28,9 @@ void pbDetectPage::refreshPicLabel(QString snKey)
         m_tiles.append(tile);
         tile->setDuration(record.videoDuration);
         tile->setInfoLabel(record.eventType);
-        tile->isWhichTree(m_live);
+        // The live panel plays no clips, but a locked event keeps its button there too: it is
+        // the only way to unlock it.
+        tile->isWhichTree(m_live && !record.locked);
         tile->setTimeLabel(alarmcache::analysisImageUrl(record.imageUrl).stamp);
         tile->setIsLock(record.locked);
         tile->setPicture(record.picturePath);

@@ -242,3 +242,17 @@ TEST_F(PanelTileTest, FrameEdgesSizeLimitsAndDragInsideTheScreen)
     EXPECT_EQ(p.pos(), area.topLeft());
     EXPECT_EQ(p.rememberedPos(), area.topLeft());
 }
+
+TEST_F(PanelTileTest, TheLivePanelShowsButtonsOnlyOnLockedEvents)
+{
+    panel->setIsWhichTree(true);
+    bind(cam, 10);
+    listOf(3, false);
+    QList<alertMessageInfo> &list = const_cast<QList<alertMessageInfo> &>(panel->alarms());
+    list[1].locked = true;
+    panel->refreshPicLabel(QString::fromUtf8(panel->deviceKey()));
+    ASSERT_EQ(tileCount(), 3);
+    EXPECT_TRUE(panel->tiles()[0]->playButton()->isHidden());
+    EXPECT_FALSE(panel->tiles()[1]->playButton()->isHidden()) << "the only way to unlock it";
+    EXPECT_TRUE(panel->tiles()[2]->playButton()->isHidden());
+}
