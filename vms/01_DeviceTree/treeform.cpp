@@ -2,6 +2,7 @@
 
 #include "01_DeviceTree/cloudrowlist.h"
 #include "01_DeviceTree/yunbind.h"
+#include "02_PbDeviceTree/pbdetectpage.h"
 #include "toolWidget/widgetsheets.h"
 
 #include <QDebug>
@@ -101,10 +102,10 @@ TreeForm buildTreeForm(QWidget *tree, const TreeFormNames &names, bool liveTree,
     detectLayout->setObjectName("verticalLayout_5");
     detectLayout->setSpacing(0);
     detectLayout->setContentsMargins(0, 0, 0, 0);
-    // Holds the alarm events panel once that page exists; nothing switches to it yet.
-    f.detectPanel = new QWidget(f.detectPage);
+    // The tree's alarm events panel: a tool window of its own, owned here, shown by no one yet.
+    f.detectPanel = new pbDetectPage(f.detectPage);
     f.detectPanel->setObjectName("widget_3");
-    detectLayout->addWidget(f.detectPanel);
+    f.detectPanel->hide();
     f.stackedWidget->addWidget(f.detectPage);
     f.stackedWidget->setCurrentIndex(0);
 

@@ -13,6 +13,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 class YunBind;
+class pbDetectPage;
 
 struct TreeFormNames
 {
@@ -38,7 +39,7 @@ struct TreeForm
     QVBoxLayout *scrollAreaLayout = nullptr;
     QSpacerItem *spacer = nullptr;
     QWidget *detectPage = nullptr;
-    QWidget *detectPanel = nullptr;
+    pbDetectPage *detectPanel = nullptr;
     YunBind *hint = nullptr;
     CloudRowList *rows = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "02_PbDeviceTree/pbdevicetree.h"
 
 #include "01_DeviceTree/cloudrowlist.h"
+#include "02_PbDeviceTree/pbdetectpage.h"
 #include "13_LoginPage/iotlogin.h"
 
 #include <QDebug>
@@ -17,6 +18,7 @@ pBDeviceTree::pBDeviceTree(QWidget *parent)
     m_form = buildTreeForm(this, {"widget", "widget_2", "pBDeviceTree_widget_4", "horizontalLayout_7", 683},
                            false, "./qss/pBDeviceTreeDevice.qss");
     m_form.detectPage->setMaximumWidth(433);
+    m_form.detectPanel->setIsWhichTree(false);
     m_form.contents->setGeometry(0, 0, 335, 566);
     m_form.contents->setMinimumSize(0, 0);
     m_form.lineEdit->setPlaceholderText(tr("搜索"));

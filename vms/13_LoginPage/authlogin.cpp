@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -156,6 +157,9 @@ bool authLogin::eventFilter(QObject *watched, QEvent *event)
 
 authLogin *getAuthLogin()
 {
-    static authLogin *prompt = new authLogin(gMainVmsHandel);
+    // Made again when the window it belonged to took it along (a main window of an earlier run).
+    static QPointer<authLogin> prompt;
+    if (!prompt)
+        prompt = new authLogin(gMainVmsHandel);
     return prompt;
 }

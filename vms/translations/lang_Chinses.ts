@@ -2062,4 +2062,23 @@
             <translation>退出全屏</translation>
         </message>
     </context>
+    <context>
+        <name>pbDetectPage</name>
+        <message>
+            <source>报警消息</source>
+            <translation>报警消息</translation>
+        </message>
+        <message>
+            <source>查看更多</source>
+            <translation>查看更多</translation>
+        </message>
+        <message>
+            <source>加载中</source>
+            <translation>加载中</translation>
+        </message>
+        <message>
+            <source>暂无报警消息</source>
+            <translation>暂无报警消息</translation>
+        </message>
+    </context>
 </TS>

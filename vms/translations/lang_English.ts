@@ -2062,4 +2062,23 @@ Click on the video window to continue playing</translation>
             <translation>Quit full screen</translation>
         </message>
     </context>
+    <context>
+        <name>pbDetectPage</name>
+        <message>
+            <source>报警消息</source>
+            <translation>Alarm Message</translation>
+        </message>
+        <message>
+            <source>查看更多</source>
+            <translation>Check More</translation>
+        </message>
+        <message>
+            <source>加载中</source>
+            <translation>Loading</translation>
+        </message>
+        <message>
+            <source>暂无报警消息</source>
+            <translation>No Alarm Message</translation>
+        </message>
+    </context>
 </TS>

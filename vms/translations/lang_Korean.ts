@@ -2062,4 +2062,23 @@
             <translation>전체 화면 종료</translation>
         </message>
     </context>
+    <context>
+        <name>pbDetectPage</name>
+        <message>
+            <source>报警消息</source>
+            <translation>알람 메시지</translation>
+        </message>
+        <message>
+            <source>查看更多</source>
+            <translation>더 보기</translation>
+        </message>
+        <message>
+            <source>加载中</source>
+            <translation>로딩 중</translation>
+        </message>
+        <message>
+            <source>暂无报警消息</source>
+            <translation>알람 메시지 없음</translation>
+        </message>
+    </context>
 </TS>
