@@ -47,7 +47,7 @@ protected:
     }
     void login(gnxp2sim::Simulator &sim)
     {
-        cam = std::make_unique<CameraDevice>();
+        cam.reset(new CameraDevice);
         cam->setIpAddr("127.0.0.1");
         cam->setPort(sim.port());
         cam->setUsr("admin");
@@ -89,7 +89,7 @@ protected:
     }
 
     std::unique_ptr<MainVms> window;
-    std::unique_ptr<CameraDevice> cam;
+    landev::Owned<CameraDevice> cam;
 };
 
 TEST_F(LanControlsTest, ControlsSendTheirRequestsOnlyWhileTheChannelIsConnected)

@@ -1,9 +1,12 @@
 #pragma once
 // Shared by the LAN login, NVR and control tests: results of login callbacks gathered across
 // threads, and waiting for them.
+#include "camera/devicebase.h"
 #include "camera/deviceloginthread.h"
+#include "kes_gnxp2_client.h"
 #include "lan_stream_util.h"
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -35,6 +38,20 @@ private:
     mutable std::mutex m_mutex;
     std::vector<int> m_results;
 };
+
+// Frees a device and then its command handle, as the registry does when it removes one.
+struct Drop
+{
+    void operator()(DeviceBase *d) const
+    {
+        void *h = d->getHandle();
+        kes_gnxp2_client_disconnect(h);
+        delete d; // waits for its login thread
+        if (h)
+            kes_gnxp2_client_destory(h);
+    }
+};
+template <class T> using Owned = std::unique_ptr<T, Drop>;
 
 // Handle creation fails while one of these lives.
 struct NoHandles

@@ -3,12 +3,15 @@
 // the new handle, and passwords kept out of the log.
 #include "camera/cameradevice.h"
 #include "camera/nvrdevice.h"
+#include "camera/workerthread.h"
+#include "mainvms.h"
 
 #include "../13_LoginPage/session_fixture.h"
 #include "lan_device_util.h"
 #include "log_capture.h"
 
 #include "kes_gnxp2_client.h"
+#include "media_file.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +25,9 @@ namespace {
 
 const char *kMotionOn = R"({"type":8,"int_chan":5,"int_value1":1})";
 
-template <class Device> std::unique_ptr<Device> device(const gnxp2sim::Simulator &sim, const char *psk)
+template <class Device> landev::Owned<Device> device(const gnxp2sim::Simulator &sim, const char *psk)
 {
-    auto d = std::make_unique<Device>();
+    landev::Owned<Device> d(new Device);
     d->setIpAddr("127.0.0.1");
     d->setPort(sim.port());
     d->setUsr("admin");
@@ -184,6 +187,37 @@ TEST_F(LanLoginTest, ACameraLogsInAgainAfterTheDeviceDroppedItAndStillGetsPushes
     ASSERT_TRUE(sim.waitConnections(Kind::Command, 1, 10000));
     ASSERT_EQ(sim.push(101008, kMotionOn), 1);
     EXPECT_TRUE(waitFor([&] { return cam->getAlarmStatus() == 1; }));
+}
+
+TEST_F(LanLoginTest, AfterARelogInTheLiveStreamComesBackThroughTheNewHandle)
+{
+    auto window = std::make_unique<MainVms>();
+    WorkerThread::setStallTimeouts(500, 100, 500);
+    auto c = rectest::clip(rectest::Codec::H264);
+    ASSERT_TRUE(c);
+    gnxp2sim::Simulator sim;
+    sim.setStream(Kind::Preview, lanstream::cameraStream(*c));
+    {
+        auto cam = device<CameraDevice>(sim, "12");
+        cam->setChan(0);
+        ASSERT_EQ(loginOnce(cam.get(), [&](gnxpLoginCallback cb) { return cam->Login(cb); }), 0);
+        lanstream::Tile tile;
+        cam->connectCamera(&tile.lab);
+        ASSERT_TRUE(sim.waitConnections(Kind::Preview, 1, 10000));
+        sim.closeAll();
+        Results r;
+        EXPECT_EQ(cam->deviceReLogin(r.callback()), 0);
+        ASSERT_TRUE(r.waitCount(1));
+        ASSERT_EQ(r.values().front(), 0);
+        // The stream's watch opens it again, on the handle the relogin made.
+        ASSERT_TRUE(sim.waitConnections(Kind::Preview, 1, 10000));
+        uint64_t sent = sim.framesSent(Kind::Preview);
+        EXPECT_TRUE(waitFor([&] { return sim.framesSent(Kind::Preview) > sent + 20; }));
+        EXPECT_TRUE(waitFor([&] { return sim.connections(Kind::Command) == 1; }));
+        cam->disconnectCamera(&tile.lab);
+        EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 10000));
+    }
+    WorkerThread::setStallTimeouts(3000, 1000, 10000);
 }
 
 TEST_F(LanLoginTest, ARelogInWithoutAHandleMakesOne)
