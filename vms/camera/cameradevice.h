@@ -27,6 +27,28 @@ public:
     // there (blocking until it exists) and only then gives it its parent.
     static CameraDevice *create(QObject *parent = nullptr);
 
+    // Credentials, login and relogin (cameradevice_login.cpp).
+    void setUsr(const QString &usr) { m_user = usr; }
+    QString getUsr() const { return m_user; }
+    void setPsk(const QString &psk) { m_password = psk; }
+    QString getPsk() const { return m_password; }
+    int Login(gnxpLoginCallback cb);
+    int deviceReLogin(gnxpLoginCallback cb);
+    int deviceReboot();
+    NV_ResponseLogin *getNvrInfo() { return &m_devInfo; }
+    DeviceLoginThread *loginThread() const { return m_loginThread; }
+
+    // Controls and local files (cameradevice_controls.cpp).
+    void cameraReversed();
+    void cameraDayNightMode();
+    void cameraSetPtz(int direction);
+    void cameraControlMic();
+    void cameraRecording();
+    void cameraSnapshot();
+    QString getRecordPath() const { return m_recordPath; }
+    // "<nvr>_<camera>_yyyy-MM-dd_HH-mm-ss<ext>" with every name part made safe for a file name.
+    QString localFileName(const QDateTime &when, const QString &ext) const;
+
     QString getName() const;
     void setName(const QString &name);
     int getType() const { return m_type; }
@@ -78,28 +100,6 @@ public:
     // Continuity of live video: whether a frame with this letter and number is shown.
     static bool checkPreFrame(int frameType, uint32_t seq, camera_preview_cb_ctx_t *ctx);
 
-    // Credentials, login and relogin (cameradevice_login.cpp).
-    void setUsr(const QString &usr) { m_user = usr; }
-    QString getUsr() const { return m_user; }
-    void setPsk(const QString &psk) { m_password = psk; }
-    QString getPsk() const { return m_password; }
-    int Login(gnxpLoginCallback cb);
-    int deviceReLogin(gnxpLoginCallback cb);
-    int deviceReboot();
-    NV_ResponseLogin *getNvrInfo() { return &m_devInfo; }
-    DeviceLoginThread *loginThread() const { return m_loginThread; }
-
-    // Controls and local files (cameradevice_controls.cpp).
-    void cameraReversed();
-    void cameraDayNightMode();
-    void cameraSetPtz(int direction);
-    void cameraControlMic();
-    void cameraRecording();
-    void cameraSnapshot();
-    QString getRecordPath() const { return m_recordPath; }
-    // "<nvr>_<camera>_yyyy-MM-dd_HH-mm-ss<ext>" with every name part made safe for a file name.
-    QString localFileName(const QDateTime &when, const QString &ext) const;
-
 signals:
     void setFlip();
     void sendCameraBconnect(int state);
@@ -120,7 +120,6 @@ signals:
 
 private slots:
     void force_frame();
-    void snapshotResult(int ret);
 
 private:
     void queueOpen();
@@ -166,6 +165,9 @@ private:
     std::atomic<void *> m_pushHandle{nullptr}; // handle whose pushes reach this camera
     void finishLoginThread();
     bool ownsHandle(void *handle) const;
+
+private slots:
+    void snapshotResult(int ret);
 };
 
 // Push callback of camera command handles (user data: the CameraDevice).

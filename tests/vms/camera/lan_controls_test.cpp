@@ -134,6 +134,13 @@ TEST_F(LanControlsTest, ControlsSendTheirRequestsOnlyWhileTheChannelIsConnected)
     EXPECT_EQ(cam->previousCameraRsp().bflip, 0);
     EXPECT_EQ(cam->getCameraState()->daynightmode, 0);
     EXPECT_EQ(cam->previousCameraRsp().daynightmode, 0);
+
+    // A mode outside the cycle has no successor: 1 goes out, the stored mode stays.
+    cam->getCameraState()->daynightmode = -1;
+    cam->cameraDayNightMode();
+    EXPECT_EQ(sets(sim).last(), "61=1");
+    EXPECT_EQ(dayNight.last().at(0).toInt(), 1);
+    EXPECT_EQ(cam->getCameraState()->daynightmode, -1);
 }
 
 TEST_F(LanControlsTest, FileNamesAreMadeOfSafeParts)
