@@ -124,6 +124,7 @@ TEST_F(NvrChannelsTest, RefreshesGrowRenameAndShrinkTheList)
     ASSERT_EQ(announced.count(), 2);
     EXPECT_EQ(announced.at(0).at(0).value<CameraDevice *>(), ch1.data());
     EXPECT_EQ(announced.at(1).at(0).value<CameraDevice *>(), ch3.data());
+    EXPECT_EQ(ch1->getHandle(), nullptr) << "a removed camera keeps no handle of the NVR";
     settleDeletes();
     EXPECT_TRUE(ch1.isNull());
     EXPECT_TRUE(ch3.isNull());
