@@ -221,6 +221,18 @@ void Simulator::setRecords(std::vector<Record> records)
     d->records = std::move(records);
 }
 
+void Simulator::setChannels(std::vector<Channel> channels)
+{
+    std::lock_guard<std::mutex> lock(d->m);
+    d->channels = std::move(channels);
+}
+
+std::vector<Channel> Simulator::channels() const
+{
+    std::lock_guard<std::mutex> lock(d->m);
+    return d->channels;
+}
+
 int Simulator::sendRaw(Kind kind, const std::string &bytes)
 {
     std::vector<std::shared_ptr<Conn>> conns;

@@ -82,6 +82,14 @@ struct Record
     int startTime = 0, endTime = 0, nLen = 0, fileType = 0;
 };
 
+// One channel of an NVR's channel list (101017).
+struct Channel
+{
+    int chan = 0;
+    std::string dev, model, serial, ver;
+    int bconnect = 1, brecord = 0, bflip = 0, daynightmode = 0;
+};
+
 // One request as the device received it.
 struct Request
 {
@@ -118,6 +126,10 @@ public:
     // 100404 action 1 or 10 (3 pauses, 4 goes on, 0 / 11 / 91 stop).
     void setStream(Kind kind, Stream stream);
     void setRecords(std::vector<Record> records);
+    // The channel list of an NVR (empty by default: "ndevs" 0). Adm chan 100805 with action 2
+    // deletes the channel it names.
+    void setChannels(std::vector<Channel> channels);
+    std::vector<Channel> channels() const;
 
     // A packet with the async flag set to every live connection of that kind; their count.
     int push(uint32_t cmd, const std::string &json, Kind kind = Kind::Command);

@@ -48,6 +48,7 @@ struct Simulator::Impl
     std::map<uint32_t, std::deque<Reply>> scripts;
     Stream streams[4];
     std::vector<Record> records;
+    std::vector<Channel> channels;
     std::vector<std::shared_ptr<Conn>> conns;
     std::vector<Request> log;
     int authFail = 0, authOk = 0;
@@ -61,6 +62,7 @@ struct Simulator::Impl
     // The device's normal answer members after "result"; sets *result.
     std::string defaultFields(Conn &c, const Request &req, int *result);
     std::string searchPage(const Request &req);
+    std::string channelList();
     void sideEffects(Conn &c, const Request &req);
 };
 

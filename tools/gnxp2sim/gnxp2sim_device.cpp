@@ -72,6 +72,10 @@ std::string Simulator::Impl::defaultFields(Conn &c, const Request &req, int *res
         return searchPage(req);
     case 100700:
         return "\"int_value1\":0,\"int_value2\":0,\"int_value3\":0";
+    case 101017:
+        return channelList();
+    case 101027: // the one account, all channels
+        return "\"numuser\":1,\"users\":[{\"name\":" + quoted(cfg.user) + ",\"group\":\"admin\"}]";
     default:
         return {};
     }
@@ -105,6 +109,29 @@ std::string Simulator::Impl::searchPage(const Request &req)
            ",\"files\":[" + files + "]";
 }
 
+std::string Simulator::Impl::channelList()
+{
+    std::vector<Channel> all;
+    {
+        std::lock_guard<std::mutex> lock(m);
+        all = channels;
+    }
+    std::string items;
+    for (const Channel &ch : all) {
+        std::string item = "{\"chan\":" + std::to_string(ch.chan);
+        const std::pair<const char *, const std::string *> texts[] = {
+            {"dev", &ch.dev}, {"model", &ch.model}, {"serial", &ch.serial}, {"ver", &ch.ver}};
+        for (const auto &t : texts)
+            item += std::string(",\"") + t.first + "\":" + quoted(*t.second);
+        item += ",\"bconnect\":" + std::to_string(ch.bconnect) +
+                ",\"brecord\":" + std::to_string(ch.brecord) +
+                ",\"bflip\":" + std::to_string(ch.bflip) +
+                ",\"daynightmode\":" + std::to_string(ch.daynightmode) + "}";
+        items += (items.empty() ? "" : ",") + item;
+    }
+    return "\"ndevs\":" + std::to_string(all.size()) + ",\"ipclist\":[" + items + "]";
+}
+
 void Simulator::Impl::sideEffects(Conn &c, const Request &req)
 {
     int action = req.intField("action");
@@ -115,6 +142,15 @@ void Simulator::Impl::sideEffects(Conn &c, const Request &req)
     case 100100:
         if (c.kind == Kind::Unknown)
             c.kind = Kind::Command;
+        break;
+    case 100805:
+        if (action == 2) {
+            std::lock_guard<std::mutex> lock(m);
+            int chan = req.intField("chan");
+            channels.erase(std::remove_if(channels.begin(), channels.end(),
+                                          [chan](const Channel &ch) { return ch.chan == chan; }),
+                           channels.end());
+        }
         break;
     case 100600:
         if (c.kind == Kind::Unknown)

@@ -31,11 +31,11 @@ CameraDevice::CameraDevice(QObject *parent) : DeviceBase(parent)
     }
     m_workerThread = new WorkerThread;
     initPlayback();
+    m_preCtx.camera = this;
     // Without a parent: a camera made on another thread has just moved to the GUI thread.
     m_loginThread = new DeviceLoginThread;
     connect(this, &CameraDevice::snapshotStatus, this, &CameraDevice::snapshotResult,
             Qt::QueuedConnection);
-    m_preCtx.camera = this;
     if (gMainVmsHandel)
         connect(gMainVmsHandel, &MainVms::switchToPreview, this, &CameraDevice::force_frame);
     kes_print_log(2, CAM_LOG_TAG,
@@ -50,13 +50,13 @@ CameraDevice::~CameraDevice()
                   static_cast<void *>(this), static_cast<void *>(m_parentCam), CAM_FILE, __LINE__,
                   __func__);
     finishPlayback();
-    finishLoginThread();
     // The loop closes main and sub stream before it ends, so no pump thread delivers into the
     // live context once the wait returns.
     m_workerThread->stopAndDiscard();
     m_workerThread->wait();
     delete m_workerThread;
     m_workerThread = nullptr;
+    finishLoginThread();
     m_preCtx.recorder = nullptr;
     delete m_recorder; // finishes a running recording
     m_recorder = nullptr;

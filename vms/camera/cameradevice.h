@@ -36,6 +36,28 @@ public:
     // there (blocking until it exists) and only then gives it its parent.
     static CameraDevice *create(QObject *parent = nullptr);
 
+    // Credentials, login and relogin (cameradevice_login.cpp).
+    void setUsr(const QString &usr) { m_user = usr; }
+    QString getUsr() const { return m_user; }
+    void setPsk(const QString &psk) { m_password = psk; }
+    QString getPsk() const { return m_password; }
+    int Login(gnxpLoginCallback cb);
+    int deviceReLogin(gnxpLoginCallback cb);
+    int deviceReboot();
+    NV_ResponseLogin *getNvrInfo() { return &m_devInfo; }
+    DeviceLoginThread *loginThread() const { return m_loginThread; }
+
+    // Controls and local files (cameradevice_controls.cpp).
+    void cameraReversed();
+    void cameraDayNightMode();
+    void cameraSetPtz(int direction);
+    void cameraControlMic();
+    void cameraRecording();
+    void cameraSnapshot();
+    QString getRecordPath() const { return m_recordPath; }
+    // "<nvr>_<camera>_yyyy-MM-dd_HH-mm-ss<ext>" with every name part made safe for a file name.
+    QString localFileName(const QDateTime &when, const QString &ext) const;
+
     QString getName() const;
     void setName(const QString &name);
     int getType() const { return m_type; }
@@ -150,27 +172,6 @@ public:
     void setVideoPlaybackSpeedSync();
     QString getSpeedString();
     void setSpeedString(int speed);
-    // Credentials, login and relogin (cameradevice_login.cpp).
-    void setUsr(const QString &usr) { m_user = usr; }
-    QString getUsr() const { return m_user; }
-    void setPsk(const QString &psk) { m_password = psk; }
-    QString getPsk() const { return m_password; }
-    int Login(gnxpLoginCallback cb);
-    int deviceReLogin(gnxpLoginCallback cb);
-    int deviceReboot();
-    NV_ResponseLogin *getNvrInfo() { return &m_devInfo; }
-    DeviceLoginThread *loginThread() const { return m_loginThread; }
-
-    // Controls and local files (cameradevice_controls.cpp).
-    void cameraReversed();
-    void cameraDayNightMode();
-    void cameraSetPtz(int direction);
-    void cameraControlMic();
-    void cameraRecording();
-    void cameraSnapshot();
-    QString getRecordPath() const { return m_recordPath; }
-    // "<nvr>_<camera>_yyyy-MM-dd_HH-mm-ss<ext>" with every name part made safe for a file name.
-    QString localFileName(const QDateTime &when, const QString &ext) const;
 
 signals:
     void setFlip();
@@ -194,7 +195,6 @@ private slots:
     void force_frame();
     void playNextVideo();
     void toRemoveVirtualCamera();
-    void snapshotResult(int ret);
 
 private:
     void initPlayback();
@@ -246,6 +246,9 @@ private:
     std::atomic<void *> m_pushHandle{nullptr}; // handle whose pushes reach this camera
     void finishLoginThread();
     bool ownsHandle(void *handle) const;
+
+private slots:
+    void snapshotResult(int ret);
 };
 
 // Push callback of camera command handles (user data: the CameraDevice).

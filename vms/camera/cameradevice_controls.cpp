@@ -66,11 +66,13 @@ void CameraDevice::cameraDayNightMode()
     if (m_currRsp.bconnect != 1)
         return;
     static const int next[] = {1, 2, 0};
-    int mode = m_currRsp.daynightmode;
-    // A mode the device never reported (-1 before the first report) starts the cycle at 1.
-    mode = mode >= 0 && mode <= 2 ? next[mode] : 1;
-    m_preRsp.daynightmode = mode;
-    m_currRsp.daynightmode = mode;
+    int stored = m_currRsp.daynightmode;
+    int mode = 1; // outside the cycle (-1 before any report): send what follows 0, store nothing
+    if (stored >= 0 && stored <= 2) {
+        mode = next[stored];
+        m_preRsp.daynightmode = mode;
+        m_currRsp.daynightmode = mode;
+    }
     emit sendDayNightMode(mode);
     kes_gnxp2_client_set_ipc_daynight(getHandle(), m_chan, mode, false);
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 class DeviceBase : public QObject
@@ -27,8 +28,9 @@ public:
     void setVersion(const QString &version) { m_version = version; }
     QString getVersion() const { return m_version; }
     // The handle is created and freed by the login and the registry, never by the base.
+    // Atomic: a relogin swaps it while stream threads read it.
     void setHandle(void *handle) { m_handle = handle; }
-    void *getHandle() const { return m_handle; }
+    void *getHandle() const { return m_handle.load(); }
     uint64_t getDeviceIndex() const { return m_deviceIndex; }
 
 private:
@@ -39,7 +41,7 @@ private:
     int m_port = 0;
     QString m_sn;
     QString m_version;
-    void *m_handle = nullptr;
+    std::atomic<void *> m_handle{nullptr};
 
 protected:
     // Identity inside the client: the address of the object (or registry record) that stands

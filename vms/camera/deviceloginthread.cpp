@@ -1,6 +1,7 @@
 // One device's login queue: logins, and the release of replaced handles, run in order.
 #include "camera/deviceloginthread.h"
 
+#include "camera/handleguard.h"
 #include "camera/preview_ctx.h"
 #include "kes_gnxp2_client.h"
 
@@ -83,12 +84,9 @@ void DeviceLoginThread::releaseHandle(void *handle)
 {
     if (!handle)
         return;
+    // At once, so a login still working on it ends; freed after the queued steps.
     kes_gnxp2_client_disconnect(handle);
-    post([handle] {
-        kes_gnxp2_client_disconnect(handle);
-        if (kes_gnxp2_client_destory(handle) != 0)
-            qWarning("handle[%p] still running, not freed", handle);
-    });
+    post([handle] { lanhandle::retire(handle); });
 }
 
 void DeviceLoginThread::drain()

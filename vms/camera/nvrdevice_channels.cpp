@@ -56,6 +56,8 @@ void NvrDevice::removeCamera(CameraDevice *camera)
         }
         m_cameraNum = m_cameras.size();
     }
+    // It leaves the NVR: its stream must not open through a handle the NVR may free next.
+    camera->setHandle(nullptr);
     // Tiles release the camera when told; the deletion comes after, on the camera's thread.
     QPointer<CameraDevice> guard(camera);
     auto announce = [guard] {

@@ -1,6 +1,7 @@
 // Login, relogin, reboot and the end of an NVR's command handle.
 #include "camera/nvrdevice.h"
 
+#include "camera/handleguard.h"
 #include "kes_gnxp2_client.h"
 #include "kes_gnxp2_client_cmd.h"
 
@@ -77,10 +78,10 @@ void NvrDevice::deviceDestory()
     void *handle = getHandle();
     if (!handle)
         return;
-    // A login still using the handle finishes first.
+    // A login or a stream open still using the handle finishes first.
     kes_gnxp2_client_disconnect(handle);
     m_loginThread->drain();
-    kes_gnxp2_client_destory(handle);
+    lanhandle::retire(handle);
     // No freed value stays behind for a later call to use.
     adoptHandle(nullptr);
 }

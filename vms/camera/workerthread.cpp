@@ -1,5 +1,7 @@
 #include "camera/workerthread.h"
 
+#include "camera/cameradevice.h"
+#include "camera/handleguard.h"
 #include "camera/preview_ctx.h"
 #include "kes_gnxp2_client.h"
 #include "kes_gnxp2_client_cmd.h"
@@ -122,8 +124,12 @@ void WorkerThread::open(Stream &s, int stream)
         s.ctx->synced = false;
         s.ctx->lastFrameMs = previewNowMs();
     }
-    void *conn =
-        kes_gnxp2_client_open_preview(s.handle, s.chan, stream, client_media_msg_cb, s.ctx);
+    // The camera's handle as it is now (a relogin may have replaced the queued one), kept
+    // alive while the open uses it.
+    lanhandle::Lease lease(s.ctx ? s.ctx->camera.load() : nullptr, s.handle);
+    void *conn = lease.handle() ? kes_gnxp2_client_open_preview(lease.handle(), s.chan, stream,
+                                                                client_media_msg_cb, s.ctx)
+                                : nullptr;
     s.conn = conn;
     int64_t now = previewNowMs();
     if (conn) {

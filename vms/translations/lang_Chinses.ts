@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
     <context>
+        <name>CameraDevice</name>
+        <message>
+            <source>录制成功</source>
+            <translation>录制成功</translation>
+        </message>
+        <message>
+            <source>视频已保存在</source>
+            <translation>视频已保存在</translation>
+        </message>
+        <message>
+            <source>录制失败</source>
+            <translation>录制失败</translation>
+        </message>
+        <message>
+            <source>抓拍成功</source>
+            <translation>抓拍成功</translation>
+        </message>
+        <message>
+            <source>图片已保存在</source>
+            <translation>图片已保存在</translation>
+        </message>
+        <message>
+            <source>抓拍失败</source>
+            <translation>抓拍失败</translation>
+        </message>
+    </context>
+    <context>
         <name>TrayManager</name>
         <message>
             <source>显示主窗口</source>

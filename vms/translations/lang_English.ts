@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
     <context>
+        <name>CameraDevice</name>
+        <message>
+            <source>录制成功</source>
+            <translation>Record successfully</translation>
+        </message>
+        <message>
+            <source>视频已保存在</source>
+            <translation>Video saved at </translation>
+        </message>
+        <message>
+            <source>录制失败</source>
+            <translation>Recording failed</translation>
+        </message>
+        <message>
+            <source>抓拍成功</source>
+            <translation>Captured successfully</translation>
+        </message>
+        <message>
+            <source>图片已保存在</source>
+            <translation>Image saved at </translation>
+        </message>
+        <message>
+            <source>抓拍失败</source>
+            <translation>Capture failed</translation>
+        </message>
+    </context>
+    <context>
         <name>TrayManager</name>
         <message>
             <source>显示主窗口</source>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR" sourcelanguage="zh_CN">
     <context>
+        <name>CameraDevice</name>
+        <message>
+            <source>录制成功</source>
+            <translation>녹화 성공</translation>
+        </message>
+        <message>
+            <source>视频已保存在</source>
+            <translation>비디오 저장 위치: </translation>
+        </message>
+        <message>
+            <source>录制失败</source>
+            <translation>녹화 실패</translation>
+        </message>
+        <message>
+            <source>抓拍成功</source>
+            <translation>캡처 성공</translation>
+        </message>
+        <message>
+            <source>图片已保存在</source>
+            <translation>이미지 저장 위치: </translation>
+        </message>
+        <message>
+            <source>抓拍失败</source>
+            <translation>캡처 실패</translation>
+        </message>
+    </context>
+    <context>
         <name>TrayManager</name>
         <message>
             <source>显示主窗口</source>
