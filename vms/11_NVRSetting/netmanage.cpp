@@ -1,0 +1,242 @@
+#include "netmanage.h"
+
+#include "toolWidget/widgetsheets.h"
+
+#include <QComboBox>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <cstring>
+
+namespace {
+QString text(const char *field)
+{
+    return QString::fromUtf8(field, int(strnlen(field, NV_TEXT)));
+}
+
+bool holdsAddress(const QString &typed)
+{
+    return typed.contains(QRegularExpression("[0-9]"));
+}
+} // namespace
+
+NetManage::NetManage(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName("NetManage");
+    resize(596, 700);
+    initUi();
+    connect(m_combo, &QComboBox::currentTextChanged, this, &NetManage::comboxChange);
+    connect(m_save, &QPushButton::clicked, this, &NetManage::saveBtnClicked);
+    connect(m_update, &QPushButton::clicked, this, &NetManage::updateBtnClicked);
+    velkor::applyStyleSheets({this}, {"./qss/NetManageDHCP.qss", "./qss/setting.qss"});
+}
+
+void NetManage::initUi()
+{
+    auto caption = [this](const char *name, const QString &text, int y, int px) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(name);
+        l->setGeometry(20, y, px == 24 ? 400 : 221, 30);
+        l->setFont(velkor::appFont(px));
+        return l;
+    };
+    caption("NetManage_label", tr("网络管理"), 46, 24);
+    caption("NetManage_label_2", tr("连接方式"), 122, 20);
+    caption("NetManage_label_3", "IP" + tr("协议类型"), 182, 20);
+    caption("NetManage_label_5", "IP" + tr("地址"), 242, 20);
+    caption("NetManage_label_6", tr("子网掩码"), 302, 20);
+    caption("NetManage_label_7", tr("网关地址"), 362, 20);
+    caption("NetManage_label_8", tr("首选") + "DNS" + tr("服务器"), 422, 20);
+    caption("NetManage_label_9", tr("备选") + "DNS" + tr("服务器"), 482, 20);
+    m_combo = new QComboBox(this);
+    m_combo->setObjectName("NetManage_comboBox");
+    m_combo->setGeometry(220, 122, 251, 28);
+    m_combo->setFont(velkor::appFont(20));
+    m_combo->addItems({tr("动态") + "IP", tr("静态") + "IP"});
+    auto *protocol = new QLabel("     IPV4", this);
+    protocol->setObjectName("NetManage_label_4");
+    protocol->setGeometry(220, 182, 251, 28);
+    protocol->setFont(velkor::appFont(20));
+    const char *names[5] = {"NetManage_lineEdit", "NetManage_lineEdit_2", "NetManage_lineEdit_3",
+                            "NetManage_lineEdit_4", "NetManage_lineEdit_5"};
+    for (int i = 0; i < 5; i++) {
+        m_inputs[i] = new QLineEdit(this);
+        m_inputs[i]->setObjectName(names[i]);
+        m_inputs[i]->setGeometry(220, 242 + 60 * i, 251, 28);
+        m_inputs[i]->setFont(velkor::appFont(20));
+        QMargins margins = m_inputs[i]->textMargins();
+        margins.setLeft(20);
+        m_inputs[i]->setTextMargins(margins);
+        m_inputs[i]->setInputMask("000.000.000.000;");
+    }
+    const struct { const char *name; int y; } optional[] = {
+        {"NetManage_label_12", 360}, {"NetManage_label_11", 422}, {"NetManage_label_10", 482}};
+    for (const auto &o : optional) {
+        auto *l = new QLabel("(" + tr("可选") + ")", this);
+        l->setObjectName(o.name);
+        l->setGeometry(500, o.y, 90, 30);
+        l->setFont(velkor::appFont(20));
+        m_optional << l;
+    }
+    m_state = new QLabel(this);
+    m_state->setObjectName("NetManage_state");
+    m_state->setGeometry(20, 516, 560, 30);
+    m_state->setFont(velkor::appFont(16));
+    m_state->setStyleSheet("color: #E64340;");
+    auto *buttons = new QWidget(this);
+    buttons->setObjectName("NetManage_widget_8");
+    buttons->setGeometry(160, 550, 220, 40);
+    m_save = new QPushButton(tr("保存"), buttons);
+    m_save->setObjectName("NetManage_pushButton");
+    m_save->setGeometry(10, 6, 95, 28);
+    m_update = new QPushButton(tr("更新"), buttons);
+    m_update->setObjectName("NetManage_ip_pushbutton_2");
+    m_update->setGeometry(110, 6, 95, 28);
+    for (QPushButton *b : {m_save, m_update})
+        b->setFont(velkor::appFont(20));
+}
+
+void NetManage::set_netcard_info(const NV_ResponseNetCard &card)
+{
+    m_card = card;
+    // A card asked for a view that answers later (a cloud NVR) is drawn when it arrives.
+    if (m_awaitingView) {
+        m_awaitingView = false;
+        redraw();
+    }
+}
+
+void NetManage::updateBtnClicked()
+{
+    m_state->clear();
+    m_awaitingView = true;
+    emit get_netcard_info();
+    redraw();
+}
+
+void NetManage::comboxChange()
+{
+    updateBtnClicked();
+}
+
+void NetManage::redraw()
+{
+    if (m_combo->currentIndex() != 0)
+        showStaIP();
+    else
+        showDHCP();
+}
+
+void NetManage::showDHCP()
+{
+    velkor::applyStyleSheets({this}, {"./qss/NetManageDHCP.qss", "./qss/setting.qss"});
+    for (QLineEdit *e : m_inputs)
+        e->setReadOnly(true);
+    for (QLabel *l : qAsConst(m_optional))
+        l->hide();
+    // Any non-zero value is DHCP: the page itself sets it with 2, a device reports 1.
+    const bool dhcp = m_card.netCard[0].dhcp != 0;
+    for (QLineEdit *e : m_inputs)
+        e->setVisible(dhcp);
+    if (!dhcp)
+        return;
+    const char *fields[5] = {m_card.netCard[0].ip, m_card.netCard[0].mask, m_card.netCard[0].gw,
+                             m_card.dns0, m_card.dns1};
+    for (int i = 0; i < 5; i++)
+        m_inputs[i]->setText(text(fields[i]));
+}
+
+void NetManage::showStaIP()
+{
+    velkor::applyStyleSheets({this}, {"./qss/NetManageIP.qss", "./qss/setting.qss"});
+    for (QLineEdit *e : m_inputs) {
+        e->show();
+        e->setReadOnly(false);
+    }
+    for (QLabel *l : qAsConst(m_optional))
+        l->show();
+    const char *fields[5] = {m_card.netCard[0].ip, m_card.netCard[0].mask, m_card.netCard[0].gw,
+                             m_card.dns0, m_card.dns1};
+    for (int i = 0; i < 5; i++)
+        m_inputs[i]->setText(m_card.netCard[0].dhcp ? QString() : text(fields[i]));
+}
+
+QString NetManage::plainIpv4(const QString &typed)
+{
+    const QStringList groups = typed.split('.');
+    if (groups.size() != 4)
+        return {};
+    QStringList plain;
+    for (const QString &g : groups) {
+        const QString digits = g.trimmed();
+        bool ok = false;
+        const int v = digits.toInt(&ok, 10);
+        if (digits.isEmpty() || digits.size() > 3 || !ok || v < 0 || v > 255)
+            return {};
+        plain << QString::number(v);
+    }
+    const QString text = plain.join('.');
+    return QHostAddress(text).protocol() == QAbstractSocket::IPv4Protocol ? text : QString();
+}
+
+NetManage::StaticSetup NetManage::checkStatic(const QString &ip, const QString &mask,
+                                              const QString &gateway, const QString &dns1,
+                                              const QString &dns2)
+{
+    StaticSetup s;
+    s.ip = plainIpv4(ip);
+    s.mask = plainIpv4(mask);
+    const quint32 address = QHostAddress(s.ip).toIPv4Address();
+    const quint32 bits = QHostAddress(s.mask).toIPv4Address();
+    const quint32 hosts = ~bits;
+    if (s.mask.isEmpty() || bits == 0 || (hosts & (hosts + 1)) != 0) {
+        s.error = tr("子网掩码无效");
+    } else if (s.ip.isEmpty() || address == 0 || (address & hosts) == 0 || (address & hosts) == hosts
+               || QHostAddress(s.ip).isMulticast() || QHostAddress(s.ip).isLoopback()) {
+        s.error = tr("IP地址无效");
+    }
+    if (!s.error.isEmpty())
+        return s;
+    if (holdsAddress(gateway)) {
+        s.gateway = plainIpv4(gateway);
+        const quint32 gw = QHostAddress(s.gateway).toIPv4Address();
+        if (s.gateway.isEmpty() || (gw & bits) != (address & bits) || gw == address)
+            return s.error = tr("网关地址无效"), s;
+    }
+    const QString *dns[2] = {&dns1, &dns2};
+    QString *out[2] = {&s.dns1, &s.dns2};
+    for (int i = 0; i < 2; i++) {
+        if (!holdsAddress(*dns[i]))
+            continue;
+        *out[i] = plainIpv4(*dns[i]);
+        if (out[i]->isEmpty())
+            return s.error = tr("DNS服务器地址无效"), s;
+    }
+    return s;
+}
+
+void NetManage::saveBtnClicked()
+{
+    m_state->clear();
+    if (m_combo->currentIndex() == 0) {
+        emit set_net_dhcp(2);
+        emit get_netcard_info();
+        return;
+    }
+    // Wrong text can cut the NVR off the network: nothing is sent unless every field holds.
+    const StaticSetup s = checkStatic(m_inputs[0]->text(), m_inputs[1]->text(), m_inputs[2]->text(),
+                                      m_inputs[3]->text(), m_inputs[4]->text());
+    if (!s.error.isEmpty()) {
+        m_state->setText(s.error);
+        return;
+    }
+    emit get_netcard_info();
+    emit set_net_dhcp(0);
+    emit set_net_ipv4(s.ip, s.mask, s.gateway);
+    if (!s.dns1.isEmpty())
+        emit set_net_dns(s.dns1, s.dns2);
+}

@@ -1,0 +1,239 @@
+// The NVR settings window's calls: network and storage settings (one at a time, a failure
+// reported and the page redrawn from the NVR), the format and its poll, reboot and delete.
+#include "nvrsetwgt.h"
+
+#include "10_CameraSetting/camerastorage.h"
+#include "11_NVRSetting/diskstorage.h"
+#include "11_NVRSetting/netmanage.h"
+#include "11_NVRSetting/storagesetting.h"
+#include "config/configinfo.h"
+#include "toolWidget/custom_message_dialog/custommessagedialog.h"
+
+#include <QDebug>
+#include <QPushButton>
+
+bool NVRSetWgt::allowed(int mask, const char *what) const
+{
+    if (permissionAllows(ConfigInfo::GetInstance()->getConfigPermission(), mask))
+        return true;
+    qDebug() << what << "refused: no right for it";
+    return false;
+}
+
+void NVRSetWgt::enqueue(Op op, std::function<void()> recover)
+{
+    if (!m_nvr)
+        return;
+    m_ops.append({std::move(op), std::move(recover)});
+    runNext();
+}
+
+void NVRSetWgt::runNext()
+{
+    if (m_running || m_ops.isEmpty())
+        return;
+    if (!m_nvr) {
+        m_ops.clear();
+        return;
+    }
+    const Pending next = m_ops.takeFirst();
+    m_running = true;
+    QPointer<NVRSetWgt> self(this);
+    next.op(m_nvr, [self, next](int result) {
+        if (!self)
+            return;
+        self->m_running = false;
+        if (result != 0) {
+            qDebug() << "NVR setting failed" << result;
+            self->m_ops.clear();
+            self->reportFailure();
+            if (next.recover)
+                next.recover();
+            return;
+        }
+        self->runNext();
+    });
+}
+
+void NVRSetWgt::reportFailure()
+{
+    auto *box = new CustomMessageDialog;
+    box->setObjectName("NVRSetWgt_failure");
+    box->setDialogKind(CUS_MESSAGE_CONNECT_FAILED);
+    box->show();
+}
+
+void NVRSetWgt::get_netcard_info()
+{
+    QPointer<NetManage> page(m_net);
+    enqueue([page](NvrLink *nvr, NvrLink::Done done) {
+        nvr->readNetCard([page, done](int result, const NV_ResponseNetCard &card) {
+            if (page)
+                page->set_netcard_info(card);
+            if (result != 0)
+                qDebug() << "get_netcard_info" << result;
+            done(0); // the page shows the empty record; nothing was changed
+        });
+    }, {});
+}
+
+void NVRSetWgt::set_net_dhcp(int enable)
+{
+    if (!allowed(PERMISSION_CHECK_DEVICE_CONFIG, "set_net_dhcp"))
+        return;
+    enqueue([enable](NvrLink *nvr, NvrLink::Done done) { nvr->setNetDhcp(enable, done); },
+            [this] { m_net->updateBtnClicked(); });
+}
+
+void NVRSetWgt::set_net_ipv4(QString ip_str, QString mask_str, QString gateway_str)
+{
+    if (!allowed(PERMISSION_CHECK_DEVICE_CONFIG, "set_net_ipv4"))
+        return;
+    const QByteArray ip = ip_str.toLatin1(), mask = mask_str.toLatin1(), gw = gateway_str.toLatin1();
+    enqueue([ip, mask, gw](NvrLink *nvr, NvrLink::Done done) { nvr->setNetIpv4(ip, mask, gw, done); },
+            [this] { m_net->updateBtnClicked(); });
+}
+
+void NVRSetWgt::set_net_dns(QString dns1_str, QString dns2_str)
+{
+    if (!allowed(PERMISSION_CHECK_DEVICE_CONFIG, "set_net_dns"))
+        return;
+    const QByteArray dns1 = dns1_str.toLatin1(), dns2 = dns2_str.toLatin1();
+    enqueue([dns1, dns2](NvrLink *nvr, NvrLink::Done done) { nvr->setNetDns(dns1, dns2, done); },
+            [this] { m_net->updateBtnClicked(); });
+}
+
+void NVRSetWgt::set_cycle_record(bool flag)
+{
+    if (!allowed(PERMISSION_CHECK_DEVICE_CONFIG, "set_cycle_record"))
+        return storage_get_set(m_nvr);
+    enqueue([flag](NvrLink *nvr, NvrLink::Done done) { nvr->setCycleRecord(flag, done); },
+            [this] { storage_get_set(m_nvr); });
+}
+
+void NVRSetWgt::set_schedule_record(bool flag)
+{
+    if (!allowed(PERMISSION_CHECK_DEVICE_CONFIG, "set_schedule_record"))
+        return storage_get_set(m_nvr);
+    enqueue([flag](NvrLink *nvr, NvrLink::Done done) { nvr->setScheduleRecord(flag, done); },
+            [this] { storage_get_set(m_nvr); });
+}
+
+void NVRSetWgt::set_record_expired(int days)
+{
+    if (!allowed(PERMISSION_CHECK_DEVICE_CONFIG, "set_record_expired"))
+        return storage_get_set(m_nvr);
+    enqueue([days](NvrLink *nvr, NvrLink::Done done) { nvr->setRecordExpired(days, done); },
+            [this] { storage_get_set(m_nvr); });
+}
+
+void NVRSetWgt::setBarValue()
+{
+    if (!m_nvr)
+        return;
+    QPointer<NVRSetWgt> self(this);
+    m_nvr->readStorage([self](int) {
+        if (self && self->m_nvr)
+            self->displayCurrDiskInfo(self->m_nvr);
+    });
+}
+
+void NVRSetWgt::formatDisk()
+{
+    if (!m_nvr || !allowed(PERMISSION_CHECK_DEVICE_CONFIG, "formatDisk"))
+        return;
+    m_poll.stop();
+    m_disk->setNotice(QString());
+    const NV_ResponseStorageSet *record = m_nvr->getNvrStorageInfo();
+    const int parts = qBound(0, record->nparts, 16);
+    if (parts == 0) {
+        // Nothing to format: say so instead of polling a disk that is not there.
+        m_disk->setDiskButton(false);
+        m_disk->setNotice(tr("未检测到硬盘"));
+        return;
+    }
+    m_disk->setDiskButton(true);
+    for (int i = 0; i < parts; i++) {
+        const int id = record->part[i].uniqueID;
+        enqueue([id](NvrLink *nvr, NvrLink::Done done) { nvr->formatDisk(id, done); },
+                [this] { stopFormatPoll(tr("格式化失败")); });
+    }
+    QPointer<NvrLink> nvr(m_nvr);
+    enqueue([this, nvr](NvrLink *, NvrLink::Done done) {
+        m_ticks = 0;
+        m_pollReading = false;
+        m_pollNvr = nvr;
+        m_poll.start(1000);
+        done(0);
+    }, {});
+}
+
+void NVRSetWgt::formatPollTick()
+{
+    // The poll belongs to the NVR it started for, and ends after a bounded time.
+    if (!m_nvr || m_nvr != m_pollNvr) {
+        stopFormatPoll(QString());
+        return;
+    }
+    m_ticks++;
+    if (m_pollReading) {
+        // An NVR that stops answering ends the poll too.
+        if (m_ticks >= kFormatPollLimit)
+            stopFormatPoll(tr("格式化失败"));
+        return;
+    }
+    m_pollReading = true;
+    QPointer<NVRSetWgt> self(this);
+    const int tick = m_ticks;
+    m_nvr->readStorage([self, tick](int) {
+        if (!self || !self->m_nvr || !self->m_poll.isActive())
+            return;
+        self->m_pollReading = false;
+        const NV_StoragePart part = self->m_nvr->getNvrStorageInfo()->part[0];
+        self->m_disk->refreshdisplay(part);
+        // A disk with less than a gigabyte free still counts once it reports free space.
+        if (tick >= 10 && part.freesize > 0)
+            self->stopFormatPoll(QString());
+        else if (tick >= kFormatPollLimit)
+            self->stopFormatPoll(tr("格式化失败"));
+    });
+}
+
+void NVRSetWgt::stopFormatPoll(const QString &notice)
+{
+    m_poll.stop();
+    m_pollReading = false;
+    m_pollNvr = nullptr;
+    m_disk->setDiskButton(false);
+    if (!notice.isEmpty())
+        m_disk->setNotice(notice);
+}
+
+void NVRSetWgt::toDeleteDevice()
+{
+    qDebug() << "come in toDeleteDevice";
+    if (!allowed(PERMISSION_CHECK_ADD_REMOVE_DEVICE, "toDeleteDevice"))
+        return;
+    if (!m_nvr) {
+        qDebug() << "curr_nvr == NULL";
+        return;
+    }
+    for (int i = 0; i < m_nvr->getCameraNum(); i++)
+        emit CameraStorage::GetInstance()->sendCurrCameraDelToLabs(m_nvr->camera(i));
+    hide();
+}
+
+void NVRSetWgt::toRebootDevice()
+{
+    if (!allowed(PERMISSION_CHECK_DEVICE_CONFIG, "toRebootDevice"))
+        return;
+    if (!m_nvr) {
+        qDebug() << "curr_nvr == NULL";
+        return;
+    }
+    // The tiles let every channel camera go before the NVR drops its connections.
+    for (int i = 0; i < m_nvr->getCameraNum(); i++)
+        emit CameraStorage::GetInstance()->sendCurrCameraDelToLabs(m_nvr->camera(i));
+    hide();
+    m_nvr->deviceReboot();
+}
