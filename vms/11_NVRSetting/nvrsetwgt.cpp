@@ -100,7 +100,6 @@ void NVRSetWgt::buildForm()
     entryMargin->addWidget(entries);
     sideColumn->addWidget(entryArea);
     row->addWidget(side);
-    initCustomBtns(entries);
 
     auto *pageArea = new QWidget(top);
     pageArea->setObjectName("NVRSetWgt_widget_3");
@@ -137,6 +136,7 @@ void NVRSetWgt::buildForm()
     close->setStyleSheet("background-image: url(:/image/camera_setting_close.png);");
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     row->addWidget(closeArea);
+    initCustomBtns(entries);
 }
 
 void NVRSetWgt::initLabs()

@@ -51,6 +51,7 @@ public:
     StorageSetting *storagePage() const { return m_storage; }
     QTimer *pollTimer() { return &m_poll; }
     int pollTicks() const { return m_ticks; }
+    bool pollWaiting() const { return m_pollReading; }
     bool busy() const { return m_running || !m_ops.isEmpty(); }
 
 public slots:
@@ -79,8 +80,12 @@ private:
     void initPage_2();
     void displayStoragePage();
     bool allowed(int mask, const char *what) const;
-    // Runs calls in order; a failure drops the rest, reports it and calls recover.
-    void enqueue(Op op, std::function<void()> recover);
+    // Runs calls in order; a failure drops the rest, reports it and calls recover. Changes a
+    // page asks for in the same go as a failed one (before the event loop runs again) are
+    // dropped too; reads are not.
+    enum Redraw { None = 0, NetPage = 1, StoragePage = 2, DiskPage = 4 };
+    void enqueue(Op op, Redraw redraw, bool change = true);
+    void redraw(Redraw page);
     void runNext();
     void reportFailure();
     void showStorage();
@@ -109,8 +114,10 @@ private:
     struct Pending
     {
         Op op;
-        std::function<void()> recover;
+        Redraw redraw;
     };
     QList<Pending> m_ops;
     bool m_running = false;
+    bool m_dropChanges = false;
+    int m_redrawn = 0; // pages redrawn since the failure, until the event loop runs again
 };

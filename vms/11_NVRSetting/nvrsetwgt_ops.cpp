@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QPushButton>
+#include <QTimer>
 
 bool NVRSetWgt::allowed(int mask, const char *what) const
 {
@@ -20,12 +21,36 @@ bool NVRSetWgt::allowed(int mask, const char *what) const
     return false;
 }
 
-void NVRSetWgt::enqueue(Op op, std::function<void()> recover)
+void NVRSetWgt::enqueue(Op op, Redraw page, bool change)
 {
     if (!m_nvr)
         return;
-    m_ops.append({std::move(op), std::move(recover)});
+    if (change && m_dropChanges) {
+        redraw(page);
+        return;
+    }
+    m_ops.append({std::move(op), page});
     runNext();
+}
+
+void NVRSetWgt::redraw(Redraw page)
+{
+    if (page == None || (m_redrawn & page))
+        return;
+    m_redrawn |= page;
+    switch (page) {
+    case NetPage:
+        m_net->updateBtnClicked();
+        break;
+    case StoragePage:
+        storage_get_set(m_nvr);
+        break;
+    case DiskPage:
+        stopFormatPoll(tr("格式化失败"));
+        break;
+    default:
+        break;
+    }
 }
 
 void NVRSetWgt::runNext()
@@ -46,9 +71,13 @@ void NVRSetWgt::runNext()
         if (result != 0) {
             qDebug() << "NVR setting failed" << result;
             self->m_ops.clear();
+            self->m_dropChanges = true;
+            QTimer::singleShot(0, self, [self] {
+                self->m_dropChanges = false;
+                self->m_redrawn = 0;
+            });
             self->reportFailure();
-            if (next.recover)
-                next.recover();
+            self->redraw(next.redraw);
             return;
         }
         self->runNext();
@@ -58,8 +87,8 @@ void NVRSetWgt::runNext()
 void NVRSetWgt::reportFailure()
 {
     auto *box = new CustomMessageDialog;
-    box->setObjectName("NVRSetWgt_failure");
     box->setDialogKind(CUS_MESSAGE_CONNECT_FAILED);
+    box->setObjectName("NVRSetWgt_failure");
     box->show();
 }
 
@@ -74,7 +103,7 @@ void NVRSetWgt::get_netcard_info()
                 qDebug() << "get_netcard_info" << result;
             done(0); // the page shows the empty record; nothing was changed
         });
-    }, {});
+    }, None, false);
 }
 
 void NVRSetWgt::set_net_dhcp(int enable)
@@ -82,7 +111,7 @@ void NVRSetWgt::set_net_dhcp(int enable)
     if (!allowed(PERMISSION_CHECK_DEVICE_CONFIG, "set_net_dhcp"))
         return;
     enqueue([enable](NvrLink *nvr, NvrLink::Done done) { nvr->setNetDhcp(enable, done); },
-            [this] { m_net->updateBtnClicked(); });
+            NetPage);
 }
 
 void NVRSetWgt::set_net_ipv4(QString ip_str, QString mask_str, QString gateway_str)
@@ -91,7 +120,7 @@ void NVRSetWgt::set_net_ipv4(QString ip_str, QString mask_str, QString gateway_s
         return;
     const QByteArray ip = ip_str.toLatin1(), mask = mask_str.toLatin1(), gw = gateway_str.toLatin1();
     enqueue([ip, mask, gw](NvrLink *nvr, NvrLink::Done done) { nvr->setNetIpv4(ip, mask, gw, done); },
-            [this] { m_net->updateBtnClicked(); });
+            NetPage);
 }
 
 void NVRSetWgt::set_net_dns(QString dns1_str, QString dns2_str)
@@ -100,7 +129,7 @@ void NVRSetWgt::set_net_dns(QString dns1_str, QString dns2_str)
         return;
     const QByteArray dns1 = dns1_str.toLatin1(), dns2 = dns2_str.toLatin1();
     enqueue([dns1, dns2](NvrLink *nvr, NvrLink::Done done) { nvr->setNetDns(dns1, dns2, done); },
-            [this] { m_net->updateBtnClicked(); });
+            NetPage);
 }
 
 void NVRSetWgt::set_cycle_record(bool flag)
@@ -108,7 +137,7 @@ void NVRSetWgt::set_cycle_record(bool flag)
     if (!allowed(PERMISSION_CHECK_DEVICE_CONFIG, "set_cycle_record"))
         return storage_get_set(m_nvr);
     enqueue([flag](NvrLink *nvr, NvrLink::Done done) { nvr->setCycleRecord(flag, done); },
-            [this] { storage_get_set(m_nvr); });
+            StoragePage);
 }
 
 void NVRSetWgt::set_schedule_record(bool flag)
@@ -116,7 +145,7 @@ void NVRSetWgt::set_schedule_record(bool flag)
     if (!allowed(PERMISSION_CHECK_DEVICE_CONFIG, "set_schedule_record"))
         return storage_get_set(m_nvr);
     enqueue([flag](NvrLink *nvr, NvrLink::Done done) { nvr->setScheduleRecord(flag, done); },
-            [this] { storage_get_set(m_nvr); });
+            StoragePage);
 }
 
 void NVRSetWgt::set_record_expired(int days)
@@ -124,7 +153,7 @@ void NVRSetWgt::set_record_expired(int days)
     if (!allowed(PERMISSION_CHECK_DEVICE_CONFIG, "set_record_expired"))
         return storage_get_set(m_nvr);
     enqueue([days](NvrLink *nvr, NvrLink::Done done) { nvr->setRecordExpired(days, done); },
-            [this] { storage_get_set(m_nvr); });
+            StoragePage);
 }
 
 void NVRSetWgt::setBarValue()
@@ -156,7 +185,7 @@ void NVRSetWgt::formatDisk()
     for (int i = 0; i < parts; i++) {
         const int id = record->part[i].uniqueID;
         enqueue([id](NvrLink *nvr, NvrLink::Done done) { nvr->formatDisk(id, done); },
-                [this] { stopFormatPoll(tr("格式化失败")); });
+                DiskPage);
     }
     QPointer<NvrLink> nvr(m_nvr);
     enqueue([this, nvr](NvrLink *, NvrLink::Done done) {
@@ -165,7 +194,7 @@ void NVRSetWgt::formatDisk()
         m_pollNvr = nvr;
         m_poll.start(1000);
         done(0);
-    }, {});
+    }, DiskPage);
 }
 
 void NVRSetWgt::formatPollTick()
