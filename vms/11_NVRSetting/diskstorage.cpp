@@ -70,8 +70,8 @@ void DiskStorage::initLabel()
     label(summary, "DiskStorage_label_14", "0", 200, 27, 16)->move(40, 10);
     auto *row = findChild<QWidget *>("DiskStorage_widget_11");
     const struct { const char *name; QString text; int width; } cells[] = {
-        {"DiskStorage_label_4", QString(), 70}, {"DiskStorage_label_5", tr("可用"), 90},
-        {"DiskStorage_label_6", tr("总容量:"), 120}, {"DiskStorage_label_7", QString(), 70}};
+        {"DiskStorage_label_4", QString(), 90}, {"DiskStorage_label_5", tr("可用"), 90},
+        {"DiskStorage_label_6", tr("总容量:"), 120}, {"DiskStorage_label_7", QString(), 90}};
     for (const auto &c : cells) {
         QLabel *l = label(row, c.name, c.text, c.width, 27, 16);
         l->setFixedWidth(c.width);
@@ -94,6 +94,8 @@ void DiskStorage::initLabel()
     m_format->setGeometry(40, 250, 160, 34);
     m_format->setMinimumWidth(140);
     m_format->setFont(velkor::appFont(16));
+    // As wide as its text needs: translations are longer than the original.
+    m_format->resize(qMax(140, m_format->fontMetrics().horizontalAdvance(m_format->text()) + 32), 34);
     m_notice = label(this, "DiskStorage_notice", QString(), 500, 30, 16);
     m_notice->move(40, 300);
     m_notice->setStyleSheet("color: #E64340;");

@@ -40,7 +40,8 @@ void NetManage::initUi()
     auto caption = [this](const char *name, const QString &text, int y, int px) {
         auto *l = new QLabel(text, this);
         l->setObjectName(name);
-        l->setGeometry(20, y, px == 24 ? 400 : 221, 30);
+        l->setGeometry(20, y, px == 24 ? 400 : 240, 30);
+        l->setToolTip(text);
         l->setFont(velkor::appFont(px));
         return l;
     };
@@ -54,19 +55,19 @@ void NetManage::initUi()
     caption("NetManage_label_9", tr("备选") + "DNS" + tr("服务器"), 482, 20);
     m_combo = new QComboBox(this);
     m_combo->setObjectName("NetManage_comboBox");
-    m_combo->setGeometry(220, 122, 251, 28);
+    m_combo->setGeometry(262, 122, 220, 28);
     m_combo->setFont(velkor::appFont(20));
     m_combo->addItems({tr("动态") + "IP", tr("静态") + "IP"});
     auto *protocol = new QLabel("     IPV4", this);
     protocol->setObjectName("NetManage_label_4");
-    protocol->setGeometry(220, 182, 251, 28);
+    protocol->setGeometry(262, 182, 220, 28);
     protocol->setFont(velkor::appFont(20));
     const char *names[5] = {"NetManage_lineEdit", "NetManage_lineEdit_2", "NetManage_lineEdit_3",
                             "NetManage_lineEdit_4", "NetManage_lineEdit_5"};
     for (int i = 0; i < 5; i++) {
         m_inputs[i] = new QLineEdit(this);
         m_inputs[i]->setObjectName(names[i]);
-        m_inputs[i]->setGeometry(220, 242 + 60 * i, 251, 28);
+        m_inputs[i]->setGeometry(262, 242 + 60 * i, 220, 28);
         m_inputs[i]->setFont(velkor::appFont(20));
         QMargins margins = m_inputs[i]->textMargins();
         margins.setLeft(20);
@@ -78,7 +79,7 @@ void NetManage::initUi()
     for (const auto &o : optional) {
         auto *l = new QLabel("(" + tr("可选") + ")", this);
         l->setObjectName(o.name);
-        l->setGeometry(500, o.y, 90, 30);
+        l->setGeometry(486, o.y, 110, 30);
         l->setFont(velkor::appFont(20));
         m_optional << l;
     }

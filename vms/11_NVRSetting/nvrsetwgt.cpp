@@ -133,7 +133,7 @@ void NVRSetWgt::buildForm()
     close->setFlat(true);
     close->setGeometry(15, 18, 24, 24);
     close->setIconSize(QSize(24, 24));
-    close->setStyleSheet("background-image: url(:/image/camera_setting_close.png);");
+    close->setIcon(QIcon(":/image-velkor/white_close.png"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     row->addWidget(closeArea);
     initCustomBtns(entries);
@@ -158,7 +158,8 @@ void NVRSetWgt::initCustomBtns(QWidget *column)
         rowWidget->setFixedSize(180, 42);
         auto *button = e.icon ? new CustomButton(rowWidget, m_group, tr(e.text), e.icon, e.id)
                               : new CustomButton(rowWidget, m_group, tr(e.text), e.id);
-        button->setFont(velkor::appFont(20));
+        // The indented sub-entries are smaller, so their texts fit the side bar.
+        button->setFont(velkor::appFont(e.icon ? 20 : 17));
         rowWidget->setStyleSheet("text-align: left;");
         m_entries << button;
         m_rows << rowWidget;
@@ -168,7 +169,6 @@ void NVRSetWgt::initCustomBtns(QWidget *column)
             m_toggle->setFixedSize(180, 42);
             m_toggle->setFlat(true);
             m_toggle->setFont(velkor::appFont(20));
-            m_toggle->setStyleSheet("text-align: left;");
             layout->addWidget(m_toggle);
         }
         layout->addWidget(rowWidget);
