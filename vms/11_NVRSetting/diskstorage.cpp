@@ -101,11 +101,6 @@ void DiskStorage::initLabel()
     m_notice->setStyleSheet("color: #E64340;");
 }
 
-void DiskStorage::initUi()
-{
-    // Nothing calls it: the page is set up once, by its constructor.
-}
-
 QLabel *DiskStorage::valueLabel(const char *name) const
 {
     return findChild<QLabel *>(QString::fromLatin1(name));

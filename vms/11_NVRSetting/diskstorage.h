@@ -20,7 +20,6 @@ public:
     void setDiskButton(bool formatting);
     // A line under the panel: why a format did not start or did not finish; empty clears it.
     void setNotice(const QString &text);
-    void initUi();
 
     QLabel *valueLabel(const char *name) const;
     QProgressBar *bar() const { return m_bar; }
