@@ -1974,11 +1974,11 @@
         </message>
         <message>
             <source>       硬盘存储</source>
-            <translation>       하드 디스크 저장소</translation>
+            <translation>    하드 디스크 저장소</translation>
         </message>
         <message>
             <source>       存储设置</source>
-            <translation>       저장 설정</translation>
+            <translation>    저장 설정</translation>
         </message>
         <message>
             <source> 系统重置</source>
