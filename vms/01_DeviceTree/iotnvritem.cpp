@@ -2,7 +2,8 @@
 
 #include "01_DeviceTree/cloudrows.h"
 #include "01_DeviceTree/iotitem.h"
-#include "10_CameraSetting/camerastorage.h"
+#include "11_NVRSetting/cloudnvr.h"
+#include "11_NVRSetting/nvrsetwgt.h"
 #include "13_LoginPage/iotlogin.h"
 #include "toolWidget/labelwithicon.h"
 #include "toolWidget/widgetsheets.h"
@@ -432,20 +433,20 @@ void IOTNvrItem::cameraItemHide()
 
 void IOTNvrItem::showCameraSetWgt()
 {
-    qDebug() << "open camera setting widget";
+    qDebug() << "open NVR setting widget";
     if (!m_record)
         return;
-    // A cloud NVR is shown in the camera settings window, titled for an NVR.
-    CameraStorage *dialog = CameraStorage::GetInstance();
-    dialog->setCurrQVCamera(m_record);
-    dialog->displayQVcameraInfo(m_record);
-    dialog->deviceconfigPermission();
-    dialog->setName(true);
-    dialog->show();
-    const QSize free = QGuiApplication::primaryScreen()->size() - dialog->size();
-    dialog->move(free.width() / 2, free.height() / 2);
-    connect(dialog, &CameraStorage::closeSelf, this, &CloudRowBase::closeCameraWgt,
-            Qt::UniqueConnection);
+    // One settings window per row, bound again to the NVR on every click.
+    if (!m_settings) {
+        m_cloudNvr = new CloudNvr(m_record, this);
+        m_settings = new NVRSetWgt(this);
+    }
+    m_settings->displayCurrNVRInfo(m_cloudNvr);
+    m_settings->displayCurrDiskInfo(m_cloudNvr);
+    m_settings->storage_get_set(m_cloudNvr);
+    m_settings->show();
+    const QSize free = QGuiApplication::primaryScreen()->size() - m_settings->size();
+    m_settings->move(free.width() / 2, free.height() / 2);
 }
 
 void IOTNvrItem::deleteSelf(unsigned long long deviceId)

@@ -10,7 +10,9 @@
 #include "01_DeviceTree/cloudrowbase.h"
 #include "qv_records.h"
 
+class CloudNvr;
 class IotItem;
+class NVRSetWgt;
 class LabelWithIcon;
 class QLabel;
 class QLineEdit;
@@ -58,6 +60,8 @@ public:
     const QList<IotItem *> &channelRows() const { return m_channelRows; }
     LabelWithIcon *stateLabel() const { return m_stateLabelView; }
     QPushButton *displayButton() const { return m_displayButton; }
+    // The NVR's settings window, made by the first click of the gear.
+    NVRSetWgt *settingsWindow() const { return m_settings; }
     // Expands or collapses the channel list (the collapse button's click).
     void toggleChannels();
 
@@ -97,4 +101,6 @@ private:
     QPushButton *m_funcButton0 = nullptr;
     LabelWithIcon *m_stateLabelView = nullptr;
     QPushButton *m_displayButton = nullptr;
+    NVRSetWgt *m_settings = nullptr;
+    CloudNvr *m_cloudNvr = nullptr;
 };

@@ -2108,4 +2108,211 @@ Click on the video window to continue playing</translation>
             <translation>No Alarm Message</translation>
         </message>
     </context>
+    <context>
+        <name>NVRSetWgt</name>
+        <message>
+            <source>NVR设置</source>
+            <translation>NVR</translation>
+        </message>
+        <message>
+            <source> 系统信息</source>
+            <translation> System Information</translation>
+        </message>
+        <message>
+            <source> 网络管理</source>
+            <translation> Network Management</translation>
+        </message>
+        <message>
+            <source>       硬盘存储</source>
+            <translation>    Hard Disk Storage</translation>
+        </message>
+        <message>
+            <source>       存储设置</source>
+            <translation>    Storage Settings</translation>
+        </message>
+        <message>
+            <source> 系统重置</source>
+            <translation> System reset</translation>
+        </message>
+        <message>
+            <source> 存储管理</source>
+            <translation> Storage</translation>
+        </message>
+        <message>
+            <source>未检测到硬盘</source>
+            <translation>No hard disk found</translation>
+        </message>
+        <message>
+            <source>格式化失败</source>
+            <translation>Formatting failed</translation>
+        </message>
+    </context>
+    <context>
+        <name>NvrSystemInfo</name>
+        <message>
+            <source>系统信息</source>
+            <translation>System Information</translation>
+        </message>
+        <message>
+            <source>设备型号：</source>
+            <translation>Device model:</translation>
+        </message>
+        <message>
+            <source>通道数：</source>
+            <translation>Number of channels:</translation>
+        </message>
+        <message>
+            <source>设备序列号：</source>
+            <translation>Device serial number:</translation>
+        </message>
+        <message>
+            <source>设备服务号：</source>
+            <translation>Device service number:</translation>
+        </message>
+        <message>
+            <source>系统版本号：</source>
+            <translation>System version:</translation>
+        </message>
+        <message>
+            <source>系统更新</source>
+            <translation>System Upgrade</translation>
+        </message>
+        <message>
+            <source>检查更新</source>
+            <translation>Check Upgrade</translation>
+        </message>
+        <message>
+            <source>更新系统</source>
+            <translation>Upgrade</translation>
+        </message>
+        <message>
+            <source>重启设备</source>
+            <translation>Reboot</translation>
+        </message>
+        <message>
+            <source>删除设备</source>
+            <translation>Delete</translation>
+        </message>
+    </context>
+    <context>
+        <name>NetManage</name>
+        <message>
+            <source>网络管理</source>
+            <translation>Network Management</translation>
+        </message>
+        <message>
+            <source>连接方式</source>
+            <translation>Connection Method</translation>
+        </message>
+        <message>
+            <source>协议类型</source>
+            <translation> Protocol Type</translation>
+        </message>
+        <message>
+            <source>地址</source>
+            <translation> Address</translation>
+        </message>
+        <message>
+            <source>子网掩码</source>
+            <translation>Subnet Mask</translation>
+        </message>
+        <message>
+            <source>网关地址</source>
+            <translation>Default Gateway</translation>
+        </message>
+        <message>
+            <source>首选</source>
+            <translation>First Choice </translation>
+        </message>
+        <message>
+            <source>备选</source>
+            <translation>Alternative </translation>
+        </message>
+        <message>
+            <source>服务器</source>
+            <translation> Server</translation>
+        </message>
+        <message>
+            <source>动态</source>
+            <translation>Dynamic </translation>
+        </message>
+        <message>
+            <source>静态</source>
+            <translation>Static </translation>
+        </message>
+        <message>
+            <source>可选</source>
+            <translation>Optional</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>更新</source>
+            <translation>Update</translation>
+        </message>
+        <message>
+            <source>IP地址无效</source>
+            <translation>Invalid IP address</translation>
+        </message>
+        <message>
+            <source>子网掩码无效</source>
+            <translation>Invalid subnet mask</translation>
+        </message>
+        <message>
+            <source>网关地址无效</source>
+            <translation>Invalid gateway</translation>
+        </message>
+        <message>
+            <source>DNS服务器地址无效</source>
+            <translation>Invalid DNS server address</translation>
+        </message>
+    </context>
+    <context>
+        <name>DiskStorage</name>
+        <message>
+            <source>硬盘存储</source>
+            <translation>Hard Disk Storage</translation>
+        </message>
+        <message>
+            <source>可用</source>
+            <translation>Available</translation>
+        </message>
+        <message>
+            <source>总容量:</source>
+            <translation>Total Capacity</translation>
+        </message>
+        <message>
+            <source>格式化硬盘</source>
+            <translation>Formatting The Hard Disk</translation>
+        </message>
+        <message>
+            <source>格式化中...</source>
+            <translation>Formatting...</translation>
+        </message>
+    </context>
+    <context>
+        <name>StorageSetting</name>
+        <message>
+            <source>存储设置</source>
+            <translation>Storage Settings</translation>
+        </message>
+        <message>
+            <source>循环写入</source>
+            <translation>Loop Write</translation>
+        </message>
+        <message>
+            <source>录像</source>
+            <translation>Recording</translation>
+        </message>
+        <message>
+            <source>录像过期时间(天)</source>
+            <translation>Recording Expiration Time (Days)</translation>
+        </message>
+        <message>
+            <source>(有效范围为1~750)</source>
+            <translation>The Effective Range Is 1~750</translation>
+        </message>
+    </context>
 </TS>

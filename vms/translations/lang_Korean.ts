@@ -2108,4 +2108,211 @@
             <translation>알람 메시지 없음</translation>
         </message>
     </context>
+    <context>
+        <name>NVRSetWgt</name>
+        <message>
+            <source>NVR设置</source>
+            <translation>NVR</translation>
+        </message>
+        <message>
+            <source> 系统信息</source>
+            <translation> 시스템 정보</translation>
+        </message>
+        <message>
+            <source> 网络管理</source>
+            <translation> 네트워크 관리</translation>
+        </message>
+        <message>
+            <source>       硬盘存储</source>
+            <translation>    하드 디스크 저장소</translation>
+        </message>
+        <message>
+            <source>       存储设置</source>
+            <translation>    저장 설정</translation>
+        </message>
+        <message>
+            <source> 系统重置</source>
+            <translation> 시스템 초기화</translation>
+        </message>
+        <message>
+            <source> 存储管理</source>
+            <translation> 저장소</translation>
+        </message>
+        <message>
+            <source>未检测到硬盘</source>
+            <translation>하드 디스크가 없습니다</translation>
+        </message>
+        <message>
+            <source>格式化失败</source>
+            <translation>포맷 실패</translation>
+        </message>
+    </context>
+    <context>
+        <name>NvrSystemInfo</name>
+        <message>
+            <source>系统信息</source>
+            <translation>시스템 정보</translation>
+        </message>
+        <message>
+            <source>设备型号：</source>
+            <translation>장치 모델:</translation>
+        </message>
+        <message>
+            <source>通道数：</source>
+            <translation>채널 수:</translation>
+        </message>
+        <message>
+            <source>设备序列号：</source>
+            <translation>장치 일련번호:</translation>
+        </message>
+        <message>
+            <source>设备服务号：</source>
+            <translation>장치 서비스 번호:</translation>
+        </message>
+        <message>
+            <source>系统版本号：</source>
+            <translation>시스템 버전:</translation>
+        </message>
+        <message>
+            <source>系统更新</source>
+            <translation>시스템 업그레이드</translation>
+        </message>
+        <message>
+            <source>检查更新</source>
+            <translation>업그레이드 확인</translation>
+        </message>
+        <message>
+            <source>更新系统</source>
+            <translation>업그레이드</translation>
+        </message>
+        <message>
+            <source>重启设备</source>
+            <translation>재부팅</translation>
+        </message>
+        <message>
+            <source>删除设备</source>
+            <translation>삭제</translation>
+        </message>
+    </context>
+    <context>
+        <name>NetManage</name>
+        <message>
+            <source>网络管理</source>
+            <translation>네트워크 관리</translation>
+        </message>
+        <message>
+            <source>连接方式</source>
+            <translation>연결 방식</translation>
+        </message>
+        <message>
+            <source>协议类型</source>
+            <translation> 프로토콜 유형</translation>
+        </message>
+        <message>
+            <source>地址</source>
+            <translation> 주소</translation>
+        </message>
+        <message>
+            <source>子网掩码</source>
+            <translation>서브넷 마스크</translation>
+        </message>
+        <message>
+            <source>网关地址</source>
+            <translation>기본 게이트웨이</translation>
+        </message>
+        <message>
+            <source>首选</source>
+            <translation>기본 </translation>
+        </message>
+        <message>
+            <source>备选</source>
+            <translation>보조 </translation>
+        </message>
+        <message>
+            <source>服务器</source>
+            <translation> 서버</translation>
+        </message>
+        <message>
+            <source>动态</source>
+            <translation>동적 </translation>
+        </message>
+        <message>
+            <source>静态</source>
+            <translation>정적 </translation>
+        </message>
+        <message>
+            <source>可选</source>
+            <translation>선택</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>저장</translation>
+        </message>
+        <message>
+            <source>更新</source>
+            <translation>새로 고침</translation>
+        </message>
+        <message>
+            <source>IP地址无效</source>
+            <translation>잘못된 IP 주소</translation>
+        </message>
+        <message>
+            <source>子网掩码无效</source>
+            <translation>잘못된 서브넷 마스크</translation>
+        </message>
+        <message>
+            <source>网关地址无效</source>
+            <translation>잘못된 게이트웨이</translation>
+        </message>
+        <message>
+            <source>DNS服务器地址无效</source>
+            <translation>잘못된 DNS 서버 주소</translation>
+        </message>
+    </context>
+    <context>
+        <name>DiskStorage</name>
+        <message>
+            <source>硬盘存储</source>
+            <translation>하드 디스크 저장소</translation>
+        </message>
+        <message>
+            <source>可用</source>
+            <translation>사용 가능</translation>
+        </message>
+        <message>
+            <source>总容量:</source>
+            <translation>총 용량:</translation>
+        </message>
+        <message>
+            <source>格式化硬盘</source>
+            <translation>하드 디스크 포맷</translation>
+        </message>
+        <message>
+            <source>格式化中...</source>
+            <translation>포맷 중...</translation>
+        </message>
+    </context>
+    <context>
+        <name>StorageSetting</name>
+        <message>
+            <source>存储设置</source>
+            <translation>저장 설정</translation>
+        </message>
+        <message>
+            <source>循环写入</source>
+            <translation>순환 기록</translation>
+        </message>
+        <message>
+            <source>录像</source>
+            <translation>녹화</translation>
+        </message>
+        <message>
+            <source>录像过期时间(天)</source>
+            <translation>녹화 만료 기간(일)</translation>
+        </message>
+        <message>
+            <source>(有效范围为1~750)</source>
+            <translation>(유효 범위 1~750)</translation>
+        </message>
+    </context>
 </TS>

@@ -112,6 +112,16 @@ public:
                           QVCodeCallback cb);
     void rebootDevice(const char *sn, int channel, QVCodeCallback cb);
 
+    // Settings a cloud NVR keeps itself, relayed by the cloud. The read answers 1001 and
+    // {"cycle","recordAllTime","expiredDays","disks":[{"id","total","free"}] (MB),
+    //  "dhcp" (0 static, 1 DHCP),"ip","mask","gw","dns0","dns1"}.
+    // A write takes a JSON object of some of those members ("dhcp" 0 or 2 as the LAN protocol
+    // sends it, "disks" excepted) and answers 1001 when the NVR kept all of them, 1006 (nothing
+    // kept) when one is unknown or out of range. A format empties one disk by its id.
+    void getNvrSettings(const char *sn, QVTextCallback cb);
+    void setNvrSettings(const char *sn, const char *json, QVCodeCallback cb);
+    void formatNvrDisk(const char *sn, int diskId, QVCodeCallback cb);
+
     // Properties and data points (ids as numbers; answer maps keyed by id & 0xFFFF).
     void getiotProperty(const char *sn, const char *deviceName, int deviceType, QVMapCallback cb);
     void getiotChanProperty(const char *nvrSn, const char *nvrName, int channel, int deviceType,

@@ -8,6 +8,7 @@
 #include "10_CameraSetting/custombutton.h"
 #include "10_CameraSetting/slidebutton.h"
 #include "10_CameraSetting/systeminfo.h"
+#include "11_NVRSetting/nvrsetwgt.h"
 #include "../01_DeviceTree/tree_fixture.h"
 #include "config/configinfo.h"
 #include "sim_camera.h"
@@ -418,17 +419,15 @@ TEST_F(CameraStorageTest, GearOfACloudRowOpensTheDialogBoundToItsDevice)
     EXPECT_EQ(text(dialog, "SystemInfo_label_5"), "BAT1");
 }
 
-TEST_F(CameraStorageTest, GearOfACloudNvrRowOpensTheDialogTitledForAnNvr)
+TEST_F(CameraStorageTest, GearOfACloudNvrRowOpensTheNvrWindowNotThisDialog)
 {
     QVDevice *nvr = record("NVR1");
     ASSERT_NE(nvr, nullptr);
     IOTNvrItem row(reinterpret_cast<quintptr>(nvr));
     row.findChild<QPushButton *>("funcButton0")->click();
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->getCurrQVCamera(), nvr);
-    EXPECT_EQ(dialog->findChild<QLabel *>("CameraStorage_title_label")->text(), QString::fromUtf8("NVR设置"));
-    EXPECT_EQ(text(dialog, "SystemInfo_label_7"), "NVR1");
-    EXPECT_FALSE(shown(dialog->entryContainer(2), dialog));
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_NE(row.settingsWindow(), nullptr);
+    EXPECT_TRUE(row.settingsWindow()->isVisible());
 }
 
 TEST_F(CameraStorageTest, FormatOfACameraWithoutPartitionsSaysSoAndDoesNotPoll)
