@@ -14,6 +14,7 @@
 // playbacklabel_drop.cpp (drag and drop, tile swap), playbacklabel_sleep.cpp (battery sleep),
 // playbacklabel_layout.* (the pure paint and frame-time rules).
 // LAN cameras bind here once the LAN device model exists (setCamera, receiveImg).
+#include <QByteArray>
 #include <QFont>
 #include <QFrame>
 #include <QList>
@@ -24,6 +25,7 @@
 
 #include "qvplayer.h"
 
+class DownloadAlarmVideoThread;
 class QSvgWidget;
 class QTimer;
 class QLabel;
@@ -106,6 +108,23 @@ public:
     // Stops the SD history behind the alarm clip page (120 s there, or the page's idle stop).
     void mqttToStopQvplayer();
     QTimer *getAlarmIdleTimer() const { return alarmIdleTimer; }
+
+    // Alarm clips (playbacklabel_alarm.cpp): key, picture, playlist, MP4, length, list index.
+    void playVideo(char *key, QString picture, QString m3u8, QString mp4, int duration, int index);
+    void setPlayerPlayStatus(bool status);
+    void videoSeek(double fraction);
+    void showAlarmImage();
+    void initStdplayer();
+    void unitStdplayer();
+    int getVideoIndex() const { return videoIndex; }
+    bool getIsVideoPlaying() const { return isVideoPlaying; }
+    bool getIsVideoPlayEnd() const { return isVideoPlayEnd; }
+    QvplayerImage *getAlarmImage() const { return alarmPlayerImage; }
+    QvplayerImage *getAlarmInsetImage() const { return alarmPlayerImageMulti; }
+    // Saving the clip (playbacklabel_alarmsave.cpp).
+    void downloadAlarmVideo();
+    void downloadAlarmVideoFinish(int ret);
+    DownloadAlarmVideoThread *getDownloadAlarmVideoThread() const { return downloadAlarmVideoThread; }
     void localCloudStatusWgtShow();
     void localCloudStatusWgtHide();
     void clearLocalCloudStatusWgt();
@@ -167,6 +186,12 @@ signals:
     void sendThisVideoTime(int start_time, int end_time);
     void sendLabelNextVideoTime(int start_time, int end_time);
     void closeLabQvcameraToDeleteAlarm(QVDevice *point);
+    // Alarm clip playback.
+    void setTimeLabelSignal(int duration);
+    void rendersuccess();
+    void videoPlayEnd_cb_Signal(int code);
+    void getVideoPosition_cb_Signal(double pos, double duration);
+    void getVideoMediaInfo_cb_Signal(double duration);
 
 public slots:
     void sendVideoTime(int start_time, int end_time);
@@ -298,4 +323,15 @@ private:
     QTimer *fourthGenSleepTimer = nullptr;
     QTimer *dormancyClockTimer = nullptr;
     QTimer *alarmIdleTimer = nullptr;
+
+    // Alarm clip.
+    QByteArray videoKey;
+    QString picturePath;
+    QString m3u8Path;
+    QString mp4Path;
+    int videoDuration = 0;
+    int videoIndex = 0;
+    bool isVideoPlaying = false;
+    bool isVideoPlayEnd = false;
+    DownloadAlarmVideoThread *downloadAlarmVideoThread = nullptr;
 };
