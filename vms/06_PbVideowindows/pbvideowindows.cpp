@@ -24,7 +24,7 @@ PbVideoWindows::PbVideoWindows(QWidget *parent)
     : QWidget(parent)
 {
     ui = new PbVideoWindowsForm;
-    ui->setupUi(this, createAlarmClipPage(nullptr));
+    ui->setupUi(this);
 
     messageListWidget = new pbDetectPage;
     messageListWidget->hide();

@@ -36,6 +36,7 @@ class cloudSetting;
 class pBDeviceTree;
 class pbDetectPage;
 class PbSync;
+class MqttPlayWindow;
 
 class PbVideoWindows : public QWidget
 {
@@ -65,7 +66,7 @@ public:
     void messageListMinimized(bool minimize);
     bool ismessageListWidgetShow() const;
     bool isMessageListMinimized() const;
-    void toDeleteMqttPicLabel() {}
+    void toDeleteMqttPicLabel();
 
     int getTreeWidth() const;
     int treeWidth() const { return getTreeWidth(); }
@@ -95,6 +96,7 @@ public:
     QSlider *volumeSlider() const { return audioSlider; }
     pbDetectPage *alarmList() const { return messageListWidget; }
     PbSync *syncEngine() const { return pbSync; }
+    MqttPlayWindow *alarmClipPage() const;
     QTimer *stopTimer() const { return pbLabStopTimer; }
     QTimer *loginoutTimer() const { return pbLabLoginoutTimer; }
     bool syncRunning() const;
@@ -199,6 +201,7 @@ private:
     void closeSlider();
     QRect gridGlobalRect() const;
     void onDeviceOnline(unsigned long long cameraId);
+    void playAlarmClip(char *key, QString imagePath, QString videoUrl, QString videoPath, int duration, int index);
     void onCurrentTileIndex(unsigned int index);
     void makeCurrent(PlayBackLabel *tile);
     void clearTimeline();
@@ -212,13 +215,8 @@ private:
     // The sync engine (pbvideowindows_sync.cpp).
     void createSync();
     void syncRefresh();
-    void syncStart();
-    void syncStop();
     void destroySync();
-    QWidget *createAlarmClipPage(QWidget *parent);
-    void alarmClipPageStop();
-    void alarmClipPageDate(const QDate &date);
-    int alarmClipPageHeight() const;
+    void syncEventOnly();
 
     PbVideoWindowsForm *ui = nullptr;
     QList<PlayBackLabel *> pbLabList;

@@ -7,6 +7,7 @@
 #include "05_VideoWindow/videocontrlbox.h"
 #include "05_VideoWindow/videodigitalzoomwgt.h"
 #include "13_LoginPage/iotlogin.h"
+#include "cloudsetting.h"
 #include "config/configinfo.h"
 #include "pbpagerules.h"
 #include "pbvideowindows_form.h"
@@ -216,12 +217,16 @@ void PbVideoWindows::moveFeeds(PlayBackLabel *from, PlayBackLabel *to)
 {
     PlayBackVideoTimeSelect *line = ui->playBackTime;
     PlayBackSetting *bar = ui->playBackSetting;
+    cloudSetting *clip = ui->cloudSettingWidget;
     IOTLogin *session = getIotUser();
     if (from) {
         disconnect(from, &PlayBackLabel::sendCurrImageUtcTime, line, &PlayBackVideoTimeSelect::getPlayingVideoTime);
         disconnect(from, &PlayBackLabel::sendPbVideoPlayStatus, bar, &PlayBackSetting::setPlayVideoStatus);
         disconnect(from, &PlayBackLabel::sendPlayBackFinish, bar, &PlayBackSetting::playBackChangePlayIcon);
         disconnect(from, SIGNAL(refreshPauseTime(unsigned int)), line, SLOT(restorePosition(unsigned int)));
+        disconnect(from, &PlayBackLabel::getVideoPosition_cb_Signal, clip, &cloudSetting::getVideoPosition_cb_void);
+        disconnect(from, &PlayBackLabel::getVideoMediaInfo_cb_Signal, clip, &cloudSetting::getVideoMediaInfo_cb_void);
+        disconnect(from, &PlayBackLabel::videoPlayEnd_cb_Signal, clip, &cloudSetting::videoPlayEnd_cb_void);
         from->getMplayer()->SetAudioPlay(true);
         from->getQVPlayer()->mdevice.is_mute = 1;
         session->QVplayerToMute(from->getQVPlayer(), true);
@@ -233,6 +238,11 @@ void PbVideoWindows::moveFeeds(PlayBackLabel *from, PlayBackLabel *to)
     connect(to, &PlayBackLabel::sendPbVideoPlayStatus, bar, &PlayBackSetting::setPlayVideoStatus, Qt::UniqueConnection);
     connect(to, &PlayBackLabel::sendPlayBackFinish, bar, &PlayBackSetting::playBackChangePlayIcon, Qt::UniqueConnection);
     connect(to, SIGNAL(refreshPauseTime(unsigned int)), line, SLOT(restorePosition(unsigned int)), Qt::UniqueConnection);
+    connect(to, &PlayBackLabel::getVideoPosition_cb_Signal, clip, &cloudSetting::getVideoPosition_cb_void,
+            Qt::UniqueConnection);
+    connect(to, &PlayBackLabel::getVideoMediaInfo_cb_Signal, clip, &cloudSetting::getVideoMediaInfo_cb_void,
+            Qt::UniqueConnection);
+    connect(to, &PlayBackLabel::videoPlayEnd_cb_Signal, clip, &cloudSetting::videoPlayEnd_cb_void, Qt::UniqueConnection);
     if (to->getQVCameraPoint()) {
         const bool mute = ConfigInfo::GetInstance()->getConfigAudoValue() == 0;
         to->getQVPlayer()->mdevice.is_mute = mute ? 1 : 0;

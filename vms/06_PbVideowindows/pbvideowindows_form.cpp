@@ -2,6 +2,7 @@
 
 #include "02_PbDeviceTree/pbdevicetree.h"
 #include "cloudsetting.h"
+#include "mqtt_playwindow.h"
 #include "playbacklabel.h"
 #include "playbacksetting.h"
 #include "playbackvideotimeselect.h"
@@ -31,7 +32,7 @@ QWidget *named(QWidget *w, const char *name)
 
 } // namespace
 
-void PbVideoWindowsForm::setupUi(QWidget *owner, QWidget *alarmClipPage)
+void PbVideoWindowsForm::setupUi(QWidget *owner)
 {
     if (owner->objectName().isEmpty())
         owner->setObjectName(QStringLiteral("PbVideoWindows"));
@@ -114,8 +115,7 @@ void PbVideoWindowsForm::setupUi(QWidget *owner, QWidget *alarmClipPage)
     auto *clipPageBox = new QVBoxLayout(page_2);
     clipPageBox->setObjectName(QStringLiteral("verticalLayout_3"));
     clipPageBox->setContentsMargins(0, 0, 0, 0);
-    mqttWidget = alarmClipPage;
-    mqttWidget->setParent(page_2);
+    mqttWidget = new MqttPlayWindow(page_2);
     mqttWidget->setObjectName(QStringLiteral("mqttWidget"));
     clipPageBox->addWidget(mqttWidget);
     stackedWidget->addWidget(page_2);

@@ -7,12 +7,13 @@ class PlayBackLabel;
 class PlayBackSetting;
 class PlayBackVideoTimeSelect;
 class cloudSetting;
+class MqttPlayWindow;
 class pBDeviceTree;
 
 class PbVideoWindowsForm
 {
 public:
-    void setupUi(QWidget *page, QWidget *alarmClipPage);
+    void setupUi(QWidget *page);
 
     QWidget *widget_5 = nullptr;
     pBDeviceTree *widget_2 = nullptr;
@@ -32,5 +33,5 @@ public:
     QWidget *page_4 = nullptr;
     cloudSetting *cloudSettingWidget = nullptr;
     QWidget *page_2 = nullptr;
-    QWidget *mqttWidget = nullptr;
+    MqttPlayWindow *mqttWidget = nullptr;
 };

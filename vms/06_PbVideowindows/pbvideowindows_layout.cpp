@@ -7,6 +7,7 @@
 #include "05_VideoWindow/videodigitalzoomwgt.h"
 #include "config/configinfo.h"
 #include "mainvms.h"
+#include "mqtt_playwindow.h"
 #include "pbvideowindows_form.h"
 #include "playbacklabel.h"
 #include "playbacksetting.h"
@@ -199,7 +200,7 @@ void PbVideoWindows::messageListShowOrHide(bool show)
         return;
     }
     if (messageListWidget->rememberedSize() == QSize(0, 0)) {
-        const int h = ui->stackedWidget->currentIndex() == 0 ? ui->widget_4->height() : alarmClipPageHeight();
+        const int h = ui->stackedWidget->currentIndex() == 0 ? ui->widget_4->height() : ui->mqttWidget->getWidgetHeight();
         messageListWidget->resize(messageListWidget->width(), h);
     }
     if (messageListWidget->rememberedPos() == QPoint(0, 0)) {
@@ -209,7 +210,8 @@ void PbVideoWindows::messageListShowOrHide(bool show)
     messageListWidget->raise();
     messageListWidget->show();
     if (currentPbLab && currentPbLab->getQVPlayer() && currentPbLab->getQVCameraPoint())
-        messageListWidget->setCurPreQvPlayer(currentPbLab->getQVPlayer(), currentPbLab->getQVCameraPoint(), false);
+        messageListWidget->setPbQvPlayer(currentPbLab->getQVPlayer(), currentPbLab->getQVCameraPoint(),
+                                          currentPbLab->getVideoIndex());
     emit pbMessageaListWidgetShowOrHide(true);
 }
 

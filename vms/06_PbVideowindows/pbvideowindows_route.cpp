@@ -190,8 +190,13 @@ void PbVideoWindows::getTimeDay(QDate date)
     emit sendDate(quint32(d->pbDay));
     d->cnt = -1;
     d->eventCnt = -1;
-    session->QVplayerToGetMonth(player->sessionCount, d, player, date.year(), date.month(), date.day());
+    // After an empty day the SD link was logged out: the day is asked through a new login then.
+    if (player->sdStatus == 0)
+        session->QVplayerToGetMonth(player->sessionCount, d, player, date.year(), date.month(), date.day());
+    else
+        session->QVHttpToSDreFreshDp(player, d, date.year(), date.month(), date.day());
     currentPbLab->setRenderState(-1);
+    messageListWidget->changeCurQvPlayerTime(currentPbLab->getQVPlayer(), d);
     emit alarmCalendar->sig_selectTimeday(date);
 }
 
@@ -320,8 +325,10 @@ void PbVideoWindows::localCloudStatusChangeVoid(int index, bool local)
             makeCurrent(tile);
     if (messageListWidget) {
         messageListShowOrHide(!local);
+        messageListWidget->picWidgetPlayStatusRestore();
         if (currentPbLab)
-            messageListWidget->setCurPreQvPlayer(currentPbLab->getQVPlayer(), currentPbLab->getQVCameraPoint(), false);
+            messageListWidget->setPbQvPlayer(currentPbLab->getQVPlayer(), currentPbLab->getQVCameraPoint(),
+                                             currentPbLab->getVideoIndex());
     }
     const QDate day = dayOf(ui->playBackSetting->getCurrDate());
     if (local) {

@@ -11,6 +11,8 @@
 #include "cloudsetting.h"
 #include "cuatomcalendar.h"
 #include "mainvms.h"
+#include "mqtt_playwindow.h"
+#include "pbsync.h"
 #include "pbvideowindows_form.h"
 #include "playbackhelpers.h"
 #include "playbacklabel.h"
@@ -37,7 +39,17 @@ void PbVideoWindows::connectConstructor()
     });
     connect(tree, &pBDeviceTree::statusToOnlineSignal, this, &PbVideoWindows::onDeviceOnline);
     connect(tree, &pBDeviceTree::switchToDetect, this, [] {});
-    // The alarm list's clip, arrow and date signals are wired with the events page.
+    connect(messageListWidget, &pbDetectPage::sendVideoFile, this, &PbVideoWindows::playAlarmClip);
+    cloudSetting *clip = ui->cloudSettingWidget;
+    connect(messageListWidget, &pbDetectPage::sendPreAndNextButtonIcon, this, [clip](bool previous, bool next) {
+        clip->setPreButtonIcon(previous);
+        clip->setNextButtonIcon(next);
+    });
+    pbDetectPage *list = messageListWidget;
+    connect(ui->mqttWidget, &MqttPlayWindow::refreshDetectDate, list, [list](QString date) {
+        list->clearList();
+        list->refreshDetectPage(date);
+    });
 }
 
 void PbVideoWindows::connectTile(PlayBackLabel *tile)
@@ -78,14 +90,14 @@ void PbVideoWindows::connectInit()
     playBackAudioValueChange(audioSlider->value());
     connect(session, &IOTLogin::getRecinfo, this, &PbVideoWindows::getRecinfo);
     // The session's SD-card chain, step by step, for every playback tile.
-    connect(session, &IOTLogin::qvplayerSDLoginEnd, session, &IOTLogin::HttpToGetSD);
-    connect(session, &IOTLogin::qvplayerSDLoginSuccess, session, &IOTLogin::QVplayerToGetMonth);
-    connect(session, &IOTLogin::searchSdMonthData, session, &IOTLogin::QVplayerToMonthDataAnalysis);
-    connect(session, &IOTLogin::searchSdDayData, session, &IOTLogin::QVplayerToDayDataAnalysis);
-    connect(session, &IOTLogin::searchSdDaySuccess_v1, session, &IOTLogin::getIotTodayTime_v1);
-    connect(session, &IOTLogin::searchSdDaySuccess_v2, session, &IOTLogin::getIotTodayTime_v2);
-    connect(session, &IOTLogin::getIotTodayTimeData_v1, session, &IOTLogin::getIotTodayTimeDataAnalysis_v1);
-    connect(session, &IOTLogin::getIotTodayTimeData_v2, session, &IOTLogin::getIotTodayTimeDataAnalysis_v2);
+    connect(session, &IOTLogin::qvplayerSDLoginEnd, session, &IOTLogin::HttpToGetSD, Qt::UniqueConnection);
+    connect(session, &IOTLogin::qvplayerSDLoginSuccess, session, &IOTLogin::QVplayerToGetMonth, Qt::UniqueConnection);
+    connect(session, &IOTLogin::searchSdMonthData, session, &IOTLogin::QVplayerToMonthDataAnalysis, Qt::UniqueConnection);
+    connect(session, &IOTLogin::searchSdDayData, session, &IOTLogin::QVplayerToDayDataAnalysis, Qt::UniqueConnection);
+    connect(session, &IOTLogin::searchSdDaySuccess_v1, session, &IOTLogin::getIotTodayTime_v1, Qt::UniqueConnection);
+    connect(session, &IOTLogin::searchSdDaySuccess_v2, session, &IOTLogin::getIotTodayTime_v2, Qt::UniqueConnection);
+    connect(session, &IOTLogin::getIotTodayTimeData_v1, session, &IOTLogin::getIotTodayTimeDataAnalysis_v1, Qt::UniqueConnection);
+    connect(session, &IOTLogin::getIotTodayTimeData_v2, session, &IOTLogin::getIotTodayTimeDataAnalysis_v2, Qt::UniqueConnection);
     connect(session, &IOTLogin::getMonthMaskSuccess, this,
             [this](int mask, int month, int year) { emit sendCurrCameraMonthQuery(mask, month, year); });
 }
@@ -105,6 +117,9 @@ void PbVideoWindows::connectFunction()
         messageListWidget->hide();
         emit pbMessageaListWidgetShowOrHide(false);
     });
+    connect(ui->mqttWidget, &MqttPlayWindow::backToPbpageSignal, this, &PbVideoWindows::returnToPlaybackPage);
+    connect(messageListWidget, &pbDetectPage::toMqttPage, this, &PbVideoWindows::setMqttPage);
+    connect(messageListWidget, &pbDetectPage::refreshRedPoint, this, &PbVideoWindows::refreshCalendarRedPoint);
     connect(customCalendar, &CalendarWidget::sig_sendCurrDate, this, &PbVideoWindows::recvCalendarDate);
     connect(customCalendar, &CalendarWidget::sig_calendarCurrDate, bar, &PlayBackSetting::playBackSetCurrDate);
     connect(customCalendar, &CalendarWidget::sig_calendarCurrDate, this, &PbVideoWindows::getTimeDay);
@@ -129,6 +144,8 @@ void PbVideoWindows::connectFunction()
     // playBackVideoDownload and the timeline's sendStartDownload go to the clip download.
     connect(bar, &PlayBackSetting::showCustomCalender, this, &PbVideoWindows::cutomCalenderMoveAndShow);
     connect(clip, &cloudSetting::showCustomCalender, this, &PbVideoWindows::alarmCalenderMoveAndShow);
+    connect(clip, &cloudSetting::detectNext, messageListWidget, &pbDetectPage::PlayNext);
+    connect(clip, &cloudSetting::detectPrev, messageListWidget, &pbDetectPage::PlayPre);
     connect(clip, &cloudSetting::videoSeek, this, &PbVideoWindows::cloudVideoSeek);
     connect(clip, &cloudSetting::downloadAlarmVideoSignal, this, &PbVideoWindows::downloadAlarmVideo);
     connect(bar, &PlayBackSetting::playBackAsyncPlay, this, &PbVideoWindows::setPlayBackIsSync);
@@ -179,17 +196,22 @@ void PbVideoWindows::connectTileFunction(PlayBackLabel *tile)
     connect(tile, &PlayBackLabel::sendCurrPbLabLocalCloudStatusChange, this, [this](unsigned int index) {
         if (!ui || !ui->stackedSettingWidget || !currentPbLab)
             return;
+        ui->cloudSettingWidget->setPlayStatus(currentPbLab->getIsVideoPlaying());
         localCloudStatusChangeVoid(int(index), currentPbLab->getLocalCloudStatus());
     });
+    connect(tile, &PlayBackLabel::setTimeLabelSignal, this,
+            [this](int duration) { ui->cloudSettingWidget->setTimeLabel(duration, false); });
     connect(tile, &PlayBackLabel::sendQVCameraChanged, this, [this](QVPlayer *player, QVDevice *device) {
         if (device && device->pbDay == 0)
             device->pbDay = int(ui->playBackSetting->getCurrDate());
         qDebug() << "sendQVCameraChanged";
-        messageListWidget->setCurPreQvPlayer(player, device, false);
+        messageListWidget->setPbQvPlayer(player, device, 0);
     });
     connect(tile, &PlayBackLabel::videoSelect, this, &PbVideoWindows::onVideoSelect);
     connect(tile, &PlayBackLabel::sendCameraIsNull, this, &PbVideoWindows::checkCurrcameraWithCloseCam);
     connect(this, &PbVideoWindows::stopSendImageUtcToLabel, tile, &PlayBackLabel::setSendImageUtcFlag);
+    connect(pbSync, &PbSync::sendPbSyncImgUtcTime, tile, &PlayBackLabel::setSendImageUtcFlag);
+    // Deleting a LAN camera in its settings reaches the tiles with the LAN device model.
     connect(this, &PbVideoWindows::updateToolPos, tile, &PlayBackLabel::updateToolPos);
     connect(this, &PbVideoWindows::closeToolBoxs, tile, &PlayBackLabel::closeToolBoxs);
 }
@@ -236,6 +258,20 @@ void PbVideoWindows::onCurrentTileIndex(unsigned int index)
     }
     if (!currentPbLab)
         return;
-    messageListWidget->setCurPreQvPlayer(currentPbLab->getQVPlayer(), currentPbLab->getQVCameraPoint(), false);
+    messageListWidget->setPbQvPlayer(currentPbLab->getQVPlayer(), currentPbLab->getQVCameraPoint(),
+                                     currentPbLab->getVideoIndex());
+    ui->cloudSettingWidget->setPlayStatus(currentPbLab->getIsVideoPlaying());
     localCloudStatusChangeVoid(int(index), currentPbLab->getLocalCloudStatus());
+}
+
+// An alarm clip chosen in the list plays in the current tile when it holds a cloud device.
+void PbVideoWindows::playAlarmClip(char *key, QString imagePath, QString videoUrl, QString videoPath, int duration,
+                                   int index)
+{
+    if (!currentPbLab || !currentPbLab->getQVCameraPoint())
+        return;
+    currentPbLab->playVideo(key, imagePath, videoUrl, videoPath, duration, index);
+    ui->cloudSettingWidget->setcalendarLabel(imagePath);
+    ui->cloudSettingWidget->setPlayerStart();
+    ui->stackedSettingWidget->setCurrentIndex(1);
 }

@@ -1,0 +1,340 @@
+// The playback page over the emulated cloud: construction and layouts, day routing with stale
+// answers dropped, the first play, play/pause/continue/step/stop, seeks, speeds, volume, the
+// local/cloud switch, calendars, the sync switch, the alarm clip page and its timers.
+#include "pbpage_fixture.h"
+
+#include "02_PbDeviceTree/pbdetectpage.h"
+#include "05_VideoWindow/screenselect.h"
+#include "06_PbVideowindows/cloudsetting.h"
+#include "06_PbVideowindows/mqtt_playwindow.h"
+#include "06_PbVideowindows/pbsync.h"
+
+#include <QGridLayout>
+#include <QSlider>
+
+using namespace velkor::test;
+
+TEST_F(PbPageTest, ConstructionAndTheTwoLayouts)
+{
+    EXPECT_EQ(page->minimumSize(), QSize(1250, 613));
+    ASSERT_EQ(page->tiles().size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(tile(i)->objectName(), QString("labVideo%1").arg(i + 1));
+        EXPECT_EQ(tile(i)->getChNo(), unsigned(i));
+        EXPECT_EQ(tile(i)->getScreenIndex(), unsigned(i));
+    }
+    EXPECT_EQ(page->stopTimer()->interval(), 120000);
+    EXPECT_EQ(page->loginoutTimer()->interval(), 300000);
+    EXPECT_TRUE(page->stopTimer()->isSingleShot() && page->loginoutTimer()->isSingleShot());
+    EXPECT_FALSE(page->stopTimer()->isActive());
+    EXPECT_EQ(page->volumeSlider()->objectName(), "audio_slider");
+    EXPECT_EQ(page->volumeSlider()->size(), QSize(60, 240));
+    EXPECT_EQ(page->volumeSlider()->maximum(), 100);
+    EXPECT_EQ(page->recordCalendar()->objectName(), "cus_calender");
+    EXPECT_EQ(page->alarmDayCalendar()->objectName(), "alarmCalender");
+    EXPECT_EQ(page->recordCalendar()->size(), QSize(500, 400));
+    EXPECT_FALSE(page->alarmList()->isVisible());
+    EXPECT_EQ(getIotUser()->playbackPlayerList.size(), 4);
+    EXPECT_EQ(getIotUser()->playbackPlayerList.at(2), tile(2)->getQVPlayer());
+
+    // One tile at first; a double-click there does nothing.
+    EXPECT_EQ(page->channelType(), 0);
+    auto shown = [&] {
+        QList<int> out;
+        for (int i = 0; i < 4; ++i)
+            if (tile(i)->isVisible())
+                out << i;
+        return out;
+    };
+    EXPECT_EQ(shown(), QList<int>({0}));
+    page->onVideoDoubleClick(0);
+    EXPECT_FALSE(page->isZoomed());
+
+    emit page->picker()->sendScreenIdx(1);
+    QApplication::processEvents();
+    EXPECT_EQ(page->channelType(), 1);
+    EXPECT_EQ(shown(), QList<int>({0, 1, 2, 3}));
+    EXPECT_LT(tile(0)->x(), tile(1)->x());
+    EXPECT_LT(tile(1)->y(), tile(2)->y());
+
+    // Maximise tile 2 and restore it.
+    emit tile(2)->videoDoubleClick(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(page->isZoomed());
+    EXPECT_EQ(shown(), QList<int>({2}));
+    EXPECT_EQ(page->channelType(), 1);
+    emit tile(2)->videoDoubleClick(2);
+    QApplication::processEvents();
+    EXPECT_FALSE(page->isZoomed());
+    EXPECT_EQ(shown(), QList<int>({0, 1, 2, 3}));
+
+    // The picker's 1-cell choice; the shown mode again after it changes nothing.
+    emit page->picker()->sendScreenIdx(0);
+    EXPECT_EQ(shown(), QList<int>({0}));
+    tile(1)->show();
+    emit page->picker()->sendScreenIdx(0);
+    EXPECT_TRUE(tile(1)->isVisible());
+    // A tile's screen-index change lays the current mode out again.
+    emit tile(0)->screenIndexChange(0, 0);
+    EXPECT_EQ(shown(), QList<int>({0}));
+}
+
+TEST_F(PbPageTest, BindingPlaysTheDayFromItsEarliestRecordAndCommandsFollow)
+{
+    showFixtureDay();
+    QSignalSpy iot(page.get(), &PbVideoWindows::sendPbIOTVideoInfo);
+    QSignalSpy span(page.get(), &PbVideoWindows::sendCurrVideoStartEndTime);
+    ASSERT_TRUE(clickCamera("CAM1"));
+    QVDevice *d = record("CAM1");
+    ASSERT_TRUE(started("20260302080000"));
+    EXPECT_EQ(d->cnt, 3);
+    EXPECT_EQ(d->videostatus, 1);
+    EXPECT_EQ(page->currentTile(), tile(0));
+    ASSERT_TRUE(waitUntil([&] { return !iot.isEmpty() && iot.last().at(1).toInt() == 3; }));
+    ASSERT_FALSE(span.isEmpty());
+    EXPECT_EQ(span.last().at(0).toInt(), int(pbAt(8, 0, 0)));
+    EXPECT_EQ(span.last().at(1).toInt(), int(pbAt(12, 0, 3)));
+
+    // Pause, continue, pause.
+    const std::vector<std::pair<const char *, int>> steps = {{"(0,", 2}, {"(1,", 3}, {"(0,", 2}};
+    size_t before = calls("player.send_sd_history_options").size();
+    for (const auto &step : steps) {
+        emit page->toolBar()->playBackPlayVideo();
+        EXPECT_EQ(d->videostatus, step.second);
+        ASSERT_TRUE(waitCalls("player.send_sd_history_options", ++before));
+        EXPECT_NE(calls("player.send_sd_history_options").back().find(step.first), std::string::npos);
+    }
+
+    // Seeks: into a record to the time itself, into a gap to the next record's start, past the
+    // day's last record unchanged.
+    emit page->timeline()->sendCurrVideoStartTime(unsigned(pbAt(10, 0, 1)));
+    emit page->timeline()->sendCurrVideoStartTime(unsigned(pbAt(9, 0, 0)));
+    emit page->timeline()->sendCurrVideoStartTime(unsigned(pbAt(13, 0, 0)));
+    ASSERT_TRUE(waitUntil([&] { return seeksTo("20260302130000") == 1; }));
+    EXPECT_EQ(seeksTo("20260302100001"), 1u);
+    EXPECT_EQ(seeksTo("20260302100000"), 1u);
+    EXPECT_EQ(seeksTo("20260302090000"), 0u);
+    EXPECT_EQ(d->videostatus, 2);
+
+    // A step keeps it paused and marks the step mode.
+    emit page->toolBar()->playBackNext();
+    ASSERT_TRUE(waitCalls("player.step_to_next_frame", 1));
+    EXPECT_EQ(d->stepMode, 1);
+    EXPECT_EQ(d->videostatus, 2);
+
+    // The cloud plays 1/2x to 4x: 1/4x and 8x are clamped and the bar's label corrected.
+    page->toolBar()->playBackSetPlaybackSpeed("1/4x");
+    emit page->toolBar()->playBackSpeedSelect(0, 4);
+    EXPECT_EQ(page->toolBar()->speedText(), "1/2x");
+    EXPECT_DOUBLE_EQ(d->speed, 0.5);
+    page->toolBar()->playBackSetPlaybackSpeed("8x");
+    emit page->toolBar()->playBackSpeedSelect(1, 8);
+    EXPECT_EQ(page->toolBar()->speedText(), "4x");
+    EXPECT_DOUBLE_EQ(d->speed, 4.0);
+    ASSERT_TRUE(waitCalls("player.set_sd_history_speed", 2));
+    EXPECT_NE(calls("player.set_sd_history_speed").at(0).find("(0.5"), std::string::npos);
+    EXPECT_NE(calls("player.set_sd_history_speed").at(1).find("(4.0"), std::string::npos);
+    // Coming back to the tile shows the stored factor's label.
+    QSignalSpy label(page.get(), &PbVideoWindows::sendCurrCameraPlaybackSpeed);
+    page->getCurrPbLabIot(0);
+    ASSERT_FALSE(label.isEmpty());
+    EXPECT_EQ(label.first().at(0).toString(), "4x");
+
+    // Stop ends the history and empties the timeline.
+    QSignalSpy lan(page.get(), &PbVideoWindows::sendPbVideoInfo);
+    emit page->toolBar()->playBackStopVideo();
+    EXPECT_EQ(d->videostatus, 0);
+    ASSERT_TRUE(waitCalls("player.stop_sd_history", 1));
+    ASSERT_FALSE(lan.isEmpty());
+    EXPECT_EQ(lan.last().at(1).toInt(), 0);
+    // Play again starts the earliest record anew.
+    const size_t starts = calls("player.start_sd_history").size();
+    emit page->toolBar()->playBackPlayVideo();
+    EXPECT_EQ(d->videostatus, 1);
+    EXPECT_TRUE(started("20260302080000", starts + 1));
+}
+
+TEST_F(PbPageTest, StaleAndOtherDayAnswersAreDropped)
+{
+    showFixtureDay();
+    ASSERT_TRUE(clickCamera("CAM1"));
+    ASSERT_TRUE(started("20260302080000"));
+    QVDevice *d = record("CAM1");
+    QVPlayer *p = tile(0)->getQVPlayer();
+    const size_t starts = calls("player.start_sd_history").size();
+    QSignalSpy iot(page.get(), &PbVideoWindows::sendPbIOTVideoInfo);
+    QSignalSpy first(page.get(), &PbVideoWindows::sendStartFirstVideo);
+    // An answer of an older login, and one for another day than the device shows.
+    p->mdevice.cnt = 0;
+    emit session->getRecinfo(p->sessionCount - 1, p, d, 3, 2);
+    emit session->getRecinfo(p->sessionCount, p, d, 3, 5);
+    QApplication::processEvents();
+    EXPECT_EQ(d->cnt, 3);
+    EXPECT_EQ(d->videostatus, 1);
+    EXPECT_TRUE(iot.isEmpty());
+    EXPECT_TRUE(first.isEmpty());
+    EXPECT_EQ(calls("player.start_sd_history").size(), starts);
+}
+
+TEST_F(PbPageTest, PickingDaysInTheCalendar)
+{
+    ASSERT_TRUE(clickCamera("CAM1"));
+    QVDevice *d = record("CAM1");
+    // Today has no records: nothing starts and the counts are known.
+    ASSERT_TRUE(waitUntil([&] { return d->cnt == 0; }, 10000));
+    EXPECT_EQ(d->videostatus, 0);
+    EXPECT_TRUE(calls("player.start_sd_history").empty());
+
+    QSignalSpy dates(page.get(), &PbVideoWindows::sendDate);
+    emit page->recordCalendar()->sig_calendarCurrDate(QDate(2026, 3, 2));
+    EXPECT_EQ(page->selectedDay(), quint32(pbDay()));
+    EXPECT_EQ(page->toolBar()->dateText(), "2026-03-02");
+    ASSERT_FALSE(dates.isEmpty());
+    EXPECT_EQ(dates.first().at(0).toUInt(), unsigned(pbDay()));
+    ASSERT_TRUE(started("20260302080000"));
+    EXPECT_EQ(d->videostatus, 1);
+
+    // The same day again changes nothing.
+    const size_t months = calls("player.search_sd_month").size();
+    emit page->recordCalendar()->sig_calendarCurrDate(QDate(2026, 3, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(calls("player.search_sd_month").size(), months);
+
+    // A day without records while playing: the SD link is logged out and the tile shows its
+    // default image; the next day with records logs in again and plays.
+    emit page->recordCalendar()->sig_calendarCurrDate(QDate(2026, 3, 3));
+    ASSERT_TRUE(waitUntil([&] { return d->cnt == 0 && tile(0)->getQVPlayer()->sdStatus != 0; }, 10000));
+    EXPECT_EQ(d->videostatus, 0);
+    emit page->recordCalendar()->sig_calendarCurrDate(QDate(2026, 3, 2));
+    EXPECT_TRUE(started("20260302080000", 2));
+}
+
+TEST_F(PbPageTest, LocalCloudSwitchCalendarsAndCloseAll)
+{
+    // Without a device the calendar is placed but not shown.
+    CalendarWidget *calendar = page->recordCalendar();
+    emit page->toolBar()->showCustomCalender();
+    EXPECT_TRUE(calendar->isHidden());
+    const QPoint g = page->mapToGlobal(QPoint(0, 0));
+    const QWidget *grid = tile(0)->parentWidget();
+    EXPECT_EQ(calendar->x(), g.x() + page->deviceTree()->width() + grid->width() / 2 - 250);
+    EXPECT_EQ(calendar->y(), g.y() + grid->height() - 400);
+
+    showFixtureDay();
+    ASSERT_TRUE(clickCamera("CAM1", 2));
+    emit page->toolBar()->showCustomCalender();
+    EXPECT_TRUE(calendar->isVisible());
+    emit page->toolBar()->showCustomCalender();
+    EXPECT_TRUE(calendar->isHidden());
+
+    // Cloud playback on tile 2: the clip bar and the alarm list; back to local hides them.
+    QSignalSpy alarmDay(page->alarmDayCalendar(), &CalendarWidget::sig_selectTimeday);
+    page->localCloudStatusChangeVoid(2, false);
+    EXPECT_EQ(page->currentTile(), tile(2));
+    EXPECT_EQ(page->settingStack()->currentIndex(), 1);
+    EXPECT_TRUE(page->alarmList()->isVisible());
+    page->localCloudStatusChangeVoid(2, true);
+    EXPECT_EQ(page->settingStack()->currentIndex(), 0);
+    EXPECT_FALSE(page->alarmList()->isVisible());
+    ASSERT_EQ(alarmDay.count(), 1);
+    EXPECT_EQ(alarmDay.at(0).at(0).toDate(), QDate(2026, 3, 2));
+
+    // The alarm list's day text marks the alarm calendar; malformed days are skipped.
+    QSignalSpy marks(page->alarmDayCalendar(), &CalendarWidget::sig_VideoList);
+    emit page->alarmList()->refreshRedPoint(R"({"result":{"msg":["20250301","oops","20250317"]}})");
+    ASSERT_EQ(marks.count(), 1);
+    EXPECT_EQ(marks.at(0).at(0).toInt(), (1 << 1) | (1 << 17));
+    EXPECT_EQ(marks.at(0).at(1).toInt(), 3);
+    EXPECT_EQ(marks.at(0).at(2).toInt(), 2025);
+
+    // Closing everything drops the tiles' devices.
+    emit page->toolBar()->playBackAllStop();
+    EXPECT_EQ(page->currentCloudDevice(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return tile(2)->getQVCameraPoint() == nullptr; }));
+}
+
+TEST_F(PbPageTest, VolumeGearsSliderAndItsClosing)
+{
+    QSignalSpy icons(page.get(), &PbVideoWindows::changeAudioIcon);
+    QSlider *slider = page->volumeSlider();
+    for (int v : {0, 20, 50, 90, 91})
+        slider->setValue(v);
+    QList<int> gears;
+    for (const QList<QVariant> &a : icons)
+        gears << a.at(0).toInt();
+    EXPECT_EQ(gears, QList<int>({1, 2, 3, 4}));
+    slider->setValue(35);
+    emit page->toolBar()->displaySetAudio();
+    EXPECT_EQ(slider->value(), 0);
+    emit page->toolBar()->displaySetAudio();
+    EXPECT_EQ(slider->value(), 100);
+
+    emit page->toolBar()->playBackSetAudioVolume();
+    ASSERT_TRUE(slider->isVisible());
+    // A press on the main window's own frame never closes it; one elsewhere does.
+    QWidget mainFrame;
+    mainFrame.setObjectName("MainVmsWindow");
+    const QPoint far = slider->geometry().bottomRight() + QPoint(300, 300);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(far), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&mainFrame, &press);
+    EXPECT_TRUE(slider->isVisible());
+    QWidget other;
+    QApplication::sendEvent(&other, &press);
+    EXPECT_FALSE(slider->isVisible());
+    EXPECT_EQ(ConfigInfo::GetInstance()->getConfigAudoValue(), 100);
+}
+
+TEST_F(PbPageTest, AlarmClipPageTimersAndLogout)
+{
+    showFixtureDay();
+    ASSERT_TRUE(clickCamera("CAM1"));
+    ASSERT_TRUE(started("20260302080000"));
+    // Entry and a return within the time stop both timers.
+    page->setMqttPage();
+    EXPECT_EQ(page->outerStack()->currentIndex(), 1);
+    EXPECT_TRUE(page->stopTimer()->isActive() && page->loginoutTimer()->isActive());
+    emit page->alarmClipPage()->backToPbpageSignal();
+    EXPECT_EQ(page->outerStack()->currentIndex(), 0);
+    EXPECT_FALSE(page->stopTimer()->isActive() || page->loginoutTimer()->isActive());
+
+    // Staying: the stop timer stops the current tile's history, the logout timer closes the
+    // cloud tiles and brings the grid back (intervals shortened).
+    page->stopTimer()->setInterval(20);
+    page->loginoutTimer()->setInterval(60);
+    page->setMqttPage();
+    ASSERT_TRUE(waitUntil([&] { return record("CAM1")->videostatus == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return page->outerStack()->currentIndex() == 0; }));
+    EXPECT_EQ(page->currentCloudDevice(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return tile(0)->getQVCameraPoint() == nullptr; }));
+}
+
+TEST_F(PbPageTest, LostCameraOfTheCurrentTileEmptiesTheTimeline)
+{
+    showFixtureDay();
+    ASSERT_TRUE(clickCamera("CAM1"));
+    QSignalSpy info(page.get(), &PbVideoWindows::sendPbVideoInfo);
+    emit tile(1)->sendCameraIsNull(tile(1));
+    EXPECT_NE(page->currentCloudDevice(), nullptr);
+    EXPECT_TRUE(info.isEmpty());
+    emit tile(0)->sendCameraIsNull(tile(0));
+    EXPECT_EQ(page->currentCloudDevice(), nullptr);
+    ASSERT_EQ(info.count(), 1);
+    EXPECT_EQ(info.at(0).at(1).toInt(), 0);
+}
+
+TEST_F(PbPageTest, SyncSwitchAndDestructionWithTheEngineRunning)
+{
+    emit page->toolBar()->playBackAsyncPlay(true);
+    EXPECT_TRUE(page->isSync());
+    emit page->toolBar()->playBackAsyncPlay(false);
+    EXPECT_FALSE(page->isSync());
+    EXPECT_FALSE(page->syncRunning());
+    emit page->toolBar()->playBackAsyncPlay(true);
+    EXPECT_TRUE(page->isSync());
+    // The engine is stopped before the tiles go.
+    showFixtureDay();
+    ASSERT_TRUE(clickCamera("CAM1"));
+    page.reset();
+    SUCCEED();
+}
