@@ -66,6 +66,22 @@ protected:
     // The day 2 March 2026 on the tool bar before a camera is bound: binding plays it.
     void showFixtureDay() { page->toolBar()->playBackSetCurrDate(QDate(2026, 3, 2)); }
 
+    // A click on the day's cell of the record calendar, its month paged to first.
+    bool pickDay(const QDate &date)
+    {
+        CalendarTable *table = page->recordCalendar()->table();
+        table->setYearMonth(date.year(), date.month());
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c) {
+                QTableWidgetItem *item = table->item(r, c);
+                if (item && item->data(CalendarTable::DateRole).toDate() == date) {
+                    emit table->itemClicked(item);
+                    return true;
+                }
+            }
+        return false;
+    }
+
     static bool started(const char *stamp, size_t atLeast = 1)
     {
         return waitUntil([&] {

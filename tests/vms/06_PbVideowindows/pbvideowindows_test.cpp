@@ -186,7 +186,7 @@ TEST_F(PbPageTest, PickingDaysInTheCalendar)
     EXPECT_TRUE(calls("player.start_sd_history").empty());
 
     QSignalSpy dates(page.get(), &PbVideoWindows::sendDate);
-    emit page->recordCalendar()->sig_calendarCurrDate(QDate(2026, 3, 2));
+    ASSERT_TRUE(pickDay(QDate(2026, 3, 2)));
     EXPECT_EQ(page->selectedDay(), quint32(pbDay()));
     EXPECT_EQ(page->toolBar()->dateText(), "2026-03-02");
     ASSERT_FALSE(dates.isEmpty());
@@ -196,17 +196,24 @@ TEST_F(PbPageTest, PickingDaysInTheCalendar)
 
     // The same day again changes nothing.
     const size_t months = calls("player.search_sd_month").size();
-    emit page->recordCalendar()->sig_calendarCurrDate(QDate(2026, 3, 2));
+    ASSERT_TRUE(pickDay(QDate(2026, 3, 2)));
     QApplication::processEvents();
     EXPECT_EQ(calls("player.search_sd_month").size(), months);
 
-    // A day without records while playing: the SD link is logged out and the tile shows its
-    // default image; the next day with records logs in again and plays.
-    emit page->recordCalendar()->sig_calendarCurrDate(QDate(2026, 3, 3));
-    ASSERT_TRUE(waitUntil([&] { return d->cnt == 0 && tile(0)->getQVPlayer()->sdStatus != 0; }, 10000));
+    // A day without records while playing (the calendar offers only marked days to a click; its
+    // selection takes any): the history stops, the answer empties the timeline and starts
+    // nothing; back on a day with records it plays again.
+    QSignalSpy emptied(page.get(), &PbVideoWindows::sendPbVideoInfo);
+    const size_t stops = calls("player.stop_sd_history").size();
+    emit page->recordCalendar()->sig_selectTimeday(QDate(2026, 3, 3));
     EXPECT_EQ(d->videostatus, 0);
-    emit page->recordCalendar()->sig_calendarCurrDate(QDate(2026, 3, 2));
+    ASSERT_TRUE(waitUntil([&] { return d->cnt == 0 && !emptied.isEmpty(); }, 10000));
+    EXPECT_EQ(emptied.last().at(1).toInt(), 0);
+    EXPECT_GT(calls("player.stop_sd_history").size(), stops);
+    EXPECT_EQ(d->videostatus, 0);
+    emit page->recordCalendar()->sig_selectTimeday(QDate(2026, 3, 2));
     EXPECT_TRUE(started("20260302080000", 2));
+    EXPECT_EQ(d->cnt, 3);
 }
 
 TEST_F(PbPageTest, LocalCloudSwitchCalendarsAndCloseAll)
@@ -271,6 +278,7 @@ TEST_F(PbPageTest, VolumeGearsSliderAndItsClosing)
 
     emit page->toolBar()->playBackSetAudioVolume();
     ASSERT_TRUE(slider->isVisible());
+    slider->setValue(70);
     // A press on the main window's own frame never closes it; one elsewhere does.
     QWidget mainFrame;
     mainFrame.setObjectName("MainVmsWindow");
@@ -282,7 +290,7 @@ TEST_F(PbPageTest, VolumeGearsSliderAndItsClosing)
     QWidget other;
     QApplication::sendEvent(&other, &press);
     EXPECT_FALSE(slider->isVisible());
-    EXPECT_EQ(ConfigInfo::GetInstance()->getConfigAudoValue(), 100);
+    EXPECT_EQ(ConfigInfo::GetInstance()->getConfigAudoValue(), 70);
 }
 
 TEST_F(PbPageTest, AlarmClipPageTimersAndLogout)
