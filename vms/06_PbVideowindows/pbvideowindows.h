@@ -183,6 +183,7 @@ public slots:
     void cloudPlayPause(bool play);
     void enterLabelEvent(int chNo);
     void refreshVideoSelect();
+    void idleStop();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -155,11 +155,7 @@ void PbVideoWindows::connectFunction()
         connect(mainWindow, &MainVms::switchToPreview, this, &PbVideoWindows::pageSwitchToPreview);
         connect(mainWindow, &MainVms::switchToPlayback, this, &PbVideoWindows::pageSwitchToPlayback);
         connect(mainWindow, &MainVms::switchToShopping, this, &PbVideoWindows::pageswitchToShopping);
-        connect(mainWindow, &MainVms::minuteLoginout, this, [this] {
-            for (PlayBackLabel *tile : qAsConst(pbLabList))
-                if (tile->getQVCameraPoint() || tile->getFourthGenerationCamera())
-                    tile->closeCamera();
-        });
+        connect(mainWindow, &MainVms::minuteLoginout, this, &PbVideoWindows::idleStop);
     }
     QObject *context = mainWindow ? static_cast<QObject *>(mainWindow) : this;
     connect(bar, &PlayBackSetting::playBackScreenMax, context, [this, clip] {
@@ -214,6 +210,14 @@ void PbVideoWindows::connectTileFunction(PlayBackLabel *tile)
     // Deleting a LAN camera in its settings reaches the tiles with the LAN device model.
     connect(this, &PbVideoWindows::updateToolPos, tile, &PlayBackLabel::updateToolPos);
     connect(this, &PbVideoWindows::closeToolBoxs, tile, &PlayBackLabel::closeToolBoxs);
+}
+
+// The main window's idle stop: cloud and battery tiles let their devices go, LAN tiles play on.
+void PbVideoWindows::idleStop()
+{
+    for (PlayBackLabel *tile : qAsConst(pbLabList))
+        if (tile->getQVCameraPoint() || tile->getFourthGenerationCamera())
+            tile->closeCamera();
 }
 
 // A cloud device came back online: the first tile showing it logs its SD link out and in again

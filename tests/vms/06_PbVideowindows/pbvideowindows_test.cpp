@@ -346,3 +346,102 @@ TEST_F(PbPageTest, SyncSwitchAndDestructionWithTheEngineRunning)
     page.reset();
     SUCCEED();
 }
+
+TEST_F(PbPageTest, EventsOnlyResumeAndRestartAtTime)
+{
+    showFixtureDay();
+    ASSERT_TRUE(clickCamera("CAM1"));
+    ASSERT_TRUE(started("20260302080000"));
+    QVDevice *d = record("CAM1");
+    QVPlayer *p = tile(0)->getQVPlayer();
+    ASSERT_GE(d->eventCnt, 1);
+    const int eventStart = d->eventRecInfo[d->eventCnt - 1].start;
+    const QByteArray eventText = pbhelpers::localStamp14(eventStart);
+
+    // Events only: the timeline gets the event table and the tile moves to the earliest event.
+    QSignalSpy iot(page.get(), &PbVideoWindows::sendPbIOTVideoInfo);
+    page->setOnlyDisplayEventRecord(2);
+    EXPECT_TRUE(page->isEventOnly());
+    EXPECT_EQ(d->eventOnly, 1);
+    ASSERT_FALSE(iot.isEmpty());
+    EXPECT_EQ(iot.first().at(1).toInt(), d->eventCnt);
+    EXPECT_TRUE(waitUntil([&] { return seeksTo(eventText.constData()) == 1; }));
+    page->setOnlyDisplayEventRecord(0);
+    EXPECT_EQ(d->eventOnly, 0);
+
+    // Back from the alarm clip page with a frame time in a gap: play goes on from the next record.
+    emit page->toolBar()->playBackStopVideo();
+    const size_t toTen = seeksTo("20260302100000");
+    p->resume.seekPending = 1;
+    p->resume.time = uint32_t(pbAt(9, 0, 0));
+    emit page->toolBar()->playBackPlayVideo();
+    EXPECT_TRUE(started("20260302080000", 2));
+    EXPECT_TRUE(waitUntil([&] { return seeksTo("20260302100000") == toTen + 1; }));
+    EXPECT_EQ(seeksTo("20260302090000"), 0u);
+    EXPECT_EQ(p->resume.seekPending, 0);
+
+    // The stop before a clip cut: the next play restarts at the last frame's time.
+    emit page->toolBar()->playBackCropVideo();
+    EXPECT_EQ(d->videostatus, 0);
+    EXPECT_EQ(p->resume.restartAtTime, 1);
+    p->resume.time = uint32_t(pbAt(12, 0, 1));
+    emit page->toolBar()->playBackPlayVideo();
+    EXPECT_TRUE(started("20260302120001"));
+    EXPECT_EQ(p->resume.restartAtTime, 0);
+}
+
+TEST_F(PbPageTest, TileChoiceMovesFeedsAndSound)
+{
+    showFixtureDay();
+    ASSERT_TRUE(clickCamera("CAM1", 0));
+    ASSERT_TRUE(started("20260302080000"));
+    ASSERT_TRUE(clickCamera("DUO1", 1));
+    EXPECT_EQ(page->currentTile(), tile(1));
+    // Choosing tile 0 again routes it without a new day query and shows its table.
+    const size_t days = calls("player.search_sd_day").size();
+    QSignalSpy iot(page.get(), &PbVideoWindows::sendPbIOTVideoInfo);
+    emit tile(0)->sendCurrPbLabIndex(0);
+    EXPECT_EQ(page->currentTile(), tile(0));
+    EXPECT_EQ(page->currentCloudDevice(), record("CAM1"));
+    ASSERT_FALSE(iot.isEmpty());
+    EXPECT_EQ(iot.last().at(1).toInt(), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(calls("player.search_sd_day").size(), days);
+    // The previous tile is muted; only the current tile's frame times reach the timeline.
+    EXPECT_EQ(tile(1)->getQVPlayer()->mdevice.is_mute, 1);
+    QSignalSpy frames(page->timeline(), &PlayBackVideoTimeSelect::sendCurrPlayingTime);
+    emit tile(1)->sendCurrImageUtcTime(unsigned(pbAt(9, 0, 5)));
+    EXPECT_TRUE(frames.isEmpty());
+    emit tile(0)->sendCurrImageUtcTime(unsigned(pbAt(8, 0, 2)));
+    EXPECT_FALSE(frames.isEmpty());
+}
+
+TEST_F(PbPageTest, DeviceOnlineAndIdleStop)
+{
+    showFixtureDay();
+    ASSERT_TRUE(clickCamera("CAM1"));
+    ASSERT_TRUE(started("20260302080000"));
+    // A device no tile shows: nothing is logged out.
+    const size_t logouts = calls("player.logout").size();
+    emit page->deviceTree()->statusToOnlineSignal(idOf(record("DUO1")));
+    QApplication::processEvents();
+    EXPECT_EQ(calls("player.logout").size(), logouts);
+    // The shown one logs out and in again and queries its day anew.
+    const size_t days = calls("player.search_sd_day").size();
+    emit page->deviceTree()->statusToOnlineSignal(idOf(record("CAM1")));
+    EXPECT_TRUE(waitCalls("player.logout", logouts + 1));
+    EXPECT_TRUE(waitCalls("player.search_sd_day", days + 1));
+    EXPECT_TRUE(started("20260302080000", 2));
+
+    // A tile rebound while the logout runs is left alone by the completion.
+    const size_t days2 = calls("player.search_sd_day").size();
+    emit page->deviceTree()->statusToOnlineSignal(idOf(record("CAM1")));
+    tile(0)->closeCamera();
+    settle();
+    EXPECT_EQ(calls("player.search_sd_day").size(), days2);
+
+    // The idle stop closes cloud tiles.
+    ASSERT_TRUE(clickCamera("CAM1"));
+    page->idleStop();
+    EXPECT_TRUE(waitUntil([&] { return tile(0)->getQVCameraPoint() == nullptr; }));
+}
