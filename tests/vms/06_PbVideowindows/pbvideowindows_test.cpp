@@ -445,3 +445,83 @@ TEST_F(PbPageTest, DeviceOnlineAndIdleStop)
     page->idleStop();
     EXPECT_TRUE(waitUntil([&] { return tile(0)->getQVCameraPoint() == nullptr; }));
 }
+
+// Connections whose ends can be seen from outside, each driven from its sender.
+TEST_F(PbPageTest, WiringReachesItsReceivers)
+{
+    // The cloud's month mask reaches the record calendar's marks.
+    QSignalSpy marks(page->recordCalendar(), &CalendarWidget::sig_VideoList);
+    emit session->getMonthMaskSuccess(0x6, 3, 2026);
+    ASSERT_EQ(marks.count(), 1);
+    EXPECT_EQ(marks.at(0).at(0).toInt(), 0x6);
+
+    // Timeline zoom from the tool bar, and its clip-range frame.
+    const int gear = page->timeline()->gear();
+    emit page->toolBar()->playBackScreenReduced();
+    EXPECT_EQ(page->timeline()->gear(), gear + 2);
+    emit page->toolBar()->playBackScreenEnlarged();
+    EXPECT_EQ(page->timeline()->gear(), gear);
+    // A day table handed to the timeline lets the clip-range frame open.
+    video_time_t day[1] = {{int(pbAt(8, 0, 0)), unsigned(pbAt(8, 30, 0)), 1}};
+    emit page->sendDate(unsigned(pbDay()));
+    emit page->sendPbIOTVideoInfo(day, 1);
+    emit page->toolBar()->playBackVideoCrop();
+    EXPECT_TRUE(page->timeline()->getCropWgtIsExist());
+    emit page->toolBar()->playBackVideoCrop();
+    EXPECT_FALSE(page->timeline()->getCropWgtIsExist());
+    emit page->sendPbIOTVideoInfo(nullptr, 0);
+
+    // The page's seek state reaches the tool bar's play button.
+    emit page->sendStartSeekVideo(true);
+    EXPECT_TRUE(page->toolBar()->isPlaying());
+    emit page->sendStartSeekVideo(false);
+    EXPECT_FALSE(page->toolBar()->isPlaying());
+
+    // The main window's size change reaches the timeline's frame; tool boxes close on request.
+    QSignalSpy frame(page.get(), &PbVideoWindows::reesetSelectFramePos);
+    QSignalSpy boxes(page.get(), &PbVideoWindows::closeToolBoxs);
+    page->resetProgressBar(true);
+    emit page->picker()->closeToolBox();
+    EXPECT_EQ(frame.count(), 1);
+    EXPECT_EQ(boxes.count(), 1);
+
+    // The split button shows the picker 16 px in from the page's right edge.
+    emit page->toolBar()->playBackScreenSelect();
+    ASSERT_TRUE(page->picker()->isVisible());
+    EXPECT_EQ(page->picker()->x(), page->mapToGlobal(QPoint(0, 0)).x() + page->width() - page->picker()->width() - 16);
+
+    // The alarm calendar's day goes to the clip bar; the list's close hides it.
+    emit page->alarmDayCalendar()->sig_calendarCurrDate(QDate(2026, 3, 2));
+    EXPECT_EQ(page->clipBar()->dateText(), "2026-03-02");
+    EXPECT_EQ(page->selectedDay(), quint32(pbDay()));
+    page->messageListShowOrHide(true);
+    ASSERT_TRUE(page->alarmList()->isVisible());
+    QSignalSpy shown(page.get(), &PbVideoWindows::pbMessageaListWidgetShowOrHide);
+    emit page->alarmList()->pbDetectPageClose();
+    EXPECT_FALSE(page->alarmList()->isVisible());
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_FALSE(shown.at(0).at(0).toBool());
+
+    // The list's clip page request opens the alarm clip page with its timers.
+    emit page->alarmList()->toMqttPage();
+    EXPECT_EQ(page->outerStack()->currentIndex(), 1);
+    EXPECT_TRUE(page->stopTimer()->isActive());
+    emit page->alarmClipPage()->backToPbpageSignal();
+    EXPECT_FALSE(page->stopTimer()->isActive());
+
+    // The clip bar's speaker places the slider under its own button.
+    page->settingStack()->setCurrentIndex(1);
+    emit page->clipBar()->showAudioSlider();
+    ASSERT_TRUE(page->volumeSlider()->isVisible());
+    EXPECT_EQ(page->volumeSlider()->x(), page->clipBar()->getAudioSilderButtonGlobalX().x());
+    emit page->clipBar()->showAudioSlider();
+    EXPECT_FALSE(page->volumeSlider()->isVisible());
+
+    // A maximised tile whose cloud camera closes brings the grid back.
+    page->setVideoScreenMode(1);
+    emit tile(3)->videoDoubleClick(3);
+    ASSERT_TRUE(page->isZoomed());
+    emit tile(3)->sendQVCamearClose(3);
+    EXPECT_FALSE(page->isZoomed());
+    EXPECT_TRUE(tile(0)->isVisible() && tile(3)->isVisible());
+}
