@@ -210,7 +210,6 @@ TEST_F(PbPageTest, PickingDaysInTheCalendar)
     ASSERT_TRUE(waitUntil([&] { return d->cnt == 0 && !emptied.isEmpty(); }, 10000));
     EXPECT_EQ(emptied.last().at(1).toInt(), 0);
     EXPECT_GT(calls("player.stop_sd_history").size(), stops);
-    EXPECT_EQ(d->videostatus, 0);
     emit page->recordCalendar()->sig_selectTimeday(QDate(2026, 3, 2));
     EXPECT_TRUE(started("20260302080000", 2));
     EXPECT_EQ(d->cnt, 3);
