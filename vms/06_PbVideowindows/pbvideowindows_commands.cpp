@@ -74,6 +74,8 @@ void PbVideoWindows::howToOperateVideo()
     case 2:
         qDebug() << " status = 2, cameraPlaybackContinue";
         ui->playBackSetting->resetPlaySpeed();
+        // Continuing ends single steps, or the tile's history reports would keep pausing it.
+        d->stepMode = 0;
         session->QVplayerContinue(p);
         d->videostatus = 3;
         break;

@@ -121,6 +121,10 @@ TEST_F(PbPageTest, BindingPlaysTheDayFromItsEarliestRecordAndCommandsFollow)
     ASSERT_TRUE(waitCalls("player.step_to_next_frame", 1));
     EXPECT_EQ(d->stepMode, 1);
     EXPECT_EQ(d->videostatus, 2);
+    // Continue ends the stepping.
+    emit page->toolBar()->playBackPlayVideo();
+    EXPECT_EQ(d->videostatus, 3);
+    EXPECT_EQ(d->stepMode, 0);
 
     // The cloud plays 1/2x to 4x: 1/4x and 8x are clamped and the bar's label corrected.
     page->toolBar()->playBackSetPlaybackSpeed("1/4x");
