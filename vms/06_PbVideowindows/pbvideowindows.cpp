@@ -60,6 +60,10 @@ PbVideoWindows::~PbVideoWindows()
     messageListWidget = nullptr;
     getIotUser()->playbackPlayerList.clear();
     destroySync();
+    // The tiles report their closing while Qt deletes them, after this class is gone: nothing
+    // of theirs may reach the page's handlers then.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
     currentPbLab = prevPbLab = nullptr;
     delete ui;
     ui = nullptr;

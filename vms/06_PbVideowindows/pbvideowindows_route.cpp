@@ -321,8 +321,16 @@ void PbVideoWindows::cloudSeekTo(QVPlayer *p, const video_time_t *table, int cou
 void PbVideoWindows::localCloudStatusChangeVoid(int index, bool local)
 {
     for (PlayBackLabel *tile : qAsConst(pbLabList))
-        if (int(tile->getChNo()) == index)
+        if (int(tile->getChNo()) == index && tile != currentPbLab) {
             makeCurrent(tile);
+            // The commands act on the current tile's player: the routed device must be its own.
+            if (currentQVCamera != tile->getQVCameraPoint()) {
+                relinkRecordAdvance(prevPbLab, currentPbLab);
+                currentQVCamera = tile->getQVCameraPoint();
+                if (!currentQVCamera)
+                    emptyDevice();
+            }
+        }
     if (messageListWidget) {
         messageListShowOrHide(!local);
         messageListWidget->picWidgetPlayStatusRestore();

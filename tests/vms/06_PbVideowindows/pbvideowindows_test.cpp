@@ -249,6 +249,14 @@ TEST_F(PbPageTest, LocalCloudSwitchCalendarsAndCloseAll)
     ASSERT_EQ(alarmDay.count(), 1);
     EXPECT_EQ(alarmDay.at(0).at(0).toDate(), QDate(2026, 3, 2));
 
+    // A tile without a device switched back to local (its camera closed in cloud status) becomes
+    // current with no device routed, so no command reaches another tile's camera.
+    page->localCloudStatusChangeVoid(3, true);
+    EXPECT_EQ(page->currentTile(), tile(3));
+    EXPECT_EQ(page->currentCloudDevice(), nullptr);
+    page->getCurrPbLabIot(2);
+    EXPECT_EQ(page->currentCloudDevice(), record("CAM1"));
+
     // The alarm list's day text marks the alarm calendar; malformed days are skipped.
     QSignalSpy marks(page->alarmDayCalendar(), &CalendarWidget::sig_VideoList);
     emit page->alarmList()->refreshRedPoint(R"({"result":{"msg":["20250301","oops","20250317"]}})");
