@@ -8,6 +8,7 @@
 #include "06_PbVideowindows/cloudsetting.h"
 #include "06_PbVideowindows/mqtt_playwindow.h"
 #include "06_PbVideowindows/pbsync.h"
+#include "mainvms.h"
 
 #include <QGridLayout>
 #include <QSlider>
@@ -535,4 +536,32 @@ TEST_F(PbPageTest, WiringReachesItsReceivers)
     emit tile(3)->sendQVCamearClose(3);
     EXPECT_FALSE(page->isZoomed());
     EXPECT_TRUE(tile(0)->isVisible() && tile(3)->isVisible());
+}
+
+// The page inside the real main window: its idle stop closes the playback page's cloud tiles and
+// a switch to the preview page closes everything the page plays.
+TEST_F(PbPageTest, MainWindowIdleStopAndPageSwitch)
+{
+    page.reset();
+    MainVms window;
+    PbVideoWindows *inWindow = window.playbackPage();
+    ASSERT_NE(inWindow, nullptr);
+    inWindow->toolBar()->playBackSetCurrDate(QDate(2026, 3, 2));
+    PlayBackLabel *first = inWindow->tiles().at(0);
+    PlayBackLabel::playSelectIndex = 0;
+    emit inWindow->deviceTree()->iot_item_clicked(idOf(record("CAM1")), 0, QString());
+    ASSERT_TRUE(waitUntil([&] { return first->getQVCameraPoint() == record("CAM1"); }, 10000));
+    ASSERT_TRUE(started("20260302080000"));
+    EXPECT_TRUE(inWindow->getVideoLabYunDeviceIsRun());
+    emit window.minuteLoginout();
+    EXPECT_TRUE(waitUntil([&] { return first->getQVCameraPoint() == nullptr; }));
+    EXPECT_FALSE(inWindow->getVideoLabYunDeviceIsRun());
+
+    emit inWindow->deviceTree()->iot_item_clicked(idOf(record("CAM1")), 0, QString());
+    ASSERT_TRUE(waitUntil([&] { return first->getQVCameraPoint() == record("CAM1"); }, 10000));
+    inWindow->messageListShowOrHide(true);
+    emit window.switchToPreview();
+    EXPECT_TRUE(waitUntil([&] { return first->getQVCameraPoint() == nullptr; }));
+    EXPECT_EQ(inWindow->currentCloudDevice(), nullptr);
+    EXPECT_FALSE(inWindow->alarmList()->isVisible());
 }
