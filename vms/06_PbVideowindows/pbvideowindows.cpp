@@ -67,6 +67,7 @@ PbVideoWindows::~PbVideoWindows()
     currentPbLab = prevPbLab = nullptr;
     delete ui;
     ui = nullptr;
+    detachTables();
 }
 
 void PbVideoWindows::InitVideo()

@@ -15,6 +15,7 @@
 // Cloud cameras only for now: LAN cameras are routed and commanded once the LAN device model
 // exists; `currentCamera` stays null until then and each LAN branch is a marked early return.
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -241,6 +242,16 @@ private:
     PbSync *pbSync = nullptr;
     QTimer *pbLabStopTimer = nullptr;
     QTimer *pbLabLoginoutTimer = nullptr;
+
+    // Day tables the page keeps for records the SDK gives none (NVR channel rows).
+    struct DayTables
+    {
+        video_time_t all[QV_DAY_TABLE_CAPACITY];
+        video_time_t events[QV_DAY_TABLE_CAPACITY];
+    };
+    QHash<QVDevice *, DayTables *> m_ownTables;
+    void attachTables(QVDevice *d);
+    void detachTables();
 
     quint32 m_selectedDay = 0;
     quint8 m_eventOnly = 0;

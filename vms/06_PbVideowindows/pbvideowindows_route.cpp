@@ -211,6 +211,8 @@ void PbVideoWindows::getRecinfo(int count, QVPlayer *p, QVDevice *d, int month, 
     if (p->sdStatus == 0)
         d->videostatus = 0;
     const QVDevice &own = p->mdevice;
+    if (!d->recInfo || !d->eventRecInfo)
+        attachTables(d);
     auto take = [](video_time_t *to, const video_time_t *from, int n) {
         n = qBound(0, n, int(QV_DAY_TABLE_CAPACITY));
         if (!to)
@@ -231,6 +233,33 @@ void PbVideoWindows::getRecinfo(int count, QVPlayer *p, QVDevice *d, int month, 
         video_time_t *table = const_cast<video_time_t *>(chosenTable(d, &n));
         emit sendPbIOTVideoInfo(table, n);
     }
+}
+
+// An NVR channel row has no day tables of its own: the page gives it a pair that stays with it
+// (a player's own copy would be overwritten by whatever that player shows next).
+void PbVideoWindows::attachTables(QVDevice *d)
+{
+    DayTables *&tables = m_ownTables[d];
+    if (!tables)
+        tables = new DayTables{};
+    if (!d->recInfo)
+        d->recInfo = tables->all;
+    if (!d->eventRecInfo)
+        d->eventRecInfo = tables->events;
+}
+
+// The channel records outlive the page (they sit in the SDK's channel tables).
+void PbVideoWindows::detachTables()
+{
+    for (auto it = m_ownTables.begin(); it != m_ownTables.end(); ++it) {
+        QVDevice *d = it.key();
+        if (d->recInfo == it.value()->all)
+            d->recInfo = nullptr;
+        if (d->eventRecInfo == it.value()->events)
+            d->eventRecInfo = nullptr;
+        delete it.value();
+    }
+    m_ownTables.clear();
 }
 
 void PbVideoWindows::startFirstQVVideo(QVPlayer *p, QVDevice *d)

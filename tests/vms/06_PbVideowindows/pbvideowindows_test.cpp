@@ -565,3 +565,37 @@ TEST_F(PbPageTest, MainWindowIdleStopAndPageSwitch)
     EXPECT_EQ(inWindow->currentCloudDevice(), nullptr);
     EXPECT_FALSE(inWindow->alarmList()->isVisible());
 }
+
+// An NVR channel row's record has no day tables of its own: the page gives it a pair of its own
+// when the channel's day answer arrives, and takes them back when it goes.
+TEST_F(PbPageTest, NvrChannelRecordGetsDayTablesOfThePage)
+{
+    QVDevice *channel = nullptr;
+    for (int t = 0; t < http->nvrChannelNum && !channel; ++t)
+        for (int c = 0; c < http->nvrChannels[t].channelNum; ++c)
+            if (std::strcmp(http->nvrChannels[t].channels[c].chnSn, "NVR1CH2") == 0)
+                channel = &http->nvrChannels[t].channels[c].device;
+    ASSERT_NE(channel, nullptr);
+    ASSERT_EQ(channel->recInfo, nullptr);
+    // The day answer of a player that queried the channel's 2 March.
+    QVPlayer *p = tile(0)->getQVPlayer();
+    channel->pbDay = int(pbDay());
+    p->mdevice.cnt = 1;
+    p->mdevice.eventCnt = 0;
+    p->mdevice.recInfo[0] = {int(pbAt(6, 0, 0)), unsigned(pbAt(6, 0, 10)), 1};
+    QSignalSpy first(page.get(), &PbVideoWindows::sendStartFirstVideo);
+    emit session->getRecinfo(p->sessionCount, p, channel, 3, 2);
+    ASSERT_EQ(first.count(), 1);
+    EXPECT_EQ(channel->cnt, 1);
+    EXPECT_EQ(channel->eventCnt, 0);
+    ASSERT_NE(channel->recInfo, nullptr);
+    ASSERT_NE(channel->eventRecInfo, nullptr);
+    EXPECT_NE(channel->recInfo, p->mdevice.recInfo);
+    EXPECT_EQ(channel->recInfo[0].start, int(pbAt(6, 0, 0)));
+    // The player's own copy changing later (another device) leaves the channel's table alone.
+    p->mdevice.recInfo[0].start = 0;
+    EXPECT_EQ(channel->recInfo[0].start, int(pbAt(6, 0, 0)));
+    page.reset();
+    EXPECT_EQ(channel->recInfo, nullptr);
+    EXPECT_EQ(channel->eventRecInfo, nullptr);
+}
