@@ -599,3 +599,23 @@ TEST_F(PbPageTest, NvrChannelRecordGetsDayTablesOfThePage)
     EXPECT_EQ(channel->recInfo, nullptr);
     EXPECT_EQ(channel->eventRecInfo, nullptr);
 }
+
+// A double-click on an NVR channel row binds the channel's own record: it logs in through its NVR
+// and plays the channel's day from its first record.
+TEST_F(PbPageTest, NvrChannelRowPlaysItsDay)
+{
+    QVDevice *channel = nullptr;
+    for (int t = 0; t < http->nvrChannelNum && !channel; ++t)
+        for (int c = 0; c < http->nvrChannels[t].channelNum; ++c)
+            if (std::strcmp(http->nvrChannels[t].channels[c].chnSn, "NVR1CH2") == 0)
+                channel = &http->nvrChannels[t].channels[c].device;
+    ASSERT_NE(channel, nullptr);
+    showFixtureDay();
+    PlayBackLabel::playSelectIndex = 0;
+    emit page->deviceTree()->iot_item_clicked(idOf(channel), 2, QString("NVR1CH2"));
+    ASSERT_TRUE(waitUntil([&] { return tile(0)->getQVCameraPoint() == channel; }, 10000));
+    EXPECT_STREQ(tile(0)->getQVPlayer()->nvrSnNum, "NVR1");
+    EXPECT_STREQ(tile(0)->getQVPlayer()->mdevice.snNum, "NVR1CH2");
+    ASSERT_TRUE(started("20260302060000"));
+    EXPECT_EQ(channel->cnt, 1);
+}
