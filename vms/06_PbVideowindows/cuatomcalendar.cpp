@@ -162,6 +162,13 @@ void CalendarWidget::slot_nextYear()
     navigate(m_table->year() + 1, m_table->month());
 }
 
+// The table is deleted after this class: its focus leaving then must not reach a half-destroyed
+// calendar.
+CalendarWidget::~CalendarWidget()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &CalendarWidget::onFocusChanged);
+}
+
 void CalendarWidget::currSelectHide()
 {
     if (is_hide) {

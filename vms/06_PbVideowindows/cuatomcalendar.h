@@ -129,6 +129,7 @@ class CalendarWidget : public QWidget
     Q_OBJECT
 public:
     CalendarWidget(QWidget *parent, QString ownerButton, int year, int month);
+    ~CalendarWidget() override;
 
     void currSelectHide();
     bool getIsHide() const { return is_hide; }

@@ -255,10 +255,15 @@ QWidget *PlayBackLabel::getLockWidget() const
 
 void PlayBackLabel::registerCloudCallbacks()
 {
-    qvplayer->RegisterStatusCallback([this](int status) { playerStatusCallback(status); });
-    qvplayer->RegisterCommonCallback(2, [this](int kind, const void *buf, int len) {
-        if (kind == 2)
-            cloudFrameTime(buf, len);
+    // Reports already on their way when the tile goes must not reach it.
+    QPointer<PlayBackLabel> self(this);
+    qvplayer->RegisterStatusCallback([self](int status) {
+        if (self)
+            self->playerStatusCallback(status);
+    });
+    qvplayer->RegisterCommonCallback(2, [self](int kind, const void *buf, int len) {
+        if (self && kind == 2)
+            self->cloudFrameTime(buf, len);
     });
 }
 

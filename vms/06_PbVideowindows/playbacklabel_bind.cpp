@@ -196,6 +196,10 @@ void PlayBackLabel::bindContinuation(char variant, QVDevice *device, int channel
     } else if (variant == 'C' && device->parent) {
         std::memcpy(qvplayer->nvrSnNum, device->parent->snNum, sizeof qvplayer->nvrSnNum);
     }
+    // A channel row's own record is not listed, so the swap above found no NVR serial: the
+    // player logs in to the channel through its NVR.
+    if (!qvplayer->nvrSnNum[0] && !serial.isEmpty() && device->parent)
+        std::memcpy(qvplayer->nvrSnNum, device->parent->snNum, sizeof qvplayer->nvrSnNum);
     registerCloudCallbacks();
     emit sendQVCameraChanged(qvplayer, device);
     emit sendIotConnected(chNo);
