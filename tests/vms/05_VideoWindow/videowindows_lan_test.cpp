@@ -1,13 +1,19 @@
 // The live grid over LAN tiles against the device simulator: the pan-tilt pad, flip, day/night,
 // definition and microphone reach the camera; talk is left alone; snapshots and recordings land
 // on disk; selection pushes the camera's state to the bars; a LAN tile swaps with a cloud tile.
+// With VELKOR_TILE_SCREENSHOTS set to a folder, the grid of cloud and LAN tiles is saved there.
 #include "lan_fixture.h"
 
 #include "01_DeviceTree/cameraitem.h"
+#include "01_DeviceTree/devicetree.h"
+#include "01_DeviceTree/lanrowlist.h"
 #include "05_VideoWindow/videowindows.h"
 #include "0_PreviewPage/previewpage.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
@@ -55,6 +61,19 @@ protected:
         delete mime;
     }
     QStringList setsAfter(int n) { return sets(sim(0)).mid(n); }
+    void shootIfAsked(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("VELKOR_TILE_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        // The camera's row in the live tree, as a tree holding LAN rows shows it.
+        window->previewPage()->deviceTree()->lanRows()->addCameraRow(new CameraItem(idOfCamera(cam)));
+        QTest::qWait(300);
+        QDir().mkpath(folder);
+        window->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + ".png"));
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(QDir(folder).filePath(QString::fromLatin1(name) + "_screen.png"));
+    }
 
     CameraDevice *cam = nullptr;
     videowindows *grid = nullptr;
@@ -169,6 +188,7 @@ TEST_F(LanGridTest, ALanTileSwapsPlacesWithACloudTile)
     ASSERT_TRUE(waitFor([&] { return lan->geometry() == cloudPlace && cloud->geometry() == lanPlace; }));
     EXPECT_TRUE(picturesMove(lan));
     EXPECT_TRUE(playing(cloud));
+    shootIfAsked("lan_and_cloud_tiles");
 
     // The LAN camera dropped on the cloud tile replaces its cloud device there.
     CameraItem row(idOfCamera(cam));
