@@ -84,7 +84,8 @@ void VideoLable::cusBoxShow(bool detail)
         return;
     customStateBox->move(topRight(QPoint(0, 0), width(), customStateBox->size()));
     overlaykit::showOverlay(customStateBox);
-    customStateBox->setDisplayMode(stateBoxDetail(width()) && detail, true, qvPlayer);
+    // The readings come from the cloud player's device: a LAN camera has none to show.
+    customStateBox->setDisplayMode(stateBoxDetail(width()) && detail && !cameraPoint, true, qvPlayer);
 }
 
 void VideoLable::cusBoxHideState()
