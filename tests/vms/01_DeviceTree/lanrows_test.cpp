@@ -275,3 +275,22 @@ TEST_F(LanRowTest, NvrRowSettingsWindowIsMadeOnceAndRefilled)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(other.isNull());
 }
+
+TEST_F(LanRowTest, PlaybackTreeFiltersAndPlaysItsLanRows)
+{
+    pBDeviceTree tree;
+    tree.resize(338, 800);
+    tree.show();
+    auto *row = new CameraItem(idOfCamera(cam));
+    auto *nvrRow = new NvrItem(nvrRecord->index());
+    tree.lanRows()->addCameraRow(row);
+    tree.lanRows()->addNvrRow(nvrRow);
+    QApplication::processEvents();
+    QSignalSpy play(&tree, &pBDeviceTree::cameraitemNvrClicked);
+    QTest::mouseDClick(row, Qt::LeftButton);
+    ASSERT_EQ(play.count(), 1);
+    EXPECT_EQ(play.at(0).at(0).toULongLong(), idOfCamera(cam));
+    tree.form().lineEdit->setText("DEP");
+    EXPECT_FALSE(row->isVisible());
+    EXPECT_TRUE(nvrRow->isVisible());
+}

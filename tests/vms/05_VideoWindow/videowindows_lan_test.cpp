@@ -198,3 +198,16 @@ TEST_F(LanGridTest, ALanTileSwapsPlacesWithACloudTile)
     EXPECT_EQ(cam->boundTileCount(), 2);
     EXPECT_TRUE(picturesMove(cloud));
 }
+
+TEST_F(LanGridTest, SoundFollowsTheCurrentLanTile)
+{
+    VideoLable *first = bindLan(0);
+    VideoLable *second = bindLan(1);
+    EXPECT_EQ(cam->boundTileCount(), 2);
+    // The tile that connected last is the audible one; the other is silenced.
+    EXPECT_FALSE(second->getMplayer()->GetAudioPlay());
+    EXPECT_TRUE(first->getMplayer()->GetAudioPlay());
+    QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    EXPECT_FALSE(first->getMplayer()->GetAudioPlay());
+    EXPECT_TRUE(second->getMplayer()->GetAudioPlay());
+}
