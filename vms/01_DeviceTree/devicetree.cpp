@@ -1,6 +1,7 @@
 #include "01_DeviceTree/devicetree.h"
 
 #include "01_DeviceTree/cloudrowlist.h"
+#include "01_DeviceTree/lanrowlist.h"
 #include "13_LoginPage/iotlogin.h"
 
 #include <QDebug>
@@ -22,6 +23,7 @@ DeviceTree::DeviceTree(QWidget *parent)
     connect(getIotUser(), &IOTLogin::getIotDeviceListSuccess, this, &DeviceTree::refresh_iot_camera_list);
     connect(m_form.rows, &CloudRowList::playRequested, this, &DeviceTree::playBtnIotClickedSlot);
     connect(m_form.rows, &CloudRowList::statusToOnline, this, &DeviceTree::statusToOnlineSignal);
+    connect(m_form.lanRows, &LanRowList::playRequested, this, &DeviceTree::playBtnIpcClickedSlot);
 }
 
 DeviceTree::~DeviceTree() = default;
@@ -45,7 +47,7 @@ void DeviceTree::playBtnIpcClickedSlot(unsigned long long camera_id)
 
 void DeviceTree::searchItem()
 {
-    applySearch(m_form, m_cloudShown);
+    applySearch(m_form, m_cloudShown, m_lanShown);
 }
 
 void DeviceTree::deleteLineEditText()

@@ -25,6 +25,7 @@ public:
 
     const TreeForm &form() const { return m_form; }
     const CloudRowList *rows() const { return m_form.rows; }
+    LanRowList *lanRows() const { return m_form.lanRows; }
 
 signals:
     void statusToOnlineSignal(unsigned long long camera_id);

@@ -1,6 +1,7 @@
 #include "01_DeviceTree/droppayload.h"
 
 #include "01_DeviceTree/cloudrows.h"
+#include "camera/registeredcamera.h"
 
 #include <QAtomicInteger>
 #include <QMimeData>
@@ -82,6 +83,20 @@ bool resolveIotCam(const QString &tag, IotCam *out)
         out->channelSerial = parts.mid(2).join('_');
     }
     return true;
+}
+
+QString lanCamTag(unsigned long long cameraId)
+{
+    return QStringLiteral("camera_%1").arg(cameraId);
+}
+
+CameraDevice *resolveLanCam(const QString &tag)
+{
+    if (!tag.startsWith(QLatin1String("camera_")))
+        return nullptr;
+    bool ok = false;
+    const unsigned long long id = tag.mid(7).toULongLong(&ok);
+    return ok ? registeredCamera(id) : nullptr;
 }
 
 } // namespace dropdata

@@ -8,6 +8,7 @@
 
 #include "qv_records.h"
 
+class CameraDevice;
 class QMimeData;
 
 namespace dropdata {
@@ -33,5 +34,10 @@ struct IotCam
 // Splits an "iot_cam_" tag and checks that its id names a record the platform lists now (a
 // present device or a channel of a listed NVR); false for anything else.
 bool resolveIotCam(const QString &tag, IotCam *out);
+
+// "camera_" + the LAN camera's id.
+QString lanCamTag(unsigned long long cameraId);
+// The registered LAN camera a "camera_" tag names, or null for anything else.
+CameraDevice *resolveLanCam(const QString &tag);
 
 } // namespace dropdata

@@ -1,6 +1,7 @@
 #include "01_DeviceTree/treeform.h"
 
 #include "01_DeviceTree/cloudrowlist.h"
+#include "01_DeviceTree/lanrowlist.h"
 #include "01_DeviceTree/yunbind.h"
 #include "02_PbDeviceTree/pbdetectpage.h"
 #include "toolWidget/widgetsheets.h"
@@ -120,16 +121,18 @@ TreeForm buildTreeForm(QWidget *tree, const TreeFormNames &names, bool liveTree,
     f.devicesBtn->setWordWrap(true);
 
     f.rows = new CloudRowList(f.scrollAreaLayout, f.hint, f.spacer, liveTree, tree);
+    f.lanRows = new LanRowList(f.scrollAreaLayout, tree);
     tree->setStyleSheet(velkor::joinStyleSheets({sheet}));
     return f;
 }
 
-void applySearch(const TreeForm &form, bool cloudShown)
+void applySearch(const TreeForm &form, bool cloudShown, bool lanShown)
 {
     const QString text = form.lineEdit->text();
     qDebug() << "searchItem" << text;
     form.clearButton->setVisible(!text.isEmpty());
     form.rows->filter(text, cloudShown);
+    form.lanRows->filter(text, lanShown);
 }
 
 void clearSearch(const TreeForm &form)

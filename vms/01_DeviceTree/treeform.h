@@ -4,6 +4,7 @@
 #include <QString>
 
 class CloudRowList;
+class LanRowList;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,6 +43,7 @@ struct TreeForm
     pbDetectPage *detectPanel = nullptr;
     YunBind *hint = nullptr;
     CloudRowList *rows = nullptr;
+    LanRowList *lanRows = nullptr;
 };
 
 // Builds the panel into `tree` (338 pixels wide), places the hint at the top of the list, hides
@@ -49,6 +51,6 @@ struct TreeForm
 TreeForm buildTreeForm(QWidget *tree, const TreeFormNames &names, bool liveTree, const QString &sheet);
 
 // The search filter: the clear button shows while there is text; rows are filtered by name.
-void applySearch(const TreeForm &form, bool cloudShown);
+void applySearch(const TreeForm &form, bool cloudShown, bool lanShown = false);
 // Empties the search text and gives the field the keyboard focus.
 void clearSearch(const TreeForm &form);

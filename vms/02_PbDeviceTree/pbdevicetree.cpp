@@ -1,6 +1,7 @@
 #include "02_PbDeviceTree/pbdevicetree.h"
 
 #include "01_DeviceTree/cloudrowlist.h"
+#include "01_DeviceTree/lanrowlist.h"
 #include "02_PbDeviceTree/pbdetectpage.h"
 #include "13_LoginPage/iotlogin.h"
 
@@ -29,6 +30,7 @@ pBDeviceTree::pBDeviceTree(QWidget *parent)
     m_form.devicesBtn->installEventFilter(this);
     connect(getIotUser(), &IOTLogin::getIotDeviceListSuccess, this, &pBDeviceTree::refresh_iot_camera_list);
     connect(m_form.rows, &CloudRowList::playRequested, this, &pBDeviceTree::playBtnIotClickedSlot);
+    connect(m_form.lanRows, &LanRowList::playRequested, this, &pBDeviceTree::playBtnIpcClickedSlot);
     connect(m_form.rows, &CloudRowList::statusToOnline, this, &pBDeviceTree::statusToOnlineSignal);
 }
 
@@ -59,7 +61,7 @@ void pBDeviceTree::showDetectPage()
 
 void pBDeviceTree::searchItem()
 {
-    applySearch(m_form, m_cloudShown);
+    applySearch(m_form, m_cloudShown, m_lanShown);
 }
 
 void pBDeviceTree::deleteLineEditText()

@@ -28,6 +28,7 @@ public:
 
     const TreeForm &form() const { return m_form; }
     const CloudRowList *rows() const { return m_form.rows; }
+    LanRowList *lanRows() const { return m_form.lanRows; }
 
 signals:
     void statusToOnlineSignal(qulonglong camera_id);

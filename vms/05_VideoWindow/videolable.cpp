@@ -10,6 +10,7 @@
 #include "05_VideoWindow/videolable_layout.h"
 #include "05_VideoWindow/videozoomfocuswgt.h"
 #include "13_LoginPage/iotlogin.h"
+#include "camera/cameradevice.h"
 #include "config/configinfo.h"
 #include "toolWidget/custom_tip/customtip.h"
 #include "toolWidget/customstatebox.h"
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "MemPlayer.h"
 #include "QvplayerImage.h"
 
 QList<VideoLable *> VideoLable::mVideoList;
@@ -122,6 +124,7 @@ void VideoLable::buildRenderWidgets()
     qvPlayer->setSDLDeviceName(config->getOutputDeviceName().toUtf8().constData());
     qvPlayer->setMicrophoneDeviceName(config->getInputDeviceName().toUtf8().constData());
     renderWindow = mainImage->getRenderWindow();
+    mplayer = new MemPlayer;
 }
 
 void VideoLable::buildOverlays()
@@ -184,6 +187,12 @@ VideoLable::~VideoLable()
     qDebug() << "~VideoLable()";
     destroying = true;
     closeCamera();
+    mplayer->UnregisterStatusCallback();
+    mplayer->UnRegisterDecodeModeCallback();
+    if (mplayerPort >= 0)
+        mplayer->FreePort(mplayerPort);
+    delete mplayer;
+    mplayer = nullptr;
     delete aovPlayer;
     aovPlayer = nullptr;
     // Deleting the player ends its device session and streams.
@@ -323,6 +332,8 @@ void VideoLable::openglInitialCallback(int value)
 // timer of a low-power camera starts, and the sound follows the mute flag.
 void VideoLable::pictureArrived()
 {
+    if (cameraPoint)
+        return; // the cloud player's session is not in use
     qvPlayer->loginPending = 0;
     toStart4GTimer();
     aovPlayer->aov_again_dormant();
@@ -402,6 +413,7 @@ void VideoLable::paintEvent(QPaintEvent *event)
     in.loginErrorCode = loginErrorCode;
     in.sleeping = fourthGenerationCamera != nullptr;
     in.screenIndex = screenIndex;
+    in.lanBound = !cameraPoint.isNull();
     const tilelayout::PaintDecision d = tilelayout::decidePaint(in);
 
     if (d.hideRenders) {
@@ -489,9 +501,9 @@ void VideoLable::mouseReleaseEvent(QMouseEvent *event)
 void VideoLable::mouseDoubleClickEvent(QMouseEvent *event)
 {
     Q_UNUSED(event);
-    if (qvCameraPoint)
+    if (qvCameraPoint || cameraPoint)
         videoContrlBox->hide();
-    if (chIndex == selectIndex && (qvCameraPoint || fourthGenerationCamera))
+    if (chIndex == selectIndex && (qvCameraPoint || cameraPoint || fourthGenerationCamera))
         emit videoDoubleClick(screenIndex);
     doubleClicked = true;
 }
@@ -631,6 +643,7 @@ void VideoLable::closeCamera()
         emit sendQVCamearClose(int(chIndex));
     closeToolBoxs();
     update();
+    setCamera(nullptr);
     setQvCamera(nullptr, 0, QString());
     presetListOn = false;
     disconnectShowHandlers();

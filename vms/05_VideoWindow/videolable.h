@@ -6,20 +6,27 @@
 //
 // Split by concern: videolable.cpp (construction, display, selection, mouse, closing),
 // videolable_cloud.cpp (binding and live start), videolable_sleep.cpp (low-power sleep),
-// videolable_drop.cpp (drag and drop), videolable_overlay.cpp (overlay placement and buttons),
+// videolable_drop.cpp (drag and drop), videolable_lan.cpp (LAN camera binding),
+// videolable_overlay.cpp (overlay placement and buttons),
 // videolable_layout.* (the pure placement and paint rules).
 #include <QFont>
 #include <QFrame>
 #include <QList>
 #include <QMutex>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
+#include "camera/lab_info.h"
 #include "qvplayer.h"
 #include "13_LoginPage/presetcache.h"
 #include "13_LoginPage/qvmetatypes.h"
 
+class CameraDevice;
+class MemPlayer;
 class QSvgWidget;
 class QTimer;
 class QVBoxLayout;
@@ -116,6 +123,17 @@ public:
     QTimer *getSleepTimer() const { return sleepTimer; }
     QTimer *getDormancyTimer() const { return dormancyTimer; }
 
+    // LAN camera binding (videolable_lan.cpp). setPort hooks the frame-fed player to the tile
+    // once the grid has numbered it; setCamera binds a camera, null unbinds whatever is shown.
+    void setPort();
+    void setCamera(CameraDevice *camera);
+    void setMillisSeconds(long long ms) { millisSeconds = ms; }
+    long long getMillisSeconds() const { return millisSeconds; }
+    lab_info_t *getLabInfo() { return &labInfo; }
+    bool getCurrLabCameraIsNull() const { return cameraPoint.isNull(); }
+    CameraDevice *getCameraPoint() const;
+    MemPlayer *getMplayer() const { return mplayer; }
+
     // The drag payload of this tile (mime text "窗口:<screenIndex>", tag "videolabel:<chIndex>").
     class QMimeData *dragMimeData() const;
 
@@ -148,6 +166,9 @@ signals:
 
 public slots:
     void closeCamera();
+    // A LAN camera chosen in the device tree (its id); a camera deleted in the settings.
+    void cameraClickedPlay(unsigned long long camera_id);
+    void recvDelSignalFromCameraStorage(CameraDevice *point);
     void showPlayerView();
     void showWidgetHwnd();
     void updateToolPos();
@@ -179,6 +200,7 @@ signals:
     void deletePresetPointInfoFail();
 
 public slots:
+    void videoWindowPtzCtl(int code, CameraDevice *camera);
     void videoWindowIOTPtzCtl(int code, QVPlayer *player);
     void videoLabIotZmfCtl(int code);
     void videoDigitalZoomCtl(int code);
@@ -267,6 +289,15 @@ private:
     // Drop handling.
     void swapWith(VideoLable *source);
     void dropCloudDevice(const QString &tag);
+    void dropLanCamera(CameraDevice *camera);
+
+    // LAN binding.
+    void bindLanCamera(CameraDevice *camera);
+    // Stops the bound camera feeding the tile; `stopped` (may be empty) runs on the GUI thread
+    // once its player has stopped.
+    void releaseLanCamera(std::function<void()> stopped);
+    void releaseCloudForLan(CameraDevice *camera);
+    void lanPlayerStatus(int status);
 
     bool doubleClicked = false;
     bool aovRealTime = false;
@@ -316,4 +347,12 @@ private:
     QRect lastGeometry;
     QString lastPaintedText;
     QList<QMetaObject::Connection> showConnections;
+    // LAN camera (videolable_lan.cpp).
+    MemPlayer *mplayer = nullptr;
+    int mplayerPort = -1;
+    lab_info_t labInfo;
+    QPointer<CameraDevice> cameraPoint;
+    long long millisSeconds = 0;
+    quint32 lanBinding = 0; // counts setCamera calls
+    QList<QMetaObject::Connection> lanConnections;
 };

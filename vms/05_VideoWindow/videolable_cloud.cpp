@@ -5,6 +5,7 @@
 #include "05_VideoWindow/dormancybox.h"
 #include "05_VideoWindow/videocontrlbox.h"
 #include "13_LoginPage/iotlogin.h"
+#include "camera/cameradevice.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 
 #include <QDebug>
@@ -98,6 +99,11 @@ void VideoLable::setQvCamera(QVDevice *device, int channel, const QString &chann
     if (device && serial.size() > 31) {
         qWarning() << "setQvCamera: channel serial too long" << serial.size();
         return;
+    }
+    if (device) {
+        // A cloud device takes the tile from a LAN camera, and from one still waiting to bind.
+        ++lanBinding;
+        releaseLanCamera({});
     }
     paintMode = -1;
     multiScreenRestore();

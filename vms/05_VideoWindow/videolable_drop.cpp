@@ -1,5 +1,5 @@
-// Drag and drop: a tile dragged onto another swaps their places; a cloud camera or NVR channel
-// row dropped on a tile binds there. Payloads carry ids that are looked up before use; anything
+// Drag and drop: a tile dragged onto another swaps their places; a cloud camera, NVR channel or
+// LAN camera row dropped on a tile binds there. Payloads carry ids that are looked up before use; anything
 // from another process, with an unknown id or of another kind is refused.
 #include "05_VideoWindow/videolable.h"
 
@@ -7,6 +7,7 @@
 #include "01_DeviceTree/iotitem.h"
 #include "05_VideoWindow/dormancybox.h"
 #include "13_LoginPage/iotlogin.h"
+#include "camera/cameradevice.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 
 #include <QDebug>
@@ -36,7 +37,7 @@ QString acceptableTag(const QMimeData *mime)
     QString tag;
     if (!dropdata::readTag(mime, &tag))
         return QString();
-    if (tileOfTag(tag) || dropdata::resolveIotCam(tag, nullptr))
+    if (tileOfTag(tag) || dropdata::resolveLanCam(tag) || dropdata::resolveIotCam(tag, nullptr))
         return tag;
     return QString();
 }
@@ -86,6 +87,8 @@ void VideoLable::dropEvent(QDropEvent *event)
     }
     if (VideoLable *source = tileOfTag(tag)) {
         swapWith(source);
+    } else if (CameraDevice *camera = dropdata::resolveLanCam(tag)) {
+        dropLanCamera(camera);
     } else {
         qDebug() << "str.contains(iot_cam_,Qt::CaseSensitive)";
         paintMutex.lock();

@@ -181,9 +181,12 @@ PaintDecision decidePaint(const PaintInput &in)
         return d;
     }
     d.lock = LockAction::Hide;
+    // A LAN camera's picture stays up while its player plays; until then the idle picture shows.
+    if (in.lanBound && (in.paintMode == 0 || in.paintMode == 1))
+        return d;
     if (!in.sleeping) {
         d.hideRenders = true;
-        d.hideStateBox = true;
+        d.hideStateBox = !in.lanBound;
     }
     d.idle = true;
     d.logo = logoRect(W, H);

@@ -70,6 +70,7 @@ struct PaintInput
     int liveStartState = 0;        // 1 starting again, 2 failed
     int loginErrorCode = 0;        // 0, -18 wrong password, -1 failure
     bool sleeping = false;         // a low-power camera sleeps on the tile
+    bool lanBound = false;         // a LAN camera is bound
     unsigned screenIndex = 0;
 };
 

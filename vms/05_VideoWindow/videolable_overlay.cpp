@@ -13,6 +13,7 @@
 #include "05_VideoWindow/videozoomfocuswgt.h"
 #include "05_VideoWindow/watchtowerposition.h"
 #include "13_LoginPage/iotlogin.h"
+#include "camera/cameradevice.h"
 #include "mainvms.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 #include "toolWidget/customstatebox.h"
@@ -57,6 +58,14 @@ void VideoLable::connectOverlays()
 
 void VideoLable::vdBoxShow()
 {
+    if (CameraDevice *camera = cameraPoint) {
+        // A LAN camera's bar shows whether or not a picture has come yet.
+        videoContrlBox->setChIndex(screenIndex, narrowBar(width()), unsigned(qMax(camera->getChan(), 0)),
+                                   char(*camera->getCameraMotionState()));
+        videoContrlBox->move(bottomRightInside(QPoint(0, 0), width(), height(), videoContrlBox->size()));
+        overlaykit::showOverlay(videoContrlBox);
+        return;
+    }
     if (!qvCameraPoint || (paintMode != 0 && paintMode != 1))
         return;
     emit definitioStateChanged(qvPlayer->mdevice.streamId - 100);
@@ -71,11 +80,12 @@ void VideoLable::vdBoxShow()
 
 void VideoLable::cusBoxShow(bool detail)
 {
-    if (!qvCameraPoint && !fourthGenerationCamera)
+    if (!qvCameraPoint && !fourthGenerationCamera && !cameraPoint)
         return;
     customStateBox->move(topRight(QPoint(0, 0), width(), customStateBox->size()));
     overlaykit::showOverlay(customStateBox);
-    customStateBox->setDisplayMode(stateBoxDetail(width()) && detail, true, qvPlayer);
+    // The readings come from the cloud player's device: a LAN camera has none to show.
+    customStateBox->setDisplayMode(stateBoxDetail(width()) && detail && !cameraPoint, true, qvPlayer);
 }
 
 void VideoLable::cusBoxHideState()
@@ -205,8 +215,19 @@ void VideoLable::hideOverlaysForDrop()
 void VideoLable::gimbalButton()
 {
     ptzBoxOn = !ptzBoxOn;
+    if (CameraDevice *camera = cameraPoint) {
+        if (videoDirectWgt->isVisibleTo(this)) {
+            videoDirectWgt->hide();
+        } else {
+            videoDirectWgt->setSelectIot(nullptr);
+            videoDirectWgt->setSelectCam(camera);
+            ptzBoxShow();
+        }
+        return;
+    }
     if (!qvCameraPoint)
         return;
+    videoDirectWgt->setSelectCam(nullptr);
     if (getQVHttpReqInterface()->check_is_zmf(qvPlayer->mdevice.snNum)) {
         zoomFocusBoxOn = !zoomFocusBoxOn;
         if (videoZoomFocusWgt->isVisibleTo(this))

@@ -41,6 +41,7 @@ const char *const kZoomFocus[] = {"{\"stop\": 1}", "{\"scale\":1}", "{\"scale\":
 
 void VideoLable::connectCommands()
 {
+    connect(videoDirectWgt, &VideoDirectWgt::ptzAction, this, &VideoLable::videoWindowPtzCtl);
     connect(videoDirectWgt, &VideoDirectWgt::ptzIotAction, this, &VideoLable::videoWindowIOTPtzCtl);
     connect(videoZoomFocusWgt, &VideoZoomFocusWgt::zoomFocusAction, this, &VideoLable::videoLabIotZmfCtl);
     connect(videoDigitalZoomWgt, &VideoDigitalZoomWgt::DigitalZoomAction, this, &VideoLable::videoDigitalZoomCtl);

@@ -230,6 +230,7 @@ void videowindows::InitVideo()
         tile->setScreenIndex(unsigned(i));
         tile->setProperty("labVideo", true);
         tile->setChNo(unsigned(i));
+        tile->setPort();
         connectTile(tile, i);
     }
 

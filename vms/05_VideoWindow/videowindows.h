@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QWidget>
 
+class CameraDevice;
 class FillLab;
 class QGridLayout;
 class QLabel;
@@ -181,6 +182,7 @@ private:
     // The tile at `index` holding a cloud device, or null (logged) when there is none.
     VideoLable *commandTile(int index) const;
     static CloudTarget cloudTarget(VideoLable *tile);
+    void pushLanState(CameraDevice *camera);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,12 +1,14 @@
 // The per-tile commands the control bars reach: picture flip, day/night and night-vision mode,
 // definition and always-on play mode; talk and the camera microphone; snapshots and
 // recordings; and the speaker slider. They arrive with the tile's position in the grid and work
-// on that tile's cloud camera. Writes whose outcome the bar already shows are undone on failure.
+// on that tile's camera: a LAN camera does the command itself and reports through its signals;
+// for a cloud camera writes whose outcome the bar already shows are undone on failure.
 #include "videowindows.h"
 
 #include "05_VideoWindow/videolable.h"
 #include "05_VideoWindow/videowindows_files.h"
 #include "13_LoginPage/iotlogin.h"
+#include "camera/cameradevice.h"
 #include "config/configinfo.h"
 #include "toolWidget/custom_tip/customtip.h"
 
@@ -80,7 +82,7 @@ VideoLable *videowindows::commandTile(int index) const
         qDebug() << "VideoLab[curIndex] is NULL";
         return nullptr;
     }
-    if (!tile->getQVCameraPoint()) {
+    if (!tile->getQVCameraPoint() && !tile->getCameraPoint()) {
         qDebug() << "VideoLab[curIndex]->getCameraPoint() is NULL";
         return nullptr;
     }
@@ -110,6 +112,10 @@ void videowindows::videoWindowCameraReversed(int index)
     VideoLable *tile = commandTile(index);
     if (!tile)
         return;
+    if (CameraDevice *camera = tile->getCameraPoint()) {
+        camera->cameraReversed();
+        return;
+    }
     const CloudTarget t = cloudTarget(tile);
     QVHttpReq *http = getQVHttpReqInterface();
     const std::string cached = http->getDeviceDpValueFromCache(t.read.constData(), kFlipPoint);
@@ -121,6 +127,10 @@ void videowindows::videoWindowDayNightMode(int index)
     VideoLable *tile = commandTile(index);
     if (!tile)
         return;
+    if (CameraDevice *camera = tile->getCameraPoint()) {
+        camera->cameraDayNightMode();
+        return;
+    }
     const CloudTarget t = cloudTarget(tile);
     QVHttpReq *http = getQVHttpReqInterface();
     const int kind = http->check_is_daynight_or_fullcolor(t.read.constData());
@@ -154,6 +164,10 @@ void videowindows::videoWindowDefinition(int index)
     VideoLable *tile = commandTile(index);
     if (!tile)
         return;
+    if (CameraDevice *camera = tile->getCameraPoint()) {
+        camera->cameraDefinition();
+        return;
+    }
     const CloudTarget t = cloudTarget(tile);
     QVPlayer *player = tile->getQVPlayer();
     const int current = player->mdevice.streamId;
@@ -189,6 +203,8 @@ void videowindows::videoWindowAovMode(int index)
     VideoLable *tile = commandTile(index);
     if (!tile)
         return;
+    if (!tile->getQVCameraPoint())
+        return; // no always-on play on a LAN camera
     QVPlayer *player = tile->getQVPlayer();
     const int streamId = player->mdevice.streamId;
     const bool realTime = tile->getAovRealTime();
@@ -207,6 +223,8 @@ void videowindows::videoWindowTalking(int index)
     VideoLable *tile = commandTile(index);
     if (!tile)
         return;
+    if (!tile->getQVCameraPoint())
+        return; // no talk on a LAN camera
     QVDevice *device = tile->getQVCameraPoint();
     QVPlayer *player = tile->getQVPlayer();
     qDebug() << "videoWindowTalking" << (device->isTalking ? "true" : "false");
@@ -239,6 +257,10 @@ void videowindows::videoWindowMiccing(int index)
     VideoLable *tile = commandTile(index);
     if (!tile)
         return;
+    if (CameraDevice *camera = tile->getCameraPoint()) {
+        camera->cameraControlMic();
+        return;
+    }
     const CloudTarget t = cloudTarget(tile);
     QVHttpReq *http = getQVHttpReqInterface();
     if (http->check_is_moc(t.read.constData()) < 1)
@@ -259,6 +281,10 @@ void videowindows::videoWindowPhotoing(int index)
     VideoLable *tile = commandTile(index);
     if (!tile)
         return;
+    if (CameraDevice *camera = tile->getCameraPoint()) {
+        camera->cameraSnapshot();
+        return;
+    }
     QVPlayer *player = tile->getQVPlayer();
     const QByteArray serial = fieldText(player->mdevice.snNum, sizeof player->mdevice.snNum);
     const QDateTime now = QDateTime::currentDateTime();
@@ -295,6 +321,10 @@ void videowindows::videoWindowRecording(int index)
     VideoLable *tile = commandTile(index);
     if (!tile)
         return;
+    if (CameraDevice *camera = tile->getCameraPoint()) {
+        camera->cameraRecording();
+        return;
+    }
     QVDevice *device = tile->getQVCameraPoint();
     QVPlayer *player = tile->getQVPlayer();
     device->isRecording = device->isRecording ? 0 : 1;

@@ -12,8 +12,10 @@
 #include "05_VideoWindow/videowindows_layout.h"
 #include "05_VideoWindow/videozoomfocuswgt.h"
 #include "13_LoginPage/iotlogin.h"
+#include "camera/cameradevice.h"
 #include "config/configinfo.h"
 #include "mainvms.h"
+#include "MemPlayer.h"
 #include "qvplayer.h"
 
 #include <QDebug>
@@ -67,10 +69,21 @@ void videowindows::pushCloudState(VideoLable *tile)
         emit sendOnSelectLabDayNightMode(push);
 }
 
+void videowindows::pushLanState(CameraDevice *camera)
+{
+    emit sendOnSelectLabRecState(camera->getCameraLocalRecording());
+    // The camera's microphone state (its motion-state record holds one value only).
+    emit sendOnSelectLabTalkState(camera->getCameraMicState());
+    emit sendOnSelectLabDefinitState(camera->getCameraDefinitState());
+    emit sendOnSelectLabDayNightMode(camera->getCameraState()->daynightmode);
+}
+
 void videowindows::onVideoSelect(uint index)
 {
     VideoLable *tile = videoLabList.value(int(index));
-    if (tile && tile->getQVCameraPoint())
+    if (tile && tile->getCameraPoint())
+        pushLanState(tile->getCameraPoint());
+    else if (tile && tile->getQVCameraPoint())
         pushCloudState(tile);
     emit sendOnSelectLabVoiceToStop(int(index));
     for (VideoLable *other : qAsConst(videoLabList))
@@ -90,13 +103,18 @@ void videowindows::getCurLab(uint index)
     }
     curIndex = int(index);
     IOTLogin *session = getIotUser();
-    if (prevLab && prevLab->getQVCameraPoint() && prevLab->getQVPlayer()) {
+    const int v = ConfigInfo::GetInstance()->getConfigAudoValue();
+    if (prevLab && prevLab != curLab && prevLab->getCameraPoint()) {
+        prevLab->getMplayer()->SetAudioPlay(true);
+    } else if (prevLab && prevLab->getQVCameraPoint() && prevLab->getQVPlayer()) {
         QVPlayer *player = prevLab->getQVPlayer();
         player->mdevice.is_mute = 1;
         session->QVplayerToMute(player, true);
     }
-    if (curLab && curLab->getQVCameraPoint() && curLab->getQVPlayer()) {
-        const int v = ConfigInfo::GetInstance()->getConfigAudoValue();
+    if (curLab && curLab->getCameraPoint()) {
+        curLab->getMplayer()->SetAudioVolume(v);
+        curLab->getMplayer()->SetAudioPlay(false);
+    } else if (curLab && curLab->getQVCameraPoint() && curLab->getQVPlayer()) {
         QVPlayer *player = curLab->getQVPlayer();
         player->setaudiovolume(v);
         player->mdevice.is_mute = v == 0 ? 1 : 0;
@@ -108,8 +126,9 @@ void videowindows::getCurLab(uint index)
 
 void videowindows::cameraClickedPlay_Video(qulonglong camera_id)
 {
-    // Tiles bind cloud devices only; a LAN camera id has no tile to go to.
     qDebug() << "videowindows::cameraClickedPlay_Video" << camera_id;
+    if (VideoLable *tile = videoLabList.value(int(VideoLable::getSelectIndex())))
+        tile->cameraClickedPlay(camera_id);
 }
 
 void videowindows::iotClickedPlay_Video(qulonglong camera_id, int channelId, QString snNUm)
@@ -188,6 +207,11 @@ void videowindows::videoWindowAudioValueChange(int value)
     if (level != audioLevel) {
         audioLevel = level;
         getIotUser()->playAudioChange(level);
+    }
+    if (curLab && curLab->getCameraPoint()) {
+        curLab->getMplayer()->SetAudioVolume(value);
+        ConfigInfo::GetInstance()->setConfigAudoValue(audioSlider->value());
+        return;
     }
     if (!curLab || !curLab->getQVCameraPoint() || !curLab->getQVPlayer())
         return;

@@ -6,6 +6,7 @@
 #include "05_VideoWindow/screenselect.h"
 #include "05_VideoWindow/videocontrlbox.h"
 #include "05_VideoWindow/videolable.h"
+#include "10_CameraSetting/camerastorage.h"
 #include "13_LoginPage/iotlogin.h"
 #include "mainvms.h"
 
@@ -64,6 +65,9 @@ void videowindows::connectTile(VideoLable *tile, int i)
     connect(this, &videowindows::sendOnSelectLabAovMode, bar, &VideoContrlBox::changeAovPlayMode);
     connect(tile, &VideoLable::enterLabelEvent, this, &videowindows::enterLabelEvent);
     connect(tile, &VideoLable::closeLabQvcameraToDeleteAlarm, alarmPage, &pbDetectPage::toCloseAlarmCurLab);
+    // A LAN camera deleted in its settings leaves the tile that shows it.
+    connect(CameraStorage::GetInstance(), SIGNAL(sendCurrCameraDelToLabs(CameraDevice *)), tile,
+            SLOT(recvDelSignalFromCameraStorage(CameraDevice *)));
 }
 
 void videowindows::connectFunction()

@@ -78,6 +78,7 @@ public:
     bool getCameraLocalRecording() const { return m_localRecording; }
     void setCameraTalkState(int state) { m_talkState = state; }
     int getCameraTalkState() const { return m_talkState; }
+    int getCameraMicState() const { return m_micState; }
     void setCameraDefinitState(int state) { m_definition = state; }
     int getCameraDefinitState() const { return m_definition; }
     camera_preview_cb_ctx_t *getPreStreamInfo() { return &m_preCtx; }

@@ -2315,4 +2315,46 @@
             <translation>(有效范围为1~750)</translation>
         </message>
     </context>
+    <context>
+        <name>CameraItem</name>
+        <message>
+            <source>离线</source>
+            <translation>离线</translation>
+        </message>
+        <message>
+            <source>在线</source>
+            <translation>在线</translation>
+        </message>
+        <message>
+            <source>密码错误</source>
+            <translation>密码错误</translation>
+        </message>
+        <message>
+            <source>已离线</source>
+            <translation>已离线</translation>
+        </message>
+        <message>
+            <source>端口错误</source>
+            <translation>端口错误</translation>
+        </message>
+        <message>
+            <source>未知命令</source>
+            <translation>未知命令</translation>
+        </message>
+        <message>
+            <source>·REC</source>
+            <translation>·REC</translation>
+        </message>
+    </context>
+    <context>
+        <name>NvrItem</name>
+        <message>
+            <source>在线</source>
+            <translation>在线</translation>
+        </message>
+        <message>
+            <source>离线</source>
+            <translation>离线</translation>
+        </message>
+    </context>
 </TS>

@@ -2315,4 +2315,46 @@ Click on the video window to continue playing</translation>
             <translation>The Effective Range Is 1~750</translation>
         </message>
     </context>
+    <context>
+        <name>CameraItem</name>
+        <message>
+            <source>离线</source>
+            <translation>Offline</translation>
+        </message>
+        <message>
+            <source>在线</source>
+            <translation>Online</translation>
+        </message>
+        <message>
+            <source>密码错误</source>
+            <translation>Password error</translation>
+        </message>
+        <message>
+            <source>已离线</source>
+            <translation>Offline</translation>
+        </message>
+        <message>
+            <source>端口错误</source>
+            <translation>Port number error</translation>
+        </message>
+        <message>
+            <source>未知命令</source>
+            <translation>Unknown command</translation>
+        </message>
+        <message>
+            <source>·REC</source>
+            <translation>·REC</translation>
+        </message>
+    </context>
+    <context>
+        <name>NvrItem</name>
+        <message>
+            <source>在线</source>
+            <translation>Online</translation>
+        </message>
+        <message>
+            <source>离线</source>
+            <translation>Offline</translation>
+        </message>
+    </context>
 </TS>

@@ -2315,4 +2315,46 @@
             <translation>(유효 범위 1~750)</translation>
         </message>
     </context>
+    <context>
+        <name>CameraItem</name>
+        <message>
+            <source>离线</source>
+            <translation>오프라인</translation>
+        </message>
+        <message>
+            <source>在线</source>
+            <translation>온라인</translation>
+        </message>
+        <message>
+            <source>密码错误</source>
+            <translation>비밀번호 오류</translation>
+        </message>
+        <message>
+            <source>已离线</source>
+            <translation>오프라인됨</translation>
+        </message>
+        <message>
+            <source>端口错误</source>
+            <translation>포트 번호 오류</translation>
+        </message>
+        <message>
+            <source>未知命令</source>
+            <translation>알 수 없는 명령</translation>
+        </message>
+        <message>
+            <source>·REC</source>
+            <translation>·REC</translation>
+        </message>
+    </context>
+    <context>
+        <name>NvrItem</name>
+        <message>
+            <source>在线</source>
+            <translation>온라인</translation>
+        </message>
+        <message>
+            <source>离线</source>
+            <translation>오프라인</translation>
+        </message>
+    </context>
 </TS>
