@@ -10,6 +10,7 @@
     <message>
         <source>Ctrl+S</source>
         <translation>Ctrl+S</translation>
+        <extra-verbatim>a key sequence</extra-verbatim>
     </message>
     <message>
         <source>版本：</source>
@@ -320,6 +321,7 @@
     <message>
         <source>PushButton</source>
         <translation type="unfinished"></translation>
+        <extra-verbatim>replaced by the account name before it shows</extra-verbatim>
     </message>
 </context>
 <context>
@@ -632,6 +634,7 @@
     <message>
         <source>00:00</source>
         <translation>00:00</translation>
+        <extra-verbatim>a time</extra-verbatim>
     </message>
     <message>
         <source>已休眠时间</source>
@@ -658,6 +661,7 @@
     <message>
         <source>NO PICK</source>
         <translation type="unfinished"></translation>
+        <extra-verbatim>the filler shows it in every language</extra-verbatim>
     </message>
 </context>
 <context>
@@ -803,26 +807,6 @@
     <message>
         <source>密码错误</source>
         <translation>Password error</translation>
-    </message>
-    <message>
-        <source>视频已加密</source>
-        <translation type="vanished">Encrypted Video</translation>
-    </message>
-    <message>
-        <source>加载失败</source>
-        <translation type="vanished">Loading Failed</translation>
-    </message>
-    <message>
-        <source>无SD卡</source>
-        <translation type="vanished">No Sd Card</translation>
-    </message>
-    <message>
-        <source>请稍后重试</source>
-        <translation type="vanished">Please try again later.</translation>
-    </message>
-    <message>
-        <source>不支持的SD卡</source>
-        <translation type="vanished">No support SD card</translation>
     </message>
 </context>
 <context>
@@ -1561,6 +1545,7 @@ Click on the video window to continue playing</translation>
     <message>
         <source>1x</source>
         <translation>1x</translation>
+        <extra-verbatim>a speed</extra-verbatim>
     </message>
 </context>
 <context>
@@ -1805,6 +1790,7 @@ Click on the video window to continue playing</translation>
     <message>
         <source>Velkor</source>
         <translation>Velkor</translation>
+        <extra-verbatim>the product name</extra-verbatim>
     </message>
     <message>
         <source>退出 Velkor</source>
@@ -1994,6 +1980,7 @@ Click on the video window to continue playing</translation>
     <message>
         <source>0</source>
         <translation>0</translation>
+        <extra-verbatim>a number</extra-verbatim>
     </message>
     <message>
         <source>放大</source>
@@ -2253,6 +2240,7 @@ Click on the video window to continue playing</translation>
     <message>
         <source>🗙</source>
         <translation>🗙</translation>
+        <extra-verbatim>a glyph</extra-verbatim>
     </message>
 </context>
 <context>
