@@ -166,10 +166,6 @@
         <translation>录制成功</translation>
     </message>
     <message>
-        <source>视频已保存在</source>
-        <translation>视频已保存在</translation>
-    </message>
-    <message>
         <source>录制失败</source>
         <translation>录制失败</translation>
     </message>
@@ -178,12 +174,16 @@
         <translation>抓拍成功</translation>
     </message>
     <message>
-        <source>图片已保存在</source>
-        <translation>图片已保存在</translation>
-    </message>
-    <message>
         <source>抓拍失败</source>
         <translation>抓拍失败</translation>
+    </message>
+    <message>
+        <source>视频已保存在%1</source>
+        <translation>视频已保存在%1</translation>
+    </message>
+    <message>
+        <source>图片已保存在%1</source>
+        <translation>图片已保存在%1</translation>
     </message>
 </context>
 <context>
@@ -320,7 +320,7 @@
     </message>
     <message>
         <source>PushButton</source>
-        <translation type="unfinished"></translation>
+        <translation>PushButton</translation>
         <extra-verbatim>replaced by the account name before it shows</extra-verbatim>
     </message>
 </context>
@@ -568,12 +568,16 @@
         <translation>我知道了  5s</translation>
     </message>
     <message>
-        <source>我知道了 %ds</source>
-        <translation>我知道了 %ds</translation>
-    </message>
-    <message>
         <source>我知道了</source>
         <translation>我知道了</translation>
+    </message>
+    <message>
+        <source>我知道了 %1s</source>
+        <translation>我知道了 %1s</translation>
+    </message>
+    <message>
+        <source>点击查看</source>
+        <translation>点击查看</translation>
     </message>
 </context>
 <context>
@@ -660,7 +664,7 @@
     <name>FillLab</name>
     <message>
         <source>NO PICK</source>
-        <translation type="unfinished"></translation>
+        <translation>NO PICK</translation>
         <extra-verbatim>the filler shows it in every language</extra-verbatim>
     </message>
 </context>
@@ -886,7 +890,7 @@
     <name>IotSuccessCombo</name>
     <message>
         <source>账号绑定成功</source>
-        <translation type="unfinished"></translation>
+        <translation>账号绑定成功</translation>
     </message>
 </context>
 <context>
@@ -1114,44 +1118,12 @@
         <translation>连接方式</translation>
     </message>
     <message>
-        <source>协议类型</source>
-        <translation>协议类型</translation>
-    </message>
-    <message>
-        <source>地址</source>
-        <translation>地址</translation>
-    </message>
-    <message>
         <source>子网掩码</source>
         <translation>子网掩码</translation>
     </message>
     <message>
         <source>网关地址</source>
         <translation>网关地址</translation>
-    </message>
-    <message>
-        <source>首选</source>
-        <translation>首选</translation>
-    </message>
-    <message>
-        <source>备选</source>
-        <translation>备选</translation>
-    </message>
-    <message>
-        <source>服务器</source>
-        <translation>服务器</translation>
-    </message>
-    <message>
-        <source>动态</source>
-        <translation>动态</translation>
-    </message>
-    <message>
-        <source>静态</source>
-        <translation>静态</translation>
-    </message>
-    <message>
-        <source>可选</source>
-        <translation>可选</translation>
     </message>
     <message>
         <source>保存</source>
@@ -1176,6 +1148,34 @@
     <message>
         <source>DNS服务器地址无效</source>
         <translation>DNS服务器地址无效</translation>
+    </message>
+    <message>
+        <source>IP协议类型</source>
+        <translation>IP协议类型</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>首选DNS服务器</source>
+        <translation>首选DNS服务器</translation>
+    </message>
+    <message>
+        <source>备选DNS服务器</source>
+        <translation>备选DNS服务器</translation>
+    </message>
+    <message>
+        <source>动态IP</source>
+        <translation>动态IP</translation>
+    </message>
+    <message>
+        <source>静态IP</source>
+        <translation>静态IP</translation>
+    </message>
+    <message>
+        <source>(可选)</source>
+        <translation>(可选)</translation>
     </message>
 </context>
 <context>
@@ -1446,10 +1446,6 @@
         <translation>不支持的SD卡</translation>
     </message>
     <message>
-        <source>窗口</source>
-        <translation>窗口</translation>
-    </message>
-    <message>
         <source>为节省设备电量，即将进入休眠模式
 点击视频窗口可以继续播放</source>
         <translation>为节省设备电量，即将进入休眠模式
@@ -1464,16 +1460,20 @@
         <translation>下载成功</translation>
     </message>
     <message>
-        <source>图片已保存在</source>
-        <translation>图片已保存在</translation>
-    </message>
-    <message>
-        <source>视频已保存在</source>
-        <translation>视频已保存在</translation>
-    </message>
-    <message>
         <source>下载失败</source>
         <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>图片已保存在%1</source>
+        <translation>图片已保存在%1</translation>
+    </message>
+    <message>
+        <source>视频已保存在%1</source>
+        <translation>视频已保存在%1</translation>
+    </message>
+    <message>
+        <source>窗口:%1</source>
+        <translation>窗口:%1</translation>
     </message>
 </context>
 <context>
@@ -1782,7 +1782,7 @@
     <name>TrayMessageLeftWidget</name>
     <message>
         <source>取消闪烁</source>
-        <translation type="unfinished"></translation>
+        <translation>取消闪烁</translation>
     </message>
 </context>
 <context>
@@ -2018,18 +2018,18 @@
         <translation>录制成功</translation>
     </message>
     <message>
-        <source>视频已保存在</source>
-        <translation>视频已保存在</translation>
-    </message>
-    <message>
-        <source>窗口</source>
-        <translation>窗口</translation>
-    </message>
-    <message>
         <source>为节省设备电量，即将进入休眠模式
 点击视频窗口可以继续播放</source>
         <translation>为节省设备电量，即将进入休眠模式
 点击视频窗口可以继续播放</translation>
+    </message>
+    <message>
+        <source>视频已保存在%1</source>
+        <translation>视频已保存在%1</translation>
+    </message>
+    <message>
+        <source>窗口:%1</source>
+        <translation>窗口:%1</translation>
     </message>
 </context>
 <context>
@@ -2099,6 +2099,14 @@
     <message>
         <source>安装</source>
         <translation>安装</translation>
+    </message>
+    <message>
+        <source>正在下载更新</source>
+        <translation>正在下载更新</translation>
+    </message>
+    <message>
+        <source>可以开始安装了</source>
+        <translation>可以开始安装了</translation>
     </message>
 </context>
 <context>
@@ -2284,20 +2292,12 @@
         <translation>抓拍失败</translation>
     </message>
     <message>
-        <source>图片已保存在</source>
-        <translation>图片已保存在</translation>
-    </message>
-    <message>
         <source>录制成功</source>
         <translation>录制成功</translation>
     </message>
     <message>
         <source>录制失败</source>
         <translation>录制失败</translation>
-    </message>
-    <message>
-        <source>视频已保存在</source>
-        <translation>视频已保存在</translation>
     </message>
     <message>
         <source>扬声器</source>
@@ -2326,6 +2326,14 @@
     <message>
         <source>当前窗口过多,自动为您切换为标清</source>
         <translation>当前窗口过多,自动为您切换为标清</translation>
+    </message>
+    <message>
+        <source>图片已保存在%1</source>
+        <translation>图片已保存在%1</translation>
+    </message>
+    <message>
+        <source>视频已保存在%1</source>
+        <translation>视频已保存在%1</translation>
     </message>
 </context>
 </TS>

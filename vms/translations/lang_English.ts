@@ -166,10 +166,6 @@
         <translation>Record successfully</translation>
     </message>
     <message>
-        <source>视频已保存在</source>
-        <translation>Video saved at </translation>
-    </message>
-    <message>
         <source>录制失败</source>
         <translation>Recording failed</translation>
     </message>
@@ -178,12 +174,16 @@
         <translation>Captured successfully</translation>
     </message>
     <message>
-        <source>图片已保存在</source>
-        <translation>Image saved at </translation>
-    </message>
-    <message>
         <source>抓拍失败</source>
         <translation>Capture failed</translation>
+    </message>
+    <message>
+        <source>视频已保存在%1</source>
+        <translation>Video saved to %1</translation>
+    </message>
+    <message>
+        <source>图片已保存在%1</source>
+        <translation>Picture saved to %1</translation>
     </message>
 </context>
 <context>
@@ -273,7 +273,7 @@
     </message>
     <message>
         <source>格式化失败</source>
-        <translation>Format failed</translation>
+        <translation>Formatting failed</translation>
     </message>
     <message>
         <source>录像设置</source>
@@ -320,7 +320,7 @@
     </message>
     <message>
         <source>PushButton</source>
-        <translation type="unfinished"></translation>
+        <translation>PushButton</translation>
         <extra-verbatim>replaced by the account name before it shows</extra-verbatim>
     </message>
 </context>
@@ -561,19 +561,23 @@
     </message>
     <message>
         <source>已保存至本地文件/下载/NVR视频</source>
-        <translation>Have saved to local path: /下载/NVR视频</translation>
+        <translation>Have saved to local path: /Downloads/NVR Videos</translation>
     </message>
     <message>
         <source>我知道了  5s</source>
         <translation>I know 5s</translation>
     </message>
     <message>
-        <source>我知道了 %ds</source>
-        <translation>I know %ds</translation>
-    </message>
-    <message>
         <source>我知道了</source>
         <translation>I know</translation>
+    </message>
+    <message>
+        <source>我知道了 %1s</source>
+        <translation>Got it %1s</translation>
+    </message>
+    <message>
+        <source>点击查看</source>
+        <translation>Click to view</translation>
     </message>
 </context>
 <context>
@@ -660,7 +664,7 @@
     <name>FillLab</name>
     <message>
         <source>NO PICK</source>
-        <translation type="unfinished"></translation>
+        <translation>NO PICK</translation>
         <extra-verbatim>the filler shows it in every language</extra-verbatim>
     </message>
 </context>
@@ -886,7 +890,7 @@
     <name>IotSuccessCombo</name>
     <message>
         <source>账号绑定成功</source>
-        <translation type="unfinished"></translation>
+        <translation>Account linked</translation>
     </message>
 </context>
 <context>
@@ -1114,44 +1118,12 @@
         <translation>Connection Method</translation>
     </message>
     <message>
-        <source>协议类型</source>
-        <translation> Protocol Type</translation>
-    </message>
-    <message>
-        <source>地址</source>
-        <translation> Address</translation>
-    </message>
-    <message>
         <source>子网掩码</source>
         <translation>Subnet Mask</translation>
     </message>
     <message>
         <source>网关地址</source>
         <translation>Default Gateway</translation>
-    </message>
-    <message>
-        <source>首选</source>
-        <translation>First Choice </translation>
-    </message>
-    <message>
-        <source>备选</source>
-        <translation>Alternative </translation>
-    </message>
-    <message>
-        <source>服务器</source>
-        <translation> Server</translation>
-    </message>
-    <message>
-        <source>动态</source>
-        <translation>Dynamic </translation>
-    </message>
-    <message>
-        <source>静态</source>
-        <translation>Static </translation>
-    </message>
-    <message>
-        <source>可选</source>
-        <translation>Optional</translation>
     </message>
     <message>
         <source>保存</source>
@@ -1176,6 +1148,34 @@
     <message>
         <source>DNS服务器地址无效</source>
         <translation>Invalid DNS server address</translation>
+    </message>
+    <message>
+        <source>IP协议类型</source>
+        <translation>IP Protocol</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>首选DNS服务器</source>
+        <translation>Preferred DNS</translation>
+    </message>
+    <message>
+        <source>备选DNS服务器</source>
+        <translation>Alternate DNS</translation>
+    </message>
+    <message>
+        <source>动态IP</source>
+        <translation>Dynamic IP</translation>
+    </message>
+    <message>
+        <source>静态IP</source>
+        <translation>Static IP</translation>
+    </message>
+    <message>
+        <source>(可选)</source>
+        <translation>(optional)</translation>
     </message>
 </context>
 <context>
@@ -1446,14 +1446,10 @@
         <translation>No support SD card</translation>
     </message>
     <message>
-        <source>窗口</source>
-        <translation>window</translation>
-    </message>
-    <message>
         <source>为节省设备电量，即将进入休眠模式
 点击视频窗口可以继续播放</source>
-        <translation>For save the power of the device, it is about to enter the hibernation mode
-Click on the video window to continue playing</translation>
+        <translation>To save the device&apos;s battery, it will sleep soon.
+Click the video window to keep playing.</translation>
     </message>
     <message>
         <source>不支持下载</source>
@@ -1464,16 +1460,20 @@ Click on the video window to continue playing</translation>
         <translation>Download successful</translation>
     </message>
     <message>
-        <source>图片已保存在</source>
-        <translation>Image saved at </translation>
-    </message>
-    <message>
-        <source>视频已保存在</source>
-        <translation>Video saved at </translation>
-    </message>
-    <message>
         <source>下载失败</source>
         <translation>Download failed</translation>
+    </message>
+    <message>
+        <source>图片已保存在%1</source>
+        <translation>Picture saved to %1</translation>
+    </message>
+    <message>
+        <source>视频已保存在%1</source>
+        <translation>Video saved to %1</translation>
+    </message>
+    <message>
+        <source>窗口:%1</source>
+        <translation>Window:%1</translation>
     </message>
 </context>
 <context>
@@ -1782,7 +1782,7 @@ Click on the video window to continue playing</translation>
     <name>TrayMessageLeftWidget</name>
     <message>
         <source>取消闪烁</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop flashing</translation>
     </message>
 </context>
 <context>
@@ -2018,18 +2018,18 @@ Click on the video window to continue playing</translation>
         <translation>Record successfully</translation>
     </message>
     <message>
-        <source>视频已保存在</source>
-        <translation>Video saved at </translation>
-    </message>
-    <message>
-        <source>窗口</source>
-        <translation>window</translation>
-    </message>
-    <message>
         <source>为节省设备电量，即将进入休眠模式
 点击视频窗口可以继续播放</source>
-        <translation>For save the power of the device, it is about to enter the hibernation mode
-Click on the video window to continue playing</translation>
+        <translation>To save the device&apos;s battery, it will sleep soon.
+Click the video window to keep playing.</translation>
+    </message>
+    <message>
+        <source>视频已保存在%1</source>
+        <translation>Video saved to %1</translation>
+    </message>
+    <message>
+        <source>窗口:%1</source>
+        <translation>Window:%1</translation>
     </message>
 </context>
 <context>
@@ -2099,6 +2099,14 @@ Click on the video window to continue playing</translation>
     <message>
         <source>安装</source>
         <translation>Install</translation>
+    </message>
+    <message>
+        <source>正在下载更新</source>
+        <translation>Downloading the update</translation>
+    </message>
+    <message>
+        <source>可以开始安装了</source>
+        <translation>Ready to install</translation>
     </message>
 </context>
 <context>
@@ -2284,10 +2292,6 @@ Click on the video window to continue playing</translation>
         <translation>Capture failed</translation>
     </message>
     <message>
-        <source>图片已保存在</source>
-        <translation>Image saved at </translation>
-    </message>
-    <message>
         <source>录制成功</source>
         <translation>Record successfully</translation>
     </message>
@@ -2296,36 +2300,40 @@ Click on the video window to continue playing</translation>
         <translation>Recording failed</translation>
     </message>
     <message>
-        <source>视频已保存在</source>
-        <translation>Video saved at </translation>
-    </message>
-    <message>
         <source>扬声器</source>
-        <translation type="unfinished">Speaker</translation>
+        <translation>Speaker</translation>
     </message>
     <message>
         <source>上一页</source>
-        <translation type="unfinished">Previous page</translation>
+        <translation>Previous page</translation>
     </message>
     <message>
         <source>下一页</source>
-        <translation type="unfinished">Next page</translation>
+        <translation>Next page</translation>
     </message>
     <message>
         <source>分屏</source>
-        <translation type="unfinished">Split screen</translation>
+        <translation>Split screen</translation>
     </message>
     <message>
         <source>全屏</source>
-        <translation type="unfinished">Full screen</translation>
+        <translation>Full screen</translation>
     </message>
     <message>
         <source>退出全屏</source>
-        <translation type="unfinished">Quit full screen</translation>
+        <translation>Quit full screen</translation>
     </message>
     <message>
         <source>当前窗口过多,自动为您切换为标清</source>
-        <translation type="unfinished">The Current Windows Is Too Many, Automatically Switch To Standard Definition.</translation>
+        <translation>The Current Windows Is Too Many, Automatically Switch To Standard Definition.</translation>
+    </message>
+    <message>
+        <source>图片已保存在%1</source>
+        <translation>Picture saved to %1</translation>
+    </message>
+    <message>
+        <source>视频已保存在%1</source>
+        <translation>Video saved to %1</translation>
     </message>
 </context>
 </TS>

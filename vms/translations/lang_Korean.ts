@@ -107,19 +107,19 @@
     <name>ApplicationTrayController</name>
     <message>
         <source>最小化到托盘</source>
-        <translation type="unfinished">Minimize to tray</translation>
+        <translation>트레이로 최소화</translation>
     </message>
     <message>
         <source>关闭Velkor</source>
-        <translation type="unfinished">Close Velkor</translation>
+        <translation>Velkor 닫기</translation>
     </message>
     <message>
         <source>不再提醒</source>
-        <translation type="unfinished">Do not remind again</translation>
+        <translation>다시 알리지 않음</translation>
     </message>
     <message>
         <source>确定</source>
-        <translation type="unfinished">Confirm</translation>
+        <translation>확인</translation>
     </message>
 </context>
 <context>
@@ -134,7 +134,7 @@
     </message>
     <message>
         <source>巡检模式开关</source>
-        <translation>순찰 모드 스위치</translation>
+        <translation>순찰 모드</translation>
     </message>
     <message>
         <source>巡检模式间隔时间</source>
@@ -163,11 +163,7 @@
     <name>CameraDevice</name>
     <message>
         <source>录制成功</source>
-        <translation>녹화 성공</translation>
-    </message>
-    <message>
-        <source>视频已保存在</source>
-        <translation>비디오 저장 위치: </translation>
+        <translation>녹화 완료</translation>
     </message>
     <message>
         <source>录制失败</source>
@@ -175,15 +171,19 @@
     </message>
     <message>
         <source>抓拍成功</source>
-        <translation>캡처 성공</translation>
-    </message>
-    <message>
-        <source>图片已保存在</source>
-        <translation>이미지 저장 위치: </translation>
+        <translation>스냅샷 완료</translation>
     </message>
     <message>
         <source>抓拍失败</source>
-        <translation>캡처 실패</translation>
+        <translation>스냅샷 실패</translation>
+    </message>
+    <message>
+        <source>视频已保存在%1</source>
+        <translation>영상 저장 위치: %1</translation>
+    </message>
+    <message>
+        <source>图片已保存在%1</source>
+        <translation>사진 저장 위치: %1</translation>
     </message>
 </context>
 <context>
@@ -281,7 +281,7 @@
     </message>
     <message>
         <source>开启</source>
-        <translation>사용</translation>
+        <translation>켜기</translation>
     </message>
     <message>
         <source>录像模式</source>
@@ -320,7 +320,7 @@
     </message>
     <message>
         <source>PushButton</source>
-        <translation type="unfinished"></translation>
+        <translation>PushButton</translation>
         <extra-verbatim>replaced by the account name before it shows</extra-verbatim>
     </message>
 </context>
@@ -340,7 +340,7 @@
     </message>
     <message>
         <source>预览轮巡时间</source>
-        <translation>미리보기 순환 시간</translation>
+        <translation>미리보기 순환 간격</translation>
     </message>
     <message>
         <source>语言（重启后生效）</source>
@@ -372,7 +372,7 @@
     </message>
     <message>
         <source>30分钟无操作自动停止&apos;我的设备&apos;的播放</source>
-        <translation>30분 동안 조작이 없으면 &apos;내 기기&apos; 재생 자동 중지</translation>
+        <translation>30분 동안 조작이 없으면 &apos;내 장치&apos; 재생 중지</translation>
     </message>
     <message>
         <source>上传日志</source>
@@ -388,11 +388,11 @@
     </message>
     <message>
         <source>关闭主面板</source>
-        <translation>메인 패널 닫기</translation>
+        <translation>메인 창을 닫을 때</translation>
     </message>
     <message>
         <source>最小化到系统托盘</source>
-        <translation>트레이로 최소화</translation>
+        <translation>시스템 트레이로 최소화</translation>
     </message>
     <message>
         <source>关闭Velkor</source>
@@ -400,153 +400,153 @@
     </message>
     <message>
         <source>用户手册下载</source>
-        <translation>사용자 설명서</translation>
+        <translation>사용자 설명서 다운로드</translation>
     </message>
 </context>
 <context>
     <name>CustomCombo</name>
     <message>
         <source>切换账号</source>
-        <translation type="unfinished">Switch account</translation>
+        <translation>계정 전환</translation>
     </message>
     <message>
         <source>退出登录</source>
-        <translation type="unfinished">Logout</translation>
+        <translation>로그아웃</translation>
     </message>
 </context>
 <context>
     <name>CustomMessageDialog</name>
     <message>
         <source>网络不可达</source>
-        <translation type="unfinished">Network unreachable</translation>
+        <translation>네트워크에 연결할 수 없습니다</translation>
     </message>
     <message>
         <source>密码错误</source>
-        <translation type="unfinished">Password error</translation>
+        <translation>비밀번호가 틀렸습니다</translation>
     </message>
     <message>
         <source>用户不存在</source>
-        <translation type="unfinished">User does not exist</translation>
+        <translation>사용자가 존재하지 않습니다</translation>
     </message>
     <message>
         <source>未知错误</source>
-        <translation type="unfinished">Unknown error</translation>
+        <translation>알 수 없는 오류</translation>
     </message>
     <message>
         <source>连接失败</source>
-        <translation type="unfinished">Connect failed</translation>
+        <translation>연결 실패</translation>
     </message>
     <message>
         <source>设备不支持</source>
-        <translation type="unfinished">Device not supported</translation>
+        <translation>지원되지 않는 장치</translation>
     </message>
     <message>
         <source>设备已添加</source>
-        <translation type="unfinished">Device has been added</translation>
+        <translation>이미 추가된 장치입니다</translation>
     </message>
     <message>
         <source>网络搜索中</source>
-        <translation type="unfinished">Searching</translation>
+        <translation>네트워크 검색 중</translation>
     </message>
     <message>
         <source>确认要格式化吗？</source>
-        <translation type="unfinished">Do you want to format?</translation>
+        <translation>포맷하시겠습니까?</translation>
     </message>
     <message>
         <source>确认重启设备吗？</source>
-        <translation type="unfinished">Are you sure to restart the device?</translation>
+        <translation>장치를 재시작하시겠습니까?</translation>
     </message>
     <message>
         <source>确认删除设备吗？</source>
-        <translation type="unfinished">Are you sure to delete the device?</translation>
+        <translation>장치를 삭제하시겠습니까?</translation>
     </message>
     <message>
         <source>确认要格式化磁盘吗？</source>
-        <translation type="unfinished">Confirmed To Format The Disk?</translation>
+        <translation>디스크를 포맷하시겠습니까?</translation>
     </message>
     <message>
         <source>当前相机正在下载!</source>
-        <translation type="unfinished">Downloading, please wait</translation>
+        <translation>이 카메라는 다운로드 중입니다!</translation>
     </message>
     <message>
         <source>账号错误</source>
-        <translation type="unfinished">Account error</translation>
+        <translation>계정 오류</translation>
     </message>
     <message>
         <source>确认要修改密码吗?</source>
-        <translation type="unfinished">Confirmed To Change Password?</translation>
+        <translation>비밀번호를 변경하시겠습니까?</translation>
     </message>
     <message>
         <source>正在下载中，此时无法进行操作</source>
-        <translation type="unfinished">Downloading In Progress, Unable To Proceed At This Time</translation>
+        <translation>다운로드 중에는 이 작업을 할 수 없습니다</translation>
     </message>
     <message>
         <source>云设备只支持一个窗口预览</source>
-        <translation type="unfinished">Cloud Devices Only Support One Window Preview</translation>
+        <translation>클라우드 장치는 한 창에서만 미리 볼 수 있습니다</translation>
     </message>
     <message>
         <source>云设备只支持一个窗口回放</source>
-        <translation type="unfinished">Cloud Devices Only Support Playback Of One Window</translation>
+        <translation>클라우드 장치는 한 창에서만 재생할 수 있습니다</translation>
     </message>
     <message>
         <source>没有操作30分钟后自动关闭</source>
-        <translation type="unfinished">Automatic switch-off after 30 minutes of no operation</translation>
+        <translation>30분 동안 조작이 없으면 자동으로 닫힙니다</translation>
     </message>
     <message>
         <source>当前操作暂无权限</source>
-        <translation type="unfinished">No permission for current operation</translation>
+        <translation>이 작업에 대한 권한이 없습니다</translation>
     </message>
     <message>
         <source>当前设备无回放权限</source>
-        <translation type="unfinished">Current device has no playback permission</translation>
+        <translation>이 장치에 대한 재생 권한이 없습니다</translation>
     </message>
     <message>
         <source>是否删除预置点？</source>
-        <translation type="unfinished">Do you want to delete the preset point?</translation>
+        <translation>프리셋을 삭제하시겠습니까?</translation>
     </message>
     <message>
         <source>删除预置点失败</source>
-        <translation type="unfinished">Failed to delete preset point</translation>
+        <translation>프리셋 삭제 실패</translation>
     </message>
     <message>
         <source>添加预置点失败</source>
-        <translation type="unfinished">Failed to add preset point</translation>
+        <translation>프리셋 추가 실패</translation>
     </message>
     <message>
         <source>请先设置预置点</source>
-        <translation type="unfinished">Please set the preset point first</translation>
+        <translation>먼저 프리셋을 설정하십시오</translation>
     </message>
     <message>
         <source>预置点个数已满</source>
-        <translation type="unfinished">The number of preset points is full</translation>
+        <translation>프리셋 개수가 최대입니다</translation>
     </message>
     <message>
         <source>当前已是最新版本</source>
-        <translation type="unfinished">The current version is the latest</translation>
+        <translation>최신 버전입니다</translation>
     </message>
     <message>
         <source>即将跳转到外部浏览器</source>
-        <translation type="unfinished">Will redirect to an external browser</translation>
+        <translation>외부 브라우저로 이동합니다</translation>
     </message>
     <message>
         <source>清理临时缓存文件</source>
-        <translation type="unfinished">Clean up temporary cache files</translation>
+        <translation>임시 캐시 파일을 지우시겠습니까?</translation>
     </message>
     <message>
         <source>下载失败</source>
-        <translation type="unfinished">Download failed</translation>
+        <translation>다운로드 실패</translation>
     </message>
     <message>
         <source>确定</source>
-        <translation type="unfinished">Confirm</translation>
+        <translation>확인</translation>
     </message>
     <message>
         <source>确认</source>
-        <translation type="unfinished">Confirm</translation>
+        <translation>확인</translation>
     </message>
     <message>
         <source>取消</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>无法写入所选文件夹，请选择其他文件夹</source>
@@ -557,23 +557,27 @@
     <name>CustomTip</name>
     <message>
         <source>录制成功</source>
-        <translation type="unfinished">Record successfully</translation>
+        <translation>녹화 완료</translation>
     </message>
     <message>
         <source>已保存至本地文件/下载/NVR视频</source>
-        <translation type="unfinished">Have saved to local path: /下载/NVR视频</translation>
+        <translation>로컬 폴더 다운로드/NVR 영상에 저장되었습니다</translation>
     </message>
     <message>
         <source>我知道了  5s</source>
-        <translation type="unfinished">I know 5s</translation>
-    </message>
-    <message>
-        <source>我知道了 %ds</source>
-        <translation type="unfinished">I know %ds</translation>
+        <translation>확인  5s</translation>
     </message>
     <message>
         <source>我知道了</source>
-        <translation type="unfinished">I know</translation>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>我知道了 %1s</source>
+        <translation>확인 %1s</translation>
+    </message>
+    <message>
+        <source>点击查看</source>
+        <translation>클릭하여 보기</translation>
     </message>
 </context>
 <context>
@@ -633,12 +637,12 @@
     <name>DormancyBox</name>
     <message>
         <source>00:00</source>
-        <translation type="unfinished">00:00</translation>
+        <translation>00:00</translation>
         <extra-verbatim>a time</extra-verbatim>
     </message>
     <message>
         <source>已休眠时间</source>
-        <translation type="unfinished">Sleep time</translation>
+        <translation>절전 시간</translation>
     </message>
 </context>
 <context>
@@ -660,7 +664,7 @@
     <name>FillLab</name>
     <message>
         <source>NO PICK</source>
-        <translation type="unfinished"></translation>
+        <translation>NO PICK</translation>
         <extra-verbatim>the filler shows it in every language</extra-verbatim>
     </message>
 </context>
@@ -730,83 +734,83 @@
     <name>IOTLogin</name>
     <message>
         <source>Velkor 账号登录</source>
-        <translation type="unfinished">Velkor Account Login</translation>
+        <translation>Velkor 계정 로그인</translation>
     </message>
     <message>
         <source>国家</source>
-        <translation type="unfinished">Country</translation>
+        <translation>국가</translation>
     </message>
     <message>
         <source>账号</source>
-        <translation type="unfinished">Account</translation>
+        <translation>계정</translation>
     </message>
     <message>
         <source>密码</source>
-        <translation type="unfinished">Password</translation>
+        <translation>비밀번호</translation>
     </message>
     <message>
         <source>请输入账号</source>
-        <translation type="unfinished">Please input the account</translation>
+        <translation>계정을 입력하십시오</translation>
     </message>
     <message>
         <source>请输入密码</source>
-        <translation type="unfinished">Please Enter Password</translation>
+        <translation>비밀번호를 입력하십시오</translation>
     </message>
     <message>
         <source>登录</source>
-        <translation type="unfinished">Login</translation>
+        <translation>로그인</translation>
     </message>
     <message>
         <source>登录中</source>
-        <translation type="unfinished">Logging In</translation>
+        <translation>로그인 중</translation>
     </message>
     <message>
         <source>登录成功</source>
-        <translation type="unfinished">Login Successful</translation>
+        <translation>로그인 성공</translation>
     </message>
     <message>
         <source>自动登录</source>
-        <translation type="unfinished">Auto Login</translation>
+        <translation>자동 로그인</translation>
     </message>
     <message>
         <source>二维码已失效</source>
-        <translation type="unfinished">The QR code has expired</translation>
+        <translation>QR 코드가 만료되었습니다</translation>
     </message>
     <message>
         <source>点击刷新</source>
-        <translation type="unfinished">Click to refresh</translation>
+        <translation>클릭하여 새로 고침</translation>
     </message>
     <message>
         <source>请使用Velkor APP扫码登录</source>
-        <translation type="unfinished">Please use Velkor APP to scan and log in</translation>
+        <translation>Velkor 앱으로 스캔하여 로그인하십시오</translation>
     </message>
     <message>
         <source>账号不能为空</source>
-        <translation type="unfinished">Account cannot be empty</translation>
+        <translation>계정을 입력하십시오</translation>
     </message>
     <message>
         <source>密码不能为空</source>
-        <translation type="unfinished">Password cannot be empty</translation>
+        <translation>비밀번호를 입력하십시오</translation>
     </message>
     <message>
         <source>登录失败</source>
-        <translation type="unfinished">Login failed</translation>
+        <translation>로그인 실패</translation>
     </message>
     <message>
         <source>账号或密码有误</source>
-        <translation type="unfinished">Account or password incorrect</translation>
+        <translation>계정 또는 비밀번호가 틀렸습니다</translation>
     </message>
     <message>
         <source>登录失效</source>
-        <translation type="unfinished">Login failure</translation>
+        <translation>로그인이 만료되었습니다</translation>
     </message>
     <message>
         <source>登录信息已过期，请重新登录!</source>
-        <translation type="unfinished">Session expired, please log in again</translation>
+        <translation>로그인 정보가 만료되었습니다. 다시 로그인하십시오!</translation>
     </message>
     <message>
         <source>密码错误</source>
-        <translation type="unfinished">Password error</translation>
+        <translation>비밀번호가 틀렸습니다</translation>
     </message>
 </context>
 <context>
@@ -829,7 +833,7 @@
     </message>
     <message>
         <source>密码错误</source>
-        <translation>비밀번호 오류</translation>
+        <translation>비밀번호가 틀렸습니다</translation>
     </message>
     <message>
         <source>已离线</source>
@@ -848,7 +852,7 @@
     <name>IotFallCombo</name>
     <message>
         <source>账号或密码有误</source>
-        <translation type="unfinished">Account or password incorrect</translation>
+        <translation>계정 또는 비밀번호가 틀렸습니다</translation>
     </message>
 </context>
 <context>
@@ -886,7 +890,7 @@
     <name>IotSuccessCombo</name>
     <message>
         <source>账号绑定成功</source>
-        <translation type="unfinished"></translation>
+        <translation>계정 연결 완료</translation>
     </message>
 </context>
 <context>
@@ -924,7 +928,7 @@
     </message>
     <message>
         <source>记住密码</source>
-        <translation>비밀번호 저장</translation>
+        <translation>비밀번호 기억</translation>
     </message>
     <message>
         <source>登录</source>
@@ -940,11 +944,11 @@
     </message>
     <message>
         <source>请输入密码</source>
-        <translation>비밀번호를 입력하세요</translation>
+        <translation>비밀번호를 입력하십시오</translation>
     </message>
     <message>
         <source>欢迎登录</source>
-        <translation>로그인 환영합니다</translation>
+        <translation>환영합니다</translation>
     </message>
 </context>
 <context>
@@ -959,11 +963,11 @@
     </message>
     <message>
         <source>商城</source>
-        <translation>쇼핑몰</translation>
+        <translation>쇼핑</translation>
     </message>
     <message>
         <source>报警消息</source>
-        <translation>알람 메시지</translation>
+        <translation>알람</translation>
     </message>
     <message>
         <source>设置</source>
@@ -971,7 +975,7 @@
     </message>
     <message>
         <source>账号或密码有误</source>
-        <translation type="unfinished">Account or password incorrect</translation>
+        <translation>계정 또는 비밀번호가 틀렸습니다</translation>
     </message>
 </context>
 <context>
@@ -1002,7 +1006,7 @@
     </message>
     <message>
         <source>移动侦测区域设置</source>
-        <translation>영역</translation>
+        <translation>감지 영역</translation>
     </message>
     <message>
         <source>设置</source>
@@ -1030,7 +1034,7 @@
     </message>
     <message>
         <source>非机动车</source>
-        <translation>비동력 차량</translation>
+        <translation>이륜차</translation>
     </message>
     <message>
         <source>人形</source>
@@ -1042,7 +1046,7 @@
     </message>
     <message>
         <source>消息上报</source>
-        <translation>메시지 보고</translation>
+        <translation>알림 전송</translation>
     </message>
 </context>
 <context>
@@ -1068,7 +1072,7 @@
     <name>NVRSetWgt</name>
     <message>
         <source>NVR设置</source>
-        <translation>NVR</translation>
+        <translation>NVR 설정</translation>
     </message>
     <message>
         <source> 系统信息</source>
@@ -1114,44 +1118,12 @@
         <translation>연결 방식</translation>
     </message>
     <message>
-        <source>协议类型</source>
-        <translation> 프로토콜 유형</translation>
-    </message>
-    <message>
-        <source>地址</source>
-        <translation> 주소</translation>
-    </message>
-    <message>
         <source>子网掩码</source>
         <translation>서브넷 마스크</translation>
     </message>
     <message>
         <source>网关地址</source>
         <translation>기본 게이트웨이</translation>
-    </message>
-    <message>
-        <source>首选</source>
-        <translation>기본 </translation>
-    </message>
-    <message>
-        <source>备选</source>
-        <translation>보조 </translation>
-    </message>
-    <message>
-        <source>服务器</source>
-        <translation> 서버</translation>
-    </message>
-    <message>
-        <source>动态</source>
-        <translation>동적 </translation>
-    </message>
-    <message>
-        <source>静态</source>
-        <translation>정적 </translation>
-    </message>
-    <message>
-        <source>可选</source>
-        <translation>선택</translation>
     </message>
     <message>
         <source>保存</source>
@@ -1176,6 +1148,34 @@
     <message>
         <source>DNS服务器地址无效</source>
         <translation>잘못된 DNS 서버 주소</translation>
+    </message>
+    <message>
+        <source>IP协议类型</source>
+        <translation>IP 프로토콜</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP 주소</translation>
+    </message>
+    <message>
+        <source>首选DNS服务器</source>
+        <translation>기본 DNS 서버</translation>
+    </message>
+    <message>
+        <source>备选DNS服务器</source>
+        <translation>보조 DNS 서버</translation>
+    </message>
+    <message>
+        <source>动态IP</source>
+        <translation>동적 IP</translation>
+    </message>
+    <message>
+        <source>静态IP</source>
+        <translation>정적 IP</translation>
+    </message>
+    <message>
+        <source>(可选)</source>
+        <translation>(선택)</translation>
     </message>
 </context>
 <context>
@@ -1249,11 +1249,11 @@
     </message>
     <message>
         <source>重启设备</source>
-        <translation>재부팅</translation>
+        <translation>장치 재시작</translation>
     </message>
     <message>
         <source>删除设备</source>
-        <translation>삭제</translation>
+        <translation>장치 삭제</translation>
     </message>
 </context>
 <context>
@@ -1279,7 +1279,7 @@
     </message>
     <message>
         <source>请输入密码</source>
-        <translation>비밀번호를 입력하세요</translation>
+        <translation>비밀번호를 입력하십시오</translation>
     </message>
     <message>
         <source>取消</source>
@@ -1294,7 +1294,7 @@
     <name>OnlineSearchPage</name>
     <message>
         <source>请确保设备已加入局域网中，且与客户端所在PC在同一网段</source>
-        <translation>장치가 클라이언트와 같은 네트워크 세그먼트에 있는지 확인하십시오</translation>
+        <translation>장치가 LAN에 연결되어 있고 이 PC와 같은 서브넷에 있는지 확인하십시오</translation>
     </message>
 </context>
 <context>
@@ -1305,7 +1305,7 @@
     </message>
     <message>
         <source>剪辑录像失败</source>
-        <translation>영상 편집 실패</translation>
+        <translation>녹화 자르기 실패</translation>
     </message>
     <message>
         <source>提示</source>
@@ -1324,7 +1324,7 @@
     </message>
     <message>
         <source>有客来访</source>
-        <translation>방문자 도착</translation>
+        <translation>방문자</translation>
     </message>
     <message>
         <source>噪声检测</source>
@@ -1336,11 +1336,11 @@
     </message>
     <message>
         <source>呼叫消息</source>
-        <translation>호출 메시지</translation>
+        <translation>호출</translation>
     </message>
     <message>
         <source>有人强拆</source>
-        <translation>누군가 강제로 분리 중</translation>
+        <translation>강제 분리 경보</translation>
     </message>
     <message>
         <source>人形侦测</source>
@@ -1446,14 +1446,10 @@
         <translation>지원되지 않는 SD 카드</translation>
     </message>
     <message>
-        <source>窗口</source>
-        <translation>창</translation>
-    </message>
-    <message>
         <source>为节省设备电量，即将进入休眠模式
 点击视频窗口可以继续播放</source>
-        <translation>기기 전력을 절약하기 위해 곧 절전 모드로 전환됩니다
-영상 창을 클릭하면 계속 재생됩니다</translation>
+        <translation>장치 배터리를 절약하기 위해 곧 절전 모드로 전환됩니다.
+영상 창을 클릭하면 계속 재생됩니다.</translation>
     </message>
     <message>
         <source>不支持下载</source>
@@ -1464,16 +1460,20 @@
         <translation>다운로드 성공</translation>
     </message>
     <message>
-        <source>图片已保存在</source>
-        <translation>이미지 저장 위치: </translation>
-    </message>
-    <message>
-        <source>视频已保存在</source>
-        <translation>영상 저장 위치: </translation>
-    </message>
-    <message>
         <source>下载失败</source>
         <translation>다운로드 실패</translation>
+    </message>
+    <message>
+        <source>图片已保存在%1</source>
+        <translation>사진 저장 위치: %1</translation>
+    </message>
+    <message>
+        <source>视频已保存在%1</source>
+        <translation>영상 저장 위치: %1</translation>
+    </message>
+    <message>
+        <source>窗口:%1</source>
+        <translation>창:%1</translation>
     </message>
 </context>
 <context>
@@ -1512,11 +1512,11 @@
     </message>
     <message>
         <source>减速</source>
-        <translation>감속</translation>
+        <translation>느리게</translation>
     </message>
     <message>
         <source>加速</source>
-        <translation>가속</translation>
+        <translation>빠르게</translation>
     </message>
     <message>
         <source>放大进度条</source>
@@ -1594,7 +1594,7 @@
     <name>QrScansPage</name>
     <message>
         <source>设备为WIFI相机，未加入到局域网中</source>
-        <translation>장치는 LAN에 연결되지 않은 WIFI 카메라입니다</translation>
+        <translation>장치가 아직 LAN에 연결되지 않은 Wi-Fi 카메라입니다</translation>
     </message>
     <message>
         <source>请将设备接通电源</source>
@@ -1602,7 +1602,7 @@
     </message>
     <message>
         <source>路由器、手机和设备尽量靠近</source>
-        <translation>신호가 잘 잡히도록 장치와 휴대폰을 공유기 가까이에 두십시오</translation>
+        <translation>공유기, 휴대폰, 장치를 가까이 두십시오</translation>
     </message>
     <message>
         <source>请等待指示灯变成红灯闪烁</source>
@@ -1667,7 +1667,7 @@
     </message>
     <message>
         <source>循环写入</source>
-        <translation>순환 기록</translation>
+        <translation>가득 차면 덮어쓰기</translation>
     </message>
     <message>
         <source>录像</source>
@@ -1675,7 +1675,7 @@
     </message>
     <message>
         <source>录像过期时间(天)</source>
-        <translation>녹화 만료 기간(일)</translation>
+        <translation>녹화 보관 기간(일)</translation>
     </message>
     <message>
         <source>(有效范围为1~750)</source>
@@ -1725,7 +1725,7 @@
     </message>
     <message>
         <source>重启和删除</source>
-        <translation>재부팅 및 삭제</translation>
+        <translation>재시작 및 삭제</translation>
     </message>
     <message>
         <source>删除</source>
@@ -1737,11 +1737,11 @@
     </message>
     <message>
         <source>重启设备</source>
-        <translation>재부팅</translation>
+        <translation>장치 재시작</translation>
     </message>
     <message>
         <source>删除设备</source>
-        <translation>삭제</translation>
+        <translation>장치 삭제</translation>
     </message>
     <message>
         <source>消息提示</source>
@@ -1771,30 +1771,30 @@
     <name>TrayManager</name>
     <message>
         <source>显示主窗口</source>
-        <translation type="unfinished">Display the main window</translation>
+        <translation>메인 창 표시</translation>
     </message>
     <message>
         <source>退出Velkor</source>
-        <translation type="unfinished">Exit Velkor</translation>
+        <translation>Velkor 종료</translation>
     </message>
 </context>
 <context>
     <name>TrayMessageLeftWidget</name>
     <message>
         <source>取消闪烁</source>
-        <translation type="unfinished"></translation>
+        <translation>깜박임 중지</translation>
     </message>
 </context>
 <context>
     <name>TrayMessageRightWidget</name>
     <message>
         <source>Velkor</source>
-        <translation type="unfinished">Velkor</translation>
+        <translation>Velkor</translation>
         <extra-verbatim>the product name</extra-verbatim>
     </message>
     <message>
         <source>退出 Velkor</source>
-        <translation type="unfinished">Exit Velkor</translation>
+        <translation>Velkor 종료</translation>
     </message>
 </context>
 <context>
@@ -1892,107 +1892,107 @@
     <name>VideoContrlBox</name>
     <message>
         <source>相机翻转</source>
-        <translation type="unfinished">Flip</translation>
+        <translation>화면 뒤집기</translation>
     </message>
     <message>
         <source>日夜模式</source>
-        <translation type="unfinished">Day &amp; Night</translation>
+        <translation>주간/야간</translation>
     </message>
     <message>
         <source>分辨率转换</source>
-        <translation type="unfinished">Resolution</translation>
+        <translation>해상도</translation>
     </message>
     <message>
         <source>省流</source>
-        <translation type="unfinished">Save Data</translation>
+        <translation>데이터 절약</translation>
     </message>
     <message>
         <source>电子放大</source>
-        <translation type="unfinished">Digital zoom</translation>
+        <translation>디지털 줌</translation>
     </message>
     <message>
         <source>宠物喂食</source>
-        <translation type="unfinished">Pet feeding</translation>
+        <translation>반려동물 급식</translation>
     </message>
     <message>
         <source>麦克风</source>
-        <translation type="unfinished">Mic</translation>
+        <translation>마이크</translation>
     </message>
     <message>
         <source>云台</source>
-        <translation type="unfinished">PT</translation>
+        <translation>PTZ</translation>
     </message>
     <message>
         <source>双目交换</source>
-        <translation type="unfinished">Binocular exchange</translation>
+        <translation>렌즈 전환</translation>
     </message>
     <message>
         <source>拍照</source>
-        <translation type="unfinished">Picture</translation>
+        <translation>스냅샷</translation>
     </message>
     <message>
         <source>录像</source>
-        <translation type="unfinished">Video</translation>
+        <translation>녹화</translation>
     </message>
     <message>
         <source>对讲</source>
-        <translation type="unfinished">Intercom</translation>
+        <translation>대화</translation>
     </message>
     <message>
         <source>智能夜视</source>
-        <translation type="unfinished">Intelligent Night Vision</translation>
+        <translation>스마트 야간 모드</translation>
     </message>
     <message>
         <source>全彩夜视</source>
-        <translation type="unfinished">Full Color Night Vision</translation>
+        <translation>컬러 야간 모드</translation>
     </message>
     <message>
         <source>黑白夜视</source>
-        <translation type="unfinished">Black And White Night Vision</translation>
+        <translation>흑백 야간 모드</translation>
     </message>
     <message>
         <source>标清</source>
-        <translation type="unfinished">Standard Definition</translation>
+        <translation>SD</translation>
     </message>
     <message>
         <source>高清</source>
-        <translation type="unfinished">High Definition</translation>
+        <translation>HD</translation>
     </message>
     <message>
         <source>超清</source>
-        <translation type="unfinished">Ultra Clear</translation>
+        <translation>Full HD</translation>
     </message>
     <message>
         <source>超高清</source>
-        <translation type="unfinished">Ultra High Definition</translation>
+        <translation>Ultra HD</translation>
     </message>
     <message>
         <source>自动</source>
-        <translation type="unfinished">Automatic</translation>
+        <translation>자동</translation>
     </message>
     <message>
         <source>实时</source>
-        <translation type="unfinished">Real Time</translation>
+        <translation>실시간</translation>
     </message>
 </context>
 <context>
     <name>VideoDigitalZoomWgt</name>
     <message>
         <source>0</source>
-        <translation type="unfinished">0</translation>
+        <translation>0</translation>
         <extra-verbatim>a number</extra-verbatim>
     </message>
     <message>
         <source>放大</source>
-        <translation type="unfinished">Zoom in</translation>
+        <translation>확대</translation>
     </message>
     <message>
         <source>缩小</source>
-        <translation type="unfinished">Zoom out</translation>
+        <translation>축소</translation>
     </message>
     <message>
         <source>退出</source>
-        <translation type="unfinished">Exit</translation>
+        <translation>종료</translation>
     </message>
 </context>
 <context>
@@ -2015,56 +2015,56 @@
     </message>
     <message>
         <source>录制成功</source>
-        <translation>녹화 성공</translation>
-    </message>
-    <message>
-        <source>视频已保存在</source>
-        <translation>영상 저장 위치: </translation>
-    </message>
-    <message>
-        <source>窗口</source>
-        <translation>창</translation>
+        <translation>녹화 완료</translation>
     </message>
     <message>
         <source>为节省设备电量，即将进入休眠模式
 点击视频窗口可以继续播放</source>
-        <translation>기기 전력을 절약하기 위해 곧 절전 모드로 전환됩니다
-영상 창을 클릭하면 계속 재생됩니다</translation>
+        <translation>장치 배터리를 절약하기 위해 곧 절전 모드로 전환됩니다.
+영상 창을 클릭하면 계속 재생됩니다.</translation>
+    </message>
+    <message>
+        <source>视频已保存在%1</source>
+        <translation>영상 저장 위치: %1</translation>
+    </message>
+    <message>
+        <source>窗口:%1</source>
+        <translation>창:%1</translation>
     </message>
 </context>
 <context>
     <name>VideoZoomFocusWgt</name>
     <message>
         <source>添加预置点</source>
-        <translation type="unfinished">Add preset point</translation>
+        <translation>프리셋 추가</translation>
     </message>
     <message>
         <source>展开/收起预置点列表</source>
-        <translation type="unfinished">Expand/collapse preset point list</translation>
+        <translation>프리셋 목록 펼치기/접기</translation>
     </message>
     <message>
         <source>设置守望位</source>
-        <translation type="unfinished">Set watch position</translation>
+        <translation>대기 위치 설정</translation>
     </message>
     <message>
         <source>放大</source>
-        <translation type="unfinished">Zoom in</translation>
+        <translation>확대</translation>
     </message>
     <message>
         <source>缩小</source>
-        <translation type="unfinished">Zoom out</translation>
+        <translation>축소</translation>
     </message>
     <message>
         <source>焦距变大</source>
-        <translation type="unfinished">Increased focal length</translation>
+        <translation>초점 거리 +</translation>
     </message>
     <message>
         <source>焦距变小</source>
-        <translation type="unfinished">Reduced focal length</translation>
+        <translation>초점 거리 -</translation>
     </message>
     <message>
         <source>退出</source>
-        <translation type="unfinished">Exit</translation>
+        <translation>종료</translation>
     </message>
 </context>
 <context>
@@ -2100,6 +2100,14 @@
         <source>安装</source>
         <translation>설치</translation>
     </message>
+    <message>
+        <source>正在下载更新</source>
+        <translation>업데이트 다운로드 중</translation>
+    </message>
+    <message>
+        <source>可以开始安装了</source>
+        <translation>설치할 준비가 되었습니다</translation>
+    </message>
 </context>
 <context>
     <name>VoiceInfo</name>
@@ -2132,23 +2140,23 @@
     <name>WatchTowerPosition</name>
     <message>
         <source>守望位</source>
-        <translation type="unfinished">Watch position</translation>
+        <translation>대기 위치</translation>
     </message>
     <message>
         <source>等待时间</source>
-        <translation type="unfinished">Waiting time</translation>
+        <translation>대기 시간</translation>
     </message>
     <message>
         <source>预置点编号</source>
-        <translation type="unfinished">Preset point number</translation>
+        <translation>프리셋 번호</translation>
     </message>
     <message>
         <source>取消</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>确定</source>
-        <translation type="unfinished">Confirm</translation>
+        <translation>확인</translation>
     </message>
 </context>
 <context>
@@ -2162,27 +2170,27 @@
     <name>authLogin</name>
     <message>
         <source>提示</source>
-        <translation type="unfinished">Tip</translation>
+        <translation>알림</translation>
     </message>
     <message>
         <source>请输入您设置的设备访问密码</source>
-        <translation type="unfinished">Please enter the access code set for your device</translation>
+        <translation>장치에 설정한 접근 비밀번호를 입력하십시오</translation>
     </message>
     <message>
         <source>密码</source>
-        <translation type="unfinished">Password</translation>
+        <translation>비밀번호</translation>
     </message>
     <message>
         <source>请输入密码</source>
-        <translation type="unfinished">Please Enter Password</translation>
+        <translation>비밀번호를 입력하십시오</translation>
     </message>
     <message>
         <source>取消</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>确定</source>
-        <translation type="unfinished">Confirm</translation>
+        <translation>확인</translation>
     </message>
 </context>
 <context>
@@ -2215,7 +2223,7 @@
     <name>onvifDeviceLogin</name>
     <message>
         <source>请输入onvif账户密码</source>
-        <translation>Onvif 계정과 비밀번호를 입력하십시오</translation>
+        <translation>ONVIF 계정과 비밀번호를 입력하십시오</translation>
     </message>
     <message>
         <source>账号</source>
@@ -2258,7 +2266,7 @@
     <name>pbDetectPage</name>
     <message>
         <source>报警消息</source>
-        <translation>알람 메시지</translation>
+        <translation>알람</translation>
     </message>
     <message>
         <source>查看更多</source>
@@ -2277,55 +2285,55 @@
     <name>videowindows</name>
     <message>
         <source>抓拍成功</source>
-        <translation>캡처 성공</translation>
+        <translation>스냅샷 완료</translation>
     </message>
     <message>
         <source>抓拍失败</source>
-        <translation>캡처 실패</translation>
-    </message>
-    <message>
-        <source>图片已保存在</source>
-        <translation>이미지 저장 위치: </translation>
+        <translation>스냅샷 실패</translation>
     </message>
     <message>
         <source>录制成功</source>
-        <translation>녹화 성공</translation>
+        <translation>녹화 완료</translation>
     </message>
     <message>
         <source>录制失败</source>
         <translation>녹화 실패</translation>
     </message>
     <message>
-        <source>视频已保存在</source>
-        <translation>비디오 저장 위치: </translation>
-    </message>
-    <message>
         <source>扬声器</source>
-        <translation type="unfinished">스피커</translation>
+        <translation>스피커</translation>
     </message>
     <message>
         <source>上一页</source>
-        <translation type="unfinished">이전 페이지</translation>
+        <translation>이전 페이지</translation>
     </message>
     <message>
         <source>下一页</source>
-        <translation type="unfinished">다음 페이지</translation>
+        <translation>다음 페이지</translation>
     </message>
     <message>
         <source>分屏</source>
-        <translation type="unfinished">화면 분할</translation>
+        <translation>화면 분할</translation>
     </message>
     <message>
         <source>全屏</source>
-        <translation type="unfinished">전체 화면</translation>
+        <translation>전체 화면</translation>
     </message>
     <message>
         <source>退出全屏</source>
-        <translation type="unfinished">전체 화면 종료</translation>
+        <translation>전체 화면 종료</translation>
     </message>
     <message>
         <source>当前窗口过多,自动为您切换为标清</source>
-        <translation type="unfinished">창이 너무 많아 표준 화질로 자동 전환합니다.</translation>
+        <translation>창이 너무 많아 표준 화질로 전환했습니다</translation>
+    </message>
+    <message>
+        <source>图片已保存在%1</source>
+        <translation>사진 저장 위치: %1</translation>
+    </message>
+    <message>
+        <source>视频已保存在%1</source>
+        <translation>영상 저장 위치: %1</translation>
     </message>
 </context>
 </TS>
