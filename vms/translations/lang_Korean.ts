@@ -2,10 +2,10 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR" sourcelanguage="zh_CN">
     <context>
-        <name>AboutInfo</name>
+    <name>AboutInfo</name>
         <message>
             <source>关于软件</source>
-            <translation>소프트웨어 정보</translation>
+            <translation>프로그램 정보</translation>
         </message>
         <message>
             <source>Ctrl+S</source>
@@ -34,7 +34,7 @@
         </message>
     </context>
     <context>
-        <name>AccountInfo</name>
+    <name>AccountInfo</name>
         <message>
             <source>账号管理</source>
             <translation>계정 관리</translation>
@@ -57,7 +57,7 @@
         </message>
     </context>
     <context>
-        <name>AdminSet</name>
+    <name>AdminSet</name>
         <message>
             <source>设置账户密码</source>
             <translation>계정 비밀번호 설정</translation>
@@ -104,7 +104,7 @@
         </message>
     </context>
     <context>
-        <name>ApplicationTrayController</name>
+    <name>ApplicationTrayController</name>
         <message>
             <source>最小化到托盘</source>
             <translation>트레이로 최소화</translation>
@@ -123,7 +123,7 @@
         </message>
     </context>
     <context>
-        <name>BaseFunc</name>
+    <name>BaseFunc</name>
         <message>
             <source>基本功能</source>
             <translation>일반</translation>
@@ -134,7 +134,7 @@
         </message>
         <message>
             <source>巡检模式开关</source>
-            <translation>순찰 모드</translation>
+            <translation>순찰 모드 스위치</translation>
         </message>
         <message>
             <source>巡检模式间隔时间</source>
@@ -142,14 +142,14 @@
         </message>
     </context>
     <context>
-        <name>CalendarTable</name>
+    <name>CalendarTable</name>
         <message>
             <source>一,二,三,四,五,六,日</source>
             <translation>월,화,수,목,금,토,일</translation>
         </message>
     </context>
     <context>
-        <name>CalendarWidget</name>
+    <name>CalendarWidget</name>
         <message>
             <source>年 </source>
             <translation>년 </translation>
@@ -160,10 +160,10 @@
         </message>
     </context>
     <context>
-        <name>CameraDevice</name>
+    <name>CameraDevice</name>
         <message>
             <source>录制成功</source>
-            <translation>녹화 완료</translation>
+            <translation>녹화 성공</translation>
         </message>
         <message>
             <source>录制失败</source>
@@ -171,11 +171,11 @@
         </message>
         <message>
             <source>抓拍成功</source>
-            <translation>스냅샷 완료</translation>
+            <translation>캡처 성공</translation>
         </message>
         <message>
             <source>抓拍失败</source>
-            <translation>스냅샷 실패</translation>
+            <translation>캡처 실패</translation>
         </message>
         <message>
             <source>视频已保存在%1</source>
@@ -187,7 +187,7 @@
         </message>
     </context>
     <context>
-        <name>CameraItemNeedAdd</name>
+    <name>CameraItemNeedAdd</name>
         <message>
             <source>设备型号</source>
             <translation>장치 모델</translation>
@@ -206,7 +206,7 @@
         </message>
     </context>
     <context>
-        <name>CameraStorage</name>
+    <name>CameraStorage</name>
         <message>
             <source> 系统信息</source>
             <translation> 시스템 정보</translation>
@@ -281,7 +281,7 @@
         </message>
         <message>
             <source>开启</source>
-            <translation>켜기</translation>
+            <translation>사용</translation>
         </message>
         <message>
             <source>录像模式</source>
@@ -297,7 +297,7 @@
         </message>
     </context>
     <context>
-        <name>ClientSet</name>
+    <name>ClientSet</name>
         <message>
             <source>客户端设置</source>
             <translation>클라이언트 설정</translation>
@@ -308,7 +308,7 @@
         </message>
         <message>
             <source>   关于软件</source>
-            <translation>   소프트웨어 정보</translation>
+            <translation>   프로그램 정보</translation>
         </message>
         <message>
             <source>   声音设置</source>
@@ -325,7 +325,7 @@
         </message>
     </context>
     <context>
-        <name>CommonInfo</name>
+    <name>CommonInfo</name>
         <message>
             <source>通用设置</source>
             <translation>일반 설정</translation>
@@ -340,7 +340,7 @@
         </message>
         <message>
             <source>预览轮巡时间</source>
-            <translation>미리보기 순환 간격</translation>
+            <translation>미리보기 순환 시간</translation>
         </message>
         <message>
             <source>语言（重启后生效）</source>
@@ -372,7 +372,7 @@
         </message>
         <message>
             <source>30分钟无操作自动停止&apos;我的设备&apos;的播放</source>
-            <translation>30분 동안 조작이 없으면 &apos;내 장치&apos; 재생 중지</translation>
+            <translation>30분 동안 조작이 없으면 &apos;내 기기&apos; 재생 자동 중지</translation>
         </message>
         <message>
             <source>上传日志</source>
@@ -388,11 +388,11 @@
         </message>
         <message>
             <source>关闭主面板</source>
-            <translation>메인 창을 닫을 때</translation>
+            <translation>메인 패널 닫기</translation>
         </message>
         <message>
             <source>最小化到系统托盘</source>
-            <translation>시스템 트레이로 최소화</translation>
+            <translation>트레이로 최소화</translation>
         </message>
         <message>
             <source>关闭Velkor</source>
@@ -400,11 +400,11 @@
         </message>
         <message>
             <source>用户手册下载</source>
-            <translation>사용자 설명서 다운로드</translation>
+            <translation>사용자 설명서</translation>
         </message>
     </context>
     <context>
-        <name>CustomCombo</name>
+    <name>CustomCombo</name>
         <message>
             <source>切换账号</source>
             <translation>계정 전환</translation>
@@ -415,7 +415,7 @@
         </message>
     </context>
     <context>
-        <name>CustomMessageDialog</name>
+    <name>CustomMessageDialog</name>
         <message>
             <source>网络不可达</source>
             <translation>네트워크에 연결할 수 없습니다</translation>
@@ -554,7 +554,7 @@
         </message>
     </context>
     <context>
-        <name>CustomTip</name>
+    <name>CustomTip</name>
         <message>
             <source>录制成功</source>
             <translation>녹화 완료</translation>
@@ -581,7 +581,7 @@
         </message>
     </context>
     <context>
-        <name>DeviceAdd</name>
+    <name>DeviceAdd</name>
         <message>
             <source>添加设备</source>
             <translation>장치 추가</translation>
@@ -600,7 +600,7 @@
         </message>
     </context>
     <context>
-        <name>DeviceTree</name>
+    <name>DeviceTree</name>
         <message>
             <source>设备</source>
             <translation>장치</translation>
@@ -611,7 +611,7 @@
         </message>
     </context>
     <context>
-        <name>DiskStorage</name>
+    <name>DiskStorage</name>
         <message>
             <source>硬盘存储</source>
             <translation>하드 디스크 저장소</translation>
@@ -634,7 +634,7 @@
         </message>
     </context>
     <context>
-        <name>DormancyBox</name>
+    <name>DormancyBox</name>
         <message>
             <source>00:00</source>
             <translation>00:00</translation>
@@ -646,7 +646,7 @@
         </message>
     </context>
     <context>
-        <name>DownloadVideo</name>
+    <name>DownloadVideo</name>
         <message>
             <source>下载中</source>
             <translation>다운로드 중</translation>
@@ -661,7 +661,7 @@
         </message>
     </context>
     <context>
-        <name>FillLab</name>
+    <name>FillLab</name>
         <message>
             <source>NO PICK</source>
             <translation>NO PICK</translation>
@@ -669,7 +669,7 @@
         </message>
     </context>
     <context>
-        <name>FirmwareUpdate</name>
+    <name>FirmwareUpdate</name>
         <message>
             <source>固件更新</source>
             <translation>펌웨어 업그레이드</translation>
@@ -716,7 +716,7 @@
         </message>
     </context>
     <context>
-        <name>FormatWidget</name>
+    <name>FormatWidget</name>
         <message>
             <source>确认要格式化吗？</source>
             <translation>포맷하시겠습니까?</translation>
@@ -731,7 +731,7 @@
         </message>
     </context>
     <context>
-        <name>IOTLogin</name>
+    <name>IOTLogin</name>
         <message>
             <source>Velkor 账号登录</source>
             <translation>Velkor 계정 로그인</translation>
@@ -814,7 +814,7 @@
         </message>
     </context>
     <context>
-        <name>IOTNvrItem</name>
+    <name>IOTNvrItem</name>
         <message>
             <source>离线</source>
             <translation>오프라인</translation>
@@ -833,7 +833,7 @@
         </message>
         <message>
             <source>密码错误</source>
-            <translation>비밀번호가 틀렸습니다</translation>
+            <translation>비밀번호 오류</translation>
         </message>
         <message>
             <source>已离线</source>
@@ -849,14 +849,14 @@
         </message>
     </context>
     <context>
-        <name>IotFallCombo</name>
+    <name>IotFallCombo</name>
         <message>
             <source>账号或密码有误</source>
             <translation>계정 또는 비밀번호가 틀렸습니다</translation>
         </message>
     </context>
     <context>
-        <name>IotItem</name>
+    <name>IotItem</name>
         <message>
             <source>离线</source>
             <translation>오프라인</translation>
@@ -887,14 +887,14 @@
         </message>
     </context>
     <context>
-        <name>IotSuccessCombo</name>
+    <name>IotSuccessCombo</name>
         <message>
             <source>账号绑定成功</source>
             <translation>계정 연결 완료</translation>
         </message>
     </context>
     <context>
-        <name>IpPortSearchPage</name>
+    <name>IpPortSearchPage</name>
         <message>
             <source>添加</source>
             <translation>추가</translation>
@@ -905,7 +905,7 @@
         </message>
     </context>
     <context>
-        <name>LoginPage</name>
+    <name>LoginPage</name>
         <message>
             <source>客户端登录</source>
             <translation>클라이언트 로그인</translation>
@@ -928,7 +928,7 @@
         </message>
         <message>
             <source>记住密码</source>
-            <translation>비밀번호 기억</translation>
+            <translation>비밀번호 저장</translation>
         </message>
         <message>
             <source>登录</source>
@@ -944,15 +944,15 @@
         </message>
         <message>
             <source>请输入密码</source>
-            <translation>비밀번호를 입력하십시오</translation>
+            <translation>비밀번호를 입력하세요</translation>
         </message>
         <message>
             <source>欢迎登录</source>
-            <translation>환영합니다</translation>
+            <translation>로그인 환영합니다</translation>
         </message>
     </context>
     <context>
-        <name>MainVms</name>
+    <name>MainVms</name>
         <message>
             <source>预览</source>
             <translation>미리보기</translation>
@@ -963,11 +963,11 @@
         </message>
         <message>
             <source>商城</source>
-            <translation>쇼핑</translation>
+            <translation>쇼핑몰</translation>
         </message>
         <message>
             <source>报警消息</source>
-            <translation>알람</translation>
+            <translation>알람 메시지</translation>
         </message>
         <message>
             <source>设置</source>
@@ -979,7 +979,7 @@
         </message>
     </context>
     <context>
-        <name>MotionDectect</name>
+    <name>MotionDectect</name>
         <message>
             <source>移动侦测</source>
             <translation>동작 감지</translation>
@@ -1006,7 +1006,7 @@
         </message>
         <message>
             <source>移动侦测区域设置</source>
-            <translation>감지 영역</translation>
+            <translation>영역</translation>
         </message>
         <message>
             <source>设置</source>
@@ -1034,7 +1034,7 @@
         </message>
         <message>
             <source>非机动车</source>
-            <translation>이륜차</translation>
+            <translation>비동력 차량</translation>
         </message>
         <message>
             <source>人形</source>
@@ -1046,11 +1046,11 @@
         </message>
         <message>
             <source>消息上报</source>
-            <translation>알림 전송</translation>
+            <translation>메시지 보고</translation>
         </message>
     </context>
     <context>
-        <name>MqttPlayWindow</name>
+    <name>MqttPlayWindow</name>
         <message>
             <source>返回回放</source>
             <translation>재생으로 돌아가기</translation>
@@ -1069,10 +1069,10 @@
         </message>
     </context>
     <context>
-        <name>NVRSetWgt</name>
+    <name>NVRSetWgt</name>
         <message>
             <source>NVR设置</source>
-            <translation>NVR 설정</translation>
+            <translation>NVR</translation>
         </message>
         <message>
             <source> 系统信息</source>
@@ -1108,7 +1108,7 @@
         </message>
     </context>
     <context>
-        <name>NetManage</name>
+    <name>NetManage</name>
         <message>
             <source>网络管理</source>
             <translation>네트워크 관리</translation>
@@ -1179,7 +1179,7 @@
         </message>
     </context>
     <context>
-        <name>NvrDeviceLogin</name>
+    <name>NvrDeviceLogin</name>
         <message>
             <source>请输入NVR账户密码</source>
             <translation>NVR 계정과 비밀번호를 입력하십시오</translation>
@@ -1210,7 +1210,7 @@
         </message>
     </context>
     <context>
-        <name>NvrSystemInfo</name>
+    <name>NvrSystemInfo</name>
         <message>
             <source>系统信息</source>
             <translation>시스템 정보</translation>
@@ -1249,22 +1249,22 @@
         </message>
         <message>
             <source>重启设备</source>
-            <translation>장치 재시작</translation>
+            <translation>재부팅</translation>
         </message>
         <message>
             <source>删除设备</source>
-            <translation>장치 삭제</translation>
+            <translation>삭제</translation>
         </message>
     </context>
     <context>
-        <name>OnVif</name>
+    <name>OnVif</name>
         <message>
             <source>IP地址</source>
             <translation>IP 주소</translation>
         </message>
     </context>
     <context>
-        <name>OnVifChildWgt</name>
+    <name>OnVifChildWgt</name>
         <message>
             <source>修改密码</source>
             <translation>비밀번호 변경</translation>
@@ -1279,7 +1279,7 @@
         </message>
         <message>
             <source>请输入密码</source>
-            <translation>비밀번호를 입력하십시오</translation>
+            <translation>비밀번호를 입력하세요</translation>
         </message>
         <message>
             <source>取消</source>
@@ -1291,21 +1291,21 @@
         </message>
     </context>
     <context>
-        <name>OnlineSearchPage</name>
+    <name>OnlineSearchPage</name>
         <message>
             <source>请确保设备已加入局域网中，且与客户端所在PC在同一网段</source>
-            <translation>장치가 LAN에 연결되어 있고 이 PC와 같은 서브넷에 있는지 확인하십시오</translation>
+            <translation>장치가 클라이언트와 같은 네트워크 세그먼트에 있는지 확인하십시오</translation>
         </message>
     </context>
     <context>
-        <name>PbClipDownload</name>
+    <name>PbClipDownload</name>
         <message>
             <source>不支持下载</source>
             <translation>다운로드를 지원하지 않음</translation>
         </message>
         <message>
             <source>剪辑录像失败</source>
-            <translation>녹화 자르기 실패</translation>
+            <translation>영상 편집 실패</translation>
         </message>
         <message>
             <source>提示</source>
@@ -1317,14 +1317,14 @@
         </message>
     </context>
     <context>
-        <name>PictureWidget</name>
+    <name>PictureWidget</name>
         <message>
             <source>移动侦测</source>
             <translation>동작 감지</translation>
         </message>
         <message>
             <source>有客来访</source>
-            <translation>방문자</translation>
+            <translation>방문자 도착</translation>
         </message>
         <message>
             <source>噪声检测</source>
@@ -1336,11 +1336,11 @@
         </message>
         <message>
             <source>呼叫消息</source>
-            <translation>호출</translation>
+            <translation>호출 메시지</translation>
         </message>
         <message>
             <source>有人强拆</source>
-            <translation>강제 분리 경보</translation>
+            <translation>누군가 강제로 분리 중</translation>
         </message>
         <message>
             <source>人形侦测</source>
@@ -1400,7 +1400,7 @@
         </message>
     </context>
     <context>
-        <name>PlayBackLabel</name>
+    <name>PlayBackLabel</name>
         <message>
             <source>录像已结束!</source>
             <translation>녹화가 종료되었습니다!</translation>
@@ -1448,8 +1448,8 @@
         <message>
             <source>为节省设备电量，即将进入休眠模式
 点击视频窗口可以继续播放</source>
-            <translation>장치 배터리를 절약하기 위해 곧 절전 모드로 전환됩니다.
-영상 창을 클릭하면 계속 재생됩니다.</translation>
+            <translation>기기 전력을 절약하기 위해 곧 절전 모드로 전환됩니다
+영상 창을 클릭하면 계속 재생됩니다</translation>
         </message>
         <message>
             <source>不支持下载</source>
@@ -1477,7 +1477,7 @@
         </message>
     </context>
     <context>
-        <name>PlayBackSetting</name>
+    <name>PlayBackSetting</name>
         <message>
             <source>事件</source>
             <translation>이벤트</translation>
@@ -1512,11 +1512,11 @@
         </message>
         <message>
             <source>减速</source>
-            <translation>느리게</translation>
+            <translation>감속</translation>
         </message>
         <message>
             <source>加速</source>
-            <translation>빠르게</translation>
+            <translation>가속</translation>
         </message>
         <message>
             <source>放大进度条</source>
@@ -1549,7 +1549,7 @@
         </message>
     </context>
     <context>
-        <name>PlayBackVideoTimeSelect</name>
+    <name>PlayBackVideoTimeSelect</name>
         <message>
             <source>完成</source>
             <translation>완료</translation>
@@ -1560,7 +1560,7 @@
         </message>
     </context>
     <context>
-        <name>PlaybackDownload</name>
+    <name>PlaybackDownload</name>
         <message>
             <source>下载</source>
             <translation>다운로드</translation>
@@ -1591,10 +1591,10 @@
         </message>
     </context>
     <context>
-        <name>QrScansPage</name>
+    <name>QrScansPage</name>
         <message>
             <source>设备为WIFI相机，未加入到局域网中</source>
-            <translation>장치가 아직 LAN에 연결되지 않은 Wi-Fi 카메라입니다</translation>
+            <translation>장치는 LAN에 연결되지 않은 WIFI 카메라입니다</translation>
         </message>
         <message>
             <source>请将设备接通电源</source>
@@ -1602,7 +1602,7 @@
         </message>
         <message>
             <source>路由器、手机和设备尽量靠近</source>
-            <translation>공유기, 휴대폰, 장치를 가까이 두십시오</translation>
+            <translation>신호가 잘 잡히도록 장치와 휴대폰을 공유기 가까이에 두십시오</translation>
         </message>
         <message>
             <source>请等待指示灯变成红灯闪烁</source>
@@ -1626,7 +1626,7 @@
         </message>
     </context>
     <context>
-        <name>SetDeviceNamePage</name>
+    <name>SetDeviceNamePage</name>
         <message>
             <source>设备名称</source>
             <translation>장치 이름</translation>
@@ -1641,7 +1641,7 @@
         </message>
     </context>
     <context>
-        <name>ShoppingWidget</name>
+    <name>ShoppingWidget</name>
         <message>
             <source>主页</source>
             <translation>홈</translation>
@@ -1660,14 +1660,14 @@
         </message>
     </context>
     <context>
-        <name>StorageSetting</name>
+    <name>StorageSetting</name>
         <message>
             <source>存储设置</source>
             <translation>저장 설정</translation>
         </message>
         <message>
             <source>循环写入</source>
-            <translation>가득 차면 덮어쓰기</translation>
+            <translation>순환 기록</translation>
         </message>
         <message>
             <source>录像</source>
@@ -1675,7 +1675,7 @@
         </message>
         <message>
             <source>录像过期时间(天)</source>
-            <translation>녹화 보관 기간(일)</translation>
+            <translation>녹화 만료 기간(일)</translation>
         </message>
         <message>
             <source>(有效范围为1~750)</source>
@@ -1683,7 +1683,7 @@
         </message>
     </context>
     <context>
-        <name>StoreNotice</name>
+    <name>StoreNotice</name>
         <message>
             <source>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</source>
             <translation>설정 파일이 손상되어 기본값이 적용되었습니다. 손상된 파일은 원래 파일 옆에 보관되었습니다.</translation>
@@ -1694,7 +1694,7 @@
         </message>
     </context>
     <context>
-        <name>SystemInfo</name>
+    <name>SystemInfo</name>
         <message>
             <source>系统信息</source>
             <translation>시스템 정보</translation>
@@ -1725,7 +1725,7 @@
         </message>
         <message>
             <source>重启和删除</source>
-            <translation>재시작 및 삭제</translation>
+            <translation>재부팅 및 삭제</translation>
         </message>
         <message>
             <source>删除</source>
@@ -1737,11 +1737,11 @@
         </message>
         <message>
             <source>重启设备</source>
-            <translation>장치 재시작</translation>
+            <translation>재부팅</translation>
         </message>
         <message>
             <source>删除设备</source>
-            <translation>장치 삭제</translation>
+            <translation>삭제</translation>
         </message>
         <message>
             <source>消息提示</source>
@@ -1749,7 +1749,7 @@
         </message>
     </context>
     <context>
-        <name>SystemUpdate</name>
+    <name>SystemUpdate</name>
         <message>
             <source>系统更新</source>
             <translation>시스템 업그레이드</translation>
@@ -1768,7 +1768,7 @@
         </message>
     </context>
     <context>
-        <name>TrayManager</name>
+    <name>TrayManager</name>
         <message>
             <source>显示主窗口</source>
             <translation>메인 창 표시</translation>
@@ -1779,14 +1779,14 @@
         </message>
     </context>
     <context>
-        <name>TrayMessageLeftWidget</name>
+    <name>TrayMessageLeftWidget</name>
         <message>
             <source>取消闪烁</source>
             <translation>깜박임 중지</translation>
         </message>
     </context>
     <context>
-        <name>TrayMessageRightWidget</name>
+    <name>TrayMessageRightWidget</name>
         <message>
             <source>Velkor</source>
             <translation>Velkor</translation>
@@ -1798,7 +1798,7 @@
         </message>
     </context>
     <context>
-        <name>UserSet</name>
+    <name>UserSet</name>
         <message>
             <source>用户名</source>
             <translation>사용자 이름</translation>
@@ -1889,7 +1889,7 @@
         </message>
     </context>
     <context>
-        <name>VideoContrlBox</name>
+    <name>VideoContrlBox</name>
         <message>
             <source>相机翻转</source>
             <translation>화면 뒤집기</translation>
@@ -1976,7 +1976,7 @@
         </message>
     </context>
     <context>
-        <name>VideoDigitalZoomWgt</name>
+    <name>VideoDigitalZoomWgt</name>
         <message>
             <source>0</source>
             <translation>0</translation>
@@ -1996,7 +1996,7 @@
         </message>
     </context>
     <context>
-        <name>VideoLable</name>
+    <name>VideoLable</name>
         <message>
             <source>加载中</source>
             <translation>로딩 중</translation>
@@ -2015,13 +2015,13 @@
         </message>
         <message>
             <source>录制成功</source>
-            <translation>녹화 완료</translation>
+            <translation>녹화 성공</translation>
         </message>
         <message>
             <source>为节省设备电量，即将进入休眠模式
 点击视频窗口可以继续播放</source>
-            <translation>장치 배터리를 절약하기 위해 곧 절전 모드로 전환됩니다.
-영상 창을 클릭하면 계속 재생됩니다.</translation>
+            <translation>기기 전력을 절약하기 위해 곧 절전 모드로 전환됩니다
+영상 창을 클릭하면 계속 재생됩니다</translation>
         </message>
         <message>
             <source>视频已保存在%1</source>
@@ -2033,7 +2033,7 @@
         </message>
     </context>
     <context>
-        <name>VideoZoomFocusWgt</name>
+    <name>VideoZoomFocusWgt</name>
         <message>
             <source>添加预置点</source>
             <translation>프리셋 추가</translation>
@@ -2068,7 +2068,7 @@
         </message>
     </context>
     <context>
-        <name>VmsUpdateDialog</name>
+    <name>VmsUpdateDialog</name>
         <message>
             <source>升级</source>
             <translation>업그레이드</translation>
@@ -2091,7 +2091,7 @@
         </message>
     </context>
     <context>
-        <name>VmsUpgradeDownloading</name>
+    <name>VmsUpgradeDownloading</name>
         <message>
             <source>取消</source>
             <translation>취소</translation>
@@ -2110,7 +2110,7 @@
         </message>
     </context>
     <context>
-        <name>VoiceInfo</name>
+    <name>VoiceInfo</name>
         <message>
             <source>声音设置</source>
             <translation>소리 설정</translation>
@@ -2137,7 +2137,7 @@
         </message>
     </context>
     <context>
-        <name>WatchTowerPosition</name>
+    <name>WatchTowerPosition</name>
         <message>
             <source>守望位</source>
             <translation>대기 위치</translation>
@@ -2160,14 +2160,14 @@
         </message>
     </context>
     <context>
-        <name>YunBind</name>
+    <name>YunBind</name>
         <message>
             <source>请前往APP添加设备</source>
             <translation>앱에서 장치를 추가하세요</translation>
         </message>
     </context>
     <context>
-        <name>authLogin</name>
+    <name>authLogin</name>
         <message>
             <source>提示</source>
             <translation>알림</translation>
@@ -2194,7 +2194,7 @@
         </message>
     </context>
     <context>
-        <name>cloudSetting</name>
+    <name>cloudSetting</name>
         <message>
             <source>下载</source>
             <translation>다운로드</translation>
@@ -2209,7 +2209,7 @@
         </message>
     </context>
     <context>
-        <name>localCloudStatusWidget</name>
+    <name>localCloudStatusWidget</name>
         <message>
             <source>本地回放</source>
             <translation>로컬 재생</translation>
@@ -2220,10 +2220,10 @@
         </message>
     </context>
     <context>
-        <name>onvifDeviceLogin</name>
+    <name>onvifDeviceLogin</name>
         <message>
             <source>请输入onvif账户密码</source>
-            <translation>ONVIF 계정과 비밀번호를 입력하십시오</translation>
+            <translation>Onvif 계정과 비밀번호를 입력하십시오</translation>
         </message>
         <message>
             <source>账号</source>
@@ -2252,7 +2252,7 @@
         </message>
     </context>
     <context>
-        <name>pBDeviceTree</name>
+    <name>pBDeviceTree</name>
         <message>
             <source>设备</source>
             <translation>장치</translation>
@@ -2263,10 +2263,10 @@
         </message>
     </context>
     <context>
-        <name>pbDetectPage</name>
+    <name>pbDetectPage</name>
         <message>
             <source>报警消息</source>
-            <translation>알람</translation>
+            <translation>알람 메시지</translation>
         </message>
         <message>
             <source>查看更多</source>
@@ -2282,18 +2282,18 @@
         </message>
     </context>
     <context>
-        <name>videowindows</name>
+    <name>videowindows</name>
         <message>
             <source>抓拍成功</source>
-            <translation>스냅샷 완료</translation>
+            <translation>캡처 성공</translation>
         </message>
         <message>
             <source>抓拍失败</source>
-            <translation>스냅샷 실패</translation>
+            <translation>캡처 실패</translation>
         </message>
         <message>
             <source>录制成功</source>
-            <translation>녹화 완료</translation>
+            <translation>녹화 성공</translation>
         </message>
         <message>
             <source>录制失败</source>
