@@ -14,6 +14,7 @@ onvifDeviceLogin::onvifDeviceLogin(QWidget *parent)
                             {tr("请输入onvif账户密码"), tr("账号"), tr("密码"), tr("请输入账号"), tr("请输入密码"), tr("确定")});
     setFixedSize(500, 420);
     layout()->setContentsMargins(5, 5, 5, 5);
+    //~ verbatim a glyph
     m_form.close->setText(tr("🗙"));
     velkor::applyStyleSheets({this}, {"./qss/onvifDeviceLogin.qss", "./qss/setting.qss"});
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);

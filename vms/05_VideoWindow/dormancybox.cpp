@@ -35,6 +35,7 @@ DormancyBox::DormancyBox(QWidget *parent)
     formFont.setWeight(QFont::Normal);
     label_3->setFont(formFont);
     label_3->setTextFormat(Qt::PlainText);
+    //~ verbatim a time
     label_3->setText(tr("00:00"));
     label_2 = new QLabel(this);
     label_2->setObjectName(QStringLiteral("label_2"));

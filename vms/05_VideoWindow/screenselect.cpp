@@ -166,6 +166,7 @@ void FillLab::paintEvent(QPaintEvent *event)
     QFont font(QStringLiteral("微软雅黑"));
     font.setPointSize(12);
     painter.setFont(font);
+    //~ verbatim the filler shows it in every language
     painter.drawText(rect(), Qt::AlignCenter, tr("NO PICK"));
 }
 

@@ -11,6 +11,7 @@ VideoDigitalZoomWgt::VideoDigitalZoomWgt(QWidget *parent)
     : QWidget(parent)
 {
     QHBoxLayout *row = overlaykit::buildButtonBar(this, "VideoDigitalZoomWgt", 132);
+    //~ verbatim a number
     setWindowTitle(tr("0"));
     zoomInBtn = overlaykit::rowButton(row, "zoomInBtn", ":/image/ptz_zoom_in.png");
     zoomOutBtn = overlaykit::rowButton(row, "zoomOutBtn", ":/image/ptz_zoom_out.png");

@@ -616,7 +616,7 @@ void VideoLable::recSuccess(int ret)
     if (ret != 0)
         tip->setText(tr("录制失败"), QString());
     else
-        tip->setText(tr("录制成功"), tr("视频已保存在") + ConfigInfo::GetInstance()->getConfigVideoPath());
+        tip->setText(tr("录制成功"), tr("视频已保存在%1").arg(ConfigInfo::GetInstance()->getConfigVideoPath()));
     tip->setWidgetTransparent();
 }
 

@@ -46,7 +46,7 @@ QString acceptableTag(const QMimeData *mime)
 
 QMimeData *VideoLable::dragMimeData() const
 {
-    return dropdata::make(tr("窗口") + QLatin1Char(':') + QString::number(screenIndex),
+    return dropdata::make(tr("窗口:%1").arg(screenIndex),
                           QLatin1String(kTilePrefix) + QString::number(chIndex));
 }
 

@@ -382,7 +382,7 @@ void videowindows::snapShotSuccess(int ret)
     if (ret != 0)
         showTip(tr("抓拍失败"), QString());
     else
-        showTip(tr("抓拍成功"), tr("图片已保存在") + ConfigInfo::GetInstance()->getConfigPicPath());
+        showTip(tr("抓拍成功"), tr("图片已保存在%1").arg(ConfigInfo::GetInstance()->getConfigPicPath()));
 }
 
 void videowindows::recSuccess(int ret)
@@ -390,7 +390,7 @@ void videowindows::recSuccess(int ret)
     if (ret != 0)
         showTip(tr("录制失败"), QString());
     else
-        showTip(tr("录制成功"), tr("视频已保存在") + ConfigInfo::GetInstance()->getConfigVideoPath());
+        showTip(tr("录制成功"), tr("视频已保存在%1").arg(ConfigInfo::GetInstance()->getConfigVideoPath()));
 }
 
 // ---- Speaker slider -------------------------------------------------------------------------

@@ -50,7 +50,7 @@ void PlayBackLabel::downloadAlarmVideo()
         return;
     case alarmclip::SaveAction::CopyPicture:
         if (copied(plan.source, plan.target, 1))
-            notice(tr("下载成功"), tr("图片已保存在") + config->getConfigPicPath());
+            notice(tr("下载成功"), tr("图片已保存在%1").arg(config->getConfigPicPath()));
         else
             notice(tr("下载失败"), QString());
         return;
@@ -73,7 +73,7 @@ void PlayBackLabel::downloadAlarmVideo()
 void PlayBackLabel::downloadAlarmVideoFinish(int ret)
 {
     if (ret == 0)
-        notice(tr("下载成功"), tr("视频已保存在") + ConfigInfo::GetInstance()->getConfigDownloadPath());
+        notice(tr("下载成功"), tr("视频已保存在%1").arg(ConfigInfo::GetInstance()->getConfigDownloadPath()));
     else
         notice(tr("下载失败"), QString());
 }

@@ -53,7 +53,7 @@ QString ownTag(const QDropEvent *event)
 
 QMimeData *PlayBackLabel::dragMimeData() const
 {
-    return dropdata::make(tr("窗口") + QLatin1Char(':') + QString::number(screenIndex),
+    return dropdata::make(tr("窗口:%1").arg(screenIndex),
                           QLatin1String(kTilePrefix) + QString::number(chNo));
 }
 

@@ -317,6 +317,7 @@ void PlayBackSetting::playBackSliderValueChange(int value)
 
 void PlayBackSetting::playBackSliderRefresh()
 {
+    //~ verbatim a speed
     m_speedLabel->setText(tr("1x"));
     m_speed = 0;
     emit playBackSpeedSelect(0, 0);

@@ -40,17 +40,17 @@ void NetManage::initUi()
     };
     caption("NetManage_label", tr("网络管理"), 46, 24);
     caption("NetManage_label_2", tr("连接方式"), 122, 20);
-    caption("NetManage_label_3", "IP" + tr("协议类型"), 182, 20);
-    caption("NetManage_label_5", "IP" + tr("地址"), 242, 20);
+    caption("NetManage_label_3", tr("IP协议类型"), 182, 20);
+    caption("NetManage_label_5", tr("IP地址"), 242, 20);
     caption("NetManage_label_6", tr("子网掩码"), 302, 20);
     caption("NetManage_label_7", tr("网关地址"), 362, 20);
-    caption("NetManage_label_8", tr("首选") + "DNS" + tr("服务器"), 422, 20);
-    caption("NetManage_label_9", tr("备选") + "DNS" + tr("服务器"), 482, 20);
+    caption("NetManage_label_8", tr("首选DNS服务器"), 422, 20);
+    caption("NetManage_label_9", tr("备选DNS服务器"), 482, 20);
     m_combo = new QComboBox(this);
     m_combo->setObjectName("NetManage_comboBox");
     m_combo->setGeometry(262, 122, 220, 28);
     m_combo->setFont(velkor::appFont(20));
-    m_combo->addItems({tr("动态") + "IP", tr("静态") + "IP"});
+    m_combo->addItems({tr("动态IP"), tr("静态IP")});
     auto *protocol = new QLabel("     IPV4", this);
     protocol->setObjectName("NetManage_label_4");
     protocol->setGeometry(262, 182, 220, 28);
@@ -70,7 +70,7 @@ void NetManage::initUi()
     const struct { const char *name; int y; } optional[] = {
         {"NetManage_label_12", 360}, {"NetManage_label_11", 422}, {"NetManage_label_10", 482}};
     for (const auto &o : optional) {
-        auto *l = new QLabel("(" + tr("可选") + ")", this);
+        auto *l = new QLabel(tr("(可选)"), this);
         l->setObjectName(o.name);
         l->setGeometry(486, o.y, 110, 30);
         l->setFont(velkor::appFont(20));

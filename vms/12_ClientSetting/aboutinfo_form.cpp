@@ -33,6 +33,7 @@ void AboutInfo::initForm()
     m_close->setFixedSize(24, 24);
     m_close->setIcon(QIcon(":/image-velkor/white_close.png"));
     m_close->setIconSize(QSize(24, 24));
+    //~ verbatim a key sequence
     m_close->setShortcut(QKeySequence(tr("Ctrl+S")));
     top->addWidget(m_title);
     top->addStretch();

@@ -132,6 +132,7 @@ void ClientSet::retranslateUi(QWidget *w)
     w->setWindowTitle(QStringLiteral("Velkor"));
     ClientSet_label->setText(QCoreApplication::translate("ClientSet", "客户端设置"));
     ClientSet_userNameLab->setText(QString());
+    //~ verbatim replaced by the account name before it shows
     ClientSet_userLoginoutBtn->setText(QCoreApplication::translate("ClientSet", "PushButton"));
     ClientSet_height_line->setText(QString());
 }

@@ -193,27 +193,26 @@ void CommonInfo::setupUi(QWidget *w)
 
 void CommonInfo::retranslateUi(QWidget *w)
 {
-    auto tr = [](const char *text) { return QCoreApplication::translate("CommonInfo", text); };
     w->setWindowTitle(QStringLiteral("Velkor"));
-    CommonInfo_label->setText(tr("通用设置"));
+    CommonInfo_label->setText(QCoreApplication::translate("CommonInfo", "通用设置"));
     CommonInfo_closeBtn->setText(QString());
-    CommonInfo_label_2->setText(tr("开机自动启动"));
-    CommonInfo_label_3->setText(tr("自动更新"));
-    CommonInfo_label_4->setText(tr("预览轮巡时间"));
-    CommonInfo_label_5->setText(tr("语言（重启后生效）"));
-    CommonInfo_pushButton_4->setText(tr("重启"));
-    CommonInfo_label_6->setText(tr("下载录像到"));
-    CommonInfo_label_7->setText(tr("保存图片到"));
-    CommonInfo_label_9->setText(tr("保存录制视频路径"));
+    CommonInfo_label_2->setText(QCoreApplication::translate("CommonInfo", "开机自动启动"));
+    CommonInfo_label_3->setText(QCoreApplication::translate("CommonInfo", "自动更新"));
+    CommonInfo_label_4->setText(QCoreApplication::translate("CommonInfo", "预览轮巡时间"));
+    CommonInfo_label_5->setText(QCoreApplication::translate("CommonInfo", "语言（重启后生效）"));
+    CommonInfo_pushButton_4->setText(QCoreApplication::translate("CommonInfo", "重启"));
+    CommonInfo_label_6->setText(QCoreApplication::translate("CommonInfo", "下载录像到"));
+    CommonInfo_label_7->setText(QCoreApplication::translate("CommonInfo", "保存图片到"));
+    CommonInfo_label_9->setText(QCoreApplication::translate("CommonInfo", "保存录制视频路径"));
     for (QPushButton *browse : {CommonInfo_pushButton_2, CommonInfo_pushButton_3, CommonInfo_pushButton_5})
-        browse->setText(tr("浏览"));
-    CommonInfo_btn_log_upload->setText(tr("上传日志"));
-    CommonInfo_alarm_label->setText(tr("消息提示"));
-    CommonInfo_cacheCleanBtn->setText(tr(" 清理缓存 "));
-    CommonInfo_alarm_label_2->setText(tr("关闭主面板"));
-    minRadioBtn->setText(tr("最小化到系统托盘"));
-    closeRadioBtn->setText(tr("关闭Velkor"));
-    CommonInfo_pushButton_7->setText(tr("用户手册下载"));
+        browse->setText(QCoreApplication::translate("CommonInfo", "浏览"));
+    CommonInfo_btn_log_upload->setText(QCoreApplication::translate("CommonInfo", "上传日志"));
+    CommonInfo_alarm_label->setText(QCoreApplication::translate("CommonInfo", "消息提示"));
+    CommonInfo_cacheCleanBtn->setText(QCoreApplication::translate("CommonInfo", " 清理缓存 "));
+    CommonInfo_alarm_label_2->setText(QCoreApplication::translate("CommonInfo", "关闭主面板"));
+    minRadioBtn->setText(QCoreApplication::translate("CommonInfo", "最小化到系统托盘"));
+    closeRadioBtn->setText(QCoreApplication::translate("CommonInfo", "关闭Velkor"));
+    CommonInfo_pushButton_7->setText(QCoreApplication::translate("CommonInfo", "用户手册下载"));
 }
 
 } // namespace Ui

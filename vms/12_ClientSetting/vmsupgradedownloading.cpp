@@ -50,8 +50,7 @@ VmsUpgradeDownloading::VmsUpgradeDownloading(QWidget *parent)
 
     connect(m_install, &QPushButton::clicked, this, &VmsUpgradeDownloading::install);
     connect(m_cancel, &QPushButton::clicked, this, &VmsUpgradeDownloading::installCancel);
-    // Shown as it stands in every language.
-    m_status->setText(QStringLiteral("正在下载更新"));
+    m_status->setText(tr("正在下载更新"));
     m_install->hide();
     m_cancel->hide();
     velkor::applyStyleSheets({this}, {"./qss/VmsUpgradeDownloading.qss", "./qss/setting.qss"});
@@ -60,11 +59,11 @@ VmsUpgradeDownloading::VmsUpgradeDownloading(QWidget *parent)
 void VmsUpgradeDownloading::setValue(int v)
 {
     if (v == 100) {
-        m_status->setText(QStringLiteral("可以开始安装了"));
+        m_status->setText(tr("可以开始安装了"));
         m_install->show();
         m_cancel->show();
     } else if (v == 0) {
-        m_status->setText(QStringLiteral("正在下载更新"));
+        m_status->setText(tr("正在下载更新"));
         m_install->hide();
         m_cancel->hide();
     }

@@ -124,7 +124,7 @@ void CameraDevice::cameraRecording()
     if (m_recorder)
         m_recorder->stop_record();
     if (!m_recordPath.isEmpty() && QFileInfo::exists(m_recordPath))
-        showTip(tr("录制成功"), tr("视频已保存在") + config->getConfigVideoPath());
+        showTip(tr("录制成功"), tr("视频已保存在%1").arg(config->getConfigVideoPath()));
     else
         showTip(tr("录制失败"), QString());
 }
@@ -161,7 +161,7 @@ void CameraDevice::cameraSnapshot()
 void CameraDevice::snapshotResult(int ret)
 {
     if (ret == 0)
-        showTip(tr("抓拍成功"), tr("图片已保存在") + ConfigInfo::GetInstance()->getConfigPicPath());
+        showTip(tr("抓拍成功"), tr("图片已保存在%1").arg(ConfigInfo::GetInstance()->getConfigPicPath()));
     else
         showTip(tr("抓拍失败"), QString());
 }

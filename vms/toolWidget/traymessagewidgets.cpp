@@ -182,6 +182,7 @@ TrayMessageRightWidget::TrayMessageRightWidget(QWidget *parent)
     QFont f = font();
     f.setPointSize(12);
     setFont(f);
+    //~ verbatim the product name
     setWindowTitle(tr("Velkor"));
     setTitle(QString());
     m_exit = new QAction(QIcon(":/image-velkor/trayCloseIcon.png"), tr("退出 Velkor"), this);

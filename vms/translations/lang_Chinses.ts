@@ -2,52 +2,105 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
     <context>
-        <name>CameraDevice</name>
+        <name>AboutInfo</name>
         <message>
-            <source>录制成功</source>
-            <translation>录制成功</translation>
+            <source>关于软件</source>
+            <translation>关于软件</translation>
         </message>
         <message>
-            <source>视频已保存在</source>
-            <translation>视频已保存在</translation>
+            <source>Ctrl+S</source>
+            <translation>Ctrl+S</translation>
+            <extra-verbatim>a key sequence</extra-verbatim>
         </message>
         <message>
-            <source>录制失败</source>
-            <translation>录制失败</translation>
+            <source>版本：</source>
+            <translation>版本：</translation>
         </message>
         <message>
-            <source>抓拍成功</source>
-            <translation>抓拍成功</translation>
+            <source>开源软件许可证</source>
+            <translation>开源软件许可证</translation>
         </message>
         <message>
-            <source>图片已保存在</source>
-            <translation>图片已保存在</translation>
+            <source>检查更新</source>
+            <translation>检查更新</translation>
         </message>
         <message>
-            <source>抓拍失败</source>
-            <translation>抓拍失败</translation>
-        </message>
-    </context>
-    <context>
-        <name>TrayManager</name>
-        <message>
-            <source>显示主窗口</source>
-            <translation>显示主窗口</translation>
+            <source>全屏</source>
+            <translation>全屏</translation>
         </message>
         <message>
-            <source>退出Velkor</source>
-            <translation>退出Velkor</translation>
+            <source>退出全屏</source>
+            <translation>退出全屏</translation>
         </message>
     </context>
     <context>
-        <name>TrayMessageRightWidget</name>
+        <name>AccountInfo</name>
         <message>
-            <source>Velkor</source>
-            <translation>Velkor</translation>
+            <source>账号管理</source>
+            <translation>账号管理</translation>
         </message>
         <message>
-            <source>退出 Velkor</source>
-            <translation>退出 Velkor</translation>
+            <source>添加</source>
+            <translation>添加</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>删除</translation>
+        </message>
+        <message>
+            <source>user</source>
+            <translation>user</translation>
+        </message>
+        <message>
+            <source>删除失败，配置文件无法写入!</source>
+            <translation>删除失败，配置文件无法写入!</translation>
+        </message>
+    </context>
+    <context>
+        <name>AdminSet</name>
+        <message>
+            <source>设置账户密码</source>
+            <translation>设置账户密码</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>账号</translation>
+        </message>
+        <message>
+            <source>当前密码</source>
+            <translation>当前密码</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>密码</translation>
+        </message>
+        <message>
+            <source>确认密码</source>
+            <translation>确认密码</translation>
+        </message>
+        <message>
+            <source>修改</source>
+            <translation>修改</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>两次输入密码不一致!</source>
+            <translation>两次输入密码不一致!</translation>
+        </message>
+        <message>
+            <source>密码不能为空!</source>
+            <translation>密码不能为空!</translation>
+        </message>
+        <message>
+            <source>当前密码错误!</source>
+            <translation>当前密码错误!</translation>
+        </message>
+        <message>
+            <source>保存失败!</source>
+            <translation>保存失败!</translation>
         </message>
     </context>
     <context>
@@ -70,26 +123,315 @@
         </message>
     </context>
     <context>
-        <name>CustomTip</name>
+        <name>BaseFunc</name>
+        <message>
+            <source>基本功能</source>
+            <translation>基本功能</translation>
+        </message>
+        <message>
+            <source>状态指示灯</source>
+            <translation>状态指示灯</translation>
+        </message>
+        <message>
+            <source>巡检模式开关</source>
+            <translation>巡检模式开关</translation>
+        </message>
+        <message>
+            <source>巡检模式间隔时间</source>
+            <translation>巡检模式间隔时间</translation>
+        </message>
+    </context>
+    <context>
+        <name>CalendarTable</name>
+        <message>
+            <source>一,二,三,四,五,六,日</source>
+            <translation>一,二,三,四,五,六,日</translation>
+        </message>
+    </context>
+    <context>
+        <name>CalendarWidget</name>
+        <message>
+            <source>年 </source>
+            <translation>年 </translation>
+        </message>
+        <message>
+            <source>月</source>
+            <translation>月</translation>
+        </message>
+    </context>
+    <context>
+        <name>CameraDevice</name>
         <message>
             <source>录制成功</source>
             <translation>录制成功</translation>
         </message>
         <message>
-            <source>已保存至本地文件/下载/NVR视频</source>
-            <translation>已保存至本地文件/下载/NVR视频</translation>
+            <source>录制失败</source>
+            <translation>录制失败</translation>
         </message>
         <message>
-            <source>我知道了  5s</source>
-            <translation>我知道了  5s</translation>
+            <source>抓拍成功</source>
+            <translation>抓拍成功</translation>
         </message>
         <message>
-            <source>我知道了 %ds</source>
-            <translation>我知道了 %ds</translation>
+            <source>抓拍失败</source>
+            <translation>抓拍失败</translation>
         </message>
         <message>
-            <source>我知道了</source>
-            <translation>我知道了</translation>
+            <source>视频已保存在%1</source>
+            <translation>视频已保存在%1</translation>
+        </message>
+        <message>
+            <source>图片已保存在%1</source>
+            <translation>图片已保存在%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>CameraItem</name>
+        <message>
+            <source>离线</source>
+            <translation>离线</translation>
+        </message>
+        <message>
+            <source>在线</source>
+            <translation>在线</translation>
+        </message>
+        <message>
+            <source>密码错误</source>
+            <translation>密码错误</translation>
+        </message>
+        <message>
+            <source>已离线</source>
+            <translation>已离线</translation>
+        </message>
+        <message>
+            <source>端口错误</source>
+            <translation>端口错误</translation>
+        </message>
+        <message>
+            <source>未知命令</source>
+            <translation>未知命令</translation>
+        </message>
+        <message>
+            <source>·REC</source>
+            <translation>·REC</translation>
+        </message>
+    </context>
+    <context>
+        <name>CameraItemNeedAdd</name>
+        <message>
+            <source>设备型号</source>
+            <translation>设备型号</translation>
+        </message>
+        <message>
+            <source>IP地址</source>
+            <translation>IP地址</translation>
+        </message>
+        <message>
+            <source>端口号</source>
+            <translation>端口号</translation>
+        </message>
+        <message>
+            <source>序列号</source>
+            <translation>序列号</translation>
+        </message>
+    </context>
+    <context>
+        <name>CameraStorage</name>
+        <message>
+            <source> 系统信息</source>
+            <translation> 系统信息</translation>
+        </message>
+        <message>
+            <source> 相机设置</source>
+            <translation> 相机设置</translation>
+        </message>
+        <message>
+            <source>         基本功能</source>
+            <translation>         基本功能</translation>
+        </message>
+        <message>
+            <source>         移动侦测</source>
+            <translation>         移动侦测</translation>
+        </message>
+        <message>
+            <source>         包裹检测</source>
+            <translation>         包裹检测</translation>
+        </message>
+        <message>
+            <source>         声光报警</source>
+            <translation>         声光报警</translation>
+        </message>
+        <message>
+            <source>         报警设置</source>
+            <translation>         报警设置</translation>
+        </message>
+        <message>
+            <source>         码流设置</source>
+            <translation>         码流设置</translation>
+        </message>
+        <message>
+            <source> 存储管理</source>
+            <translation> 存储管理</translation>
+        </message>
+        <message>
+            <source>相机设置</source>
+            <translation>相机设置</translation>
+        </message>
+        <message>
+            <source>NVR设置</source>
+            <translation>NVR设置</translation>
+        </message>
+        <message>
+            <source>存储管理</source>
+            <translation>存储管理</translation>
+        </message>
+        <message>
+            <source>可用</source>
+            <translation>可用</translation>
+        </message>
+        <message>
+            <source>总容量：</source>
+            <translation>总容量：</translation>
+        </message>
+        <message>
+            <source>格式化</source>
+            <translation>格式化</translation>
+        </message>
+        <message>
+            <source>格式化中...</source>
+            <translation>格式化中...</translation>
+        </message>
+        <message>
+            <source>格式化失败</source>
+            <translation>格式化失败</translation>
+        </message>
+        <message>
+            <source>录像设置</source>
+            <translation>录像设置</translation>
+        </message>
+        <message>
+            <source>开启</source>
+            <translation>开启</translation>
+        </message>
+        <message>
+            <source>录像模式</source>
+            <translation>录像模式</translation>
+        </message>
+        <message>
+            <source>事件录像</source>
+            <translation>事件录像</translation>
+        </message>
+        <message>
+            <source>全天录像</source>
+            <translation>全天录像</translation>
+        </message>
+    </context>
+    <context>
+        <name>ClientSet</name>
+        <message>
+            <source>客户端设置</source>
+            <translation>客户端设置</translation>
+        </message>
+        <message>
+            <source>   通用设置</source>
+            <translation>   通用设置</translation>
+        </message>
+        <message>
+            <source>   关于软件</source>
+            <translation>   关于软件</translation>
+        </message>
+        <message>
+            <source>   声音设置</source>
+            <translation>   声音设置</translation>
+        </message>
+        <message>
+            <source>退出登录</source>
+            <translation>退出登录</translation>
+        </message>
+        <message>
+            <source>PushButton</source>
+            <translation>PushButton</translation>
+            <extra-verbatim>replaced by the account name before it shows</extra-verbatim>
+        </message>
+    </context>
+    <context>
+        <name>CommonInfo</name>
+        <message>
+            <source>通用设置</source>
+            <translation>通用设置</translation>
+        </message>
+        <message>
+            <source>开机自动启动</source>
+            <translation>开机自动启动</translation>
+        </message>
+        <message>
+            <source>自动更新</source>
+            <translation>自动更新</translation>
+        </message>
+        <message>
+            <source>预览轮巡时间</source>
+            <translation>预览轮巡时间</translation>
+        </message>
+        <message>
+            <source>语言（重启后生效）</source>
+            <translation>语言（重启后生效）</translation>
+        </message>
+        <message>
+            <source>重启</source>
+            <translation>重启</translation>
+        </message>
+        <message>
+            <source>下载录像到</source>
+            <translation>下载录像到</translation>
+        </message>
+        <message>
+            <source>保存图片到</source>
+            <translation>保存图片到</translation>
+        </message>
+        <message>
+            <source>保存录制视频路径</source>
+            <translation>保存录制视频路径</translation>
+        </message>
+        <message>
+            <source>浏览</source>
+            <translation>浏览</translation>
+        </message>
+        <message>
+            <source>调试日志(启用后可用于排查问题，正常使用请保持关闭状态)</source>
+            <translation>调试日志(启用后可用于排查问题，正常使用请保持关闭状态)</translation>
+        </message>
+        <message>
+            <source>30分钟无操作自动停止&apos;我的设备&apos;的播放</source>
+            <translation>30分钟无操作自动停止&apos;我的设备&apos;的播放</translation>
+        </message>
+        <message>
+            <source>上传日志</source>
+            <translation>上传日志</translation>
+        </message>
+        <message>
+            <source>消息提示</source>
+            <translation>消息提示</translation>
+        </message>
+        <message>
+            <source> 清理缓存 </source>
+            <translation> 清理缓存 </translation>
+        </message>
+        <message>
+            <source>关闭主面板</source>
+            <translation>关闭主面板</translation>
+        </message>
+        <message>
+            <source>最小化到系统托盘</source>
+            <translation>最小化到系统托盘</translation>
+        </message>
+        <message>
+            <source>关闭Velkor</source>
+            <translation>关闭Velkor</translation>
+        </message>
+        <message>
+            <source>用户手册下载</source>
+            <translation>用户手册下载</translation>
         </message>
     </context>
     <context>
@@ -243,6 +585,183 @@
         </message>
     </context>
     <context>
+        <name>CustomTip</name>
+        <message>
+            <source>录制成功</source>
+            <translation>录制成功</translation>
+        </message>
+        <message>
+            <source>已保存至本地文件/下载/NVR视频</source>
+            <translation>已保存至本地文件/下载/NVR视频</translation>
+        </message>
+        <message>
+            <source>我知道了  5s</source>
+            <translation>我知道了  5s</translation>
+        </message>
+        <message>
+            <source>我知道了</source>
+            <translation>我知道了</translation>
+        </message>
+        <message>
+            <source>我知道了 %1s</source>
+            <translation>我知道了 %1s</translation>
+        </message>
+        <message>
+            <source>点击查看</source>
+            <translation>点击查看</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeviceAdd</name>
+        <message>
+            <source>添加设备</source>
+            <translation>添加设备</translation>
+        </message>
+        <message>
+            <source>在线搜索</source>
+            <translation>在线搜索</translation>
+        </message>
+        <message>
+            <source>iP地址/端口号</source>
+            <translation>iP地址/端口号</translation>
+        </message>
+        <message>
+            <source>相机扫码</source>
+            <translation>相机扫码</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeviceTree</name>
+        <message>
+            <source>设备</source>
+            <translation>设备</translation>
+        </message>
+        <message>
+            <source>搜索</source>
+            <translation>搜索</translation>
+        </message>
+    </context>
+    <context>
+        <name>DiskStorage</name>
+        <message>
+            <source>硬盘存储</source>
+            <translation>硬盘存储</translation>
+        </message>
+        <message>
+            <source>可用</source>
+            <translation>可用</translation>
+        </message>
+        <message>
+            <source>总容量:</source>
+            <translation>总容量:</translation>
+        </message>
+        <message>
+            <source>格式化硬盘</source>
+            <translation>格式化硬盘</translation>
+        </message>
+        <message>
+            <source>格式化中...</source>
+            <translation>格式化中...</translation>
+        </message>
+    </context>
+    <context>
+        <name>DormancyBox</name>
+        <message>
+            <source>00:00</source>
+            <translation>00:00</translation>
+            <extra-verbatim>a time</extra-verbatim>
+        </message>
+        <message>
+            <source>已休眠时间</source>
+            <translation>已休眠时间</translation>
+        </message>
+    </context>
+    <context>
+        <name>DownloadVideo</name>
+        <message>
+            <source>下载中</source>
+            <translation>下载中</translation>
+        </message>
+        <message>
+            <source>已完成</source>
+            <translation>已完成</translation>
+        </message>
+        <message>
+            <source>已中断</source>
+            <translation>已中断</translation>
+        </message>
+    </context>
+    <context>
+        <name>FillLab</name>
+        <message>
+            <source>NO PICK</source>
+            <translation>NO PICK</translation>
+            <extra-verbatim>the filler shows it in every language</extra-verbatim>
+        </message>
+    </context>
+    <context>
+        <name>FirmwareUpdate</name>
+        <message>
+            <source>固件更新</source>
+            <translation>固件更新</translation>
+        </message>
+        <message>
+            <source>请使用正确的固件</source>
+            <translation>请使用正确的固件</translation>
+        </message>
+        <message>
+            <source>固件升级中,请稍后查看升级结果</source>
+            <translation>固件升级中,请稍后查看升级结果</translation>
+        </message>
+        <message>
+            <source>请选择固件</source>
+            <translation>请选择固件</translation>
+        </message>
+        <message>
+            <source>固件发送成功</source>
+            <translation>固件发送成功</translation>
+        </message>
+        <message>
+            <source>更新失败,请检查更新包</source>
+            <translation>更新失败,请检查更新包</translation>
+        </message>
+        <message>
+            <source>打开文件失败</source>
+            <translation>打开文件失败</translation>
+        </message>
+        <message>
+            <source>如果关闭窗口,更新将中断</source>
+            <translation>如果关闭窗口,更新将中断</translation>
+        </message>
+        <message>
+            <source>浏览</source>
+            <translation>浏览</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>确定</translation>
+        </message>
+    </context>
+    <context>
+        <name>FormatWidget</name>
+        <message>
+            <source>确认要格式化吗？</source>
+            <translation>确认要格式化吗？</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
         <name>IOTLogin</name>
         <message>
             <source>Velkor 账号登录</source>
@@ -324,25 +843,40 @@
             <source>密码错误</source>
             <translation>密码错误</translation>
         </message>
+    </context>
+    <context>
+        <name>IOTNvrItem</name>
         <message>
-            <source>视频已加密</source>
-            <translation>视频已加密</translation>
+            <source>离线</source>
+            <translation>离线</translation>
         </message>
         <message>
-            <source>加载失败</source>
-            <translation>加载失败</translation>
+            <source>在线</source>
+            <translation>在线</translation>
         </message>
         <message>
-            <source>无SD卡</source>
-            <translation>无SD卡</translation>
+            <source>低功耗休眠</source>
+            <translation>低功耗休眠</translation>
         </message>
         <message>
-            <source>请稍后重试</source>
-            <translation>请稍后重试</translation>
+            <source>连接中...</source>
+            <translation>连接中...</translation>
         </message>
         <message>
-            <source>不支持的SD卡</source>
-            <translation>不支持的SD卡</translation>
+            <source>密码错误</source>
+            <translation>密码错误</translation>
+        </message>
+        <message>
+            <source>已离线</source>
+            <translation>已离线</translation>
+        </message>
+        <message>
+            <source>端口错误</source>
+            <translation>端口错误</translation>
+        </message>
+        <message>
+            <source>未知命令</source>
+            <translation>未知命令</translation>
         </message>
     </context>
     <context>
@@ -353,34 +887,23 @@
         </message>
     </context>
     <context>
-        <name>authLogin</name>
+        <name>IotItem</name>
         <message>
-            <source>提示</source>
-            <translation>提示</translation>
+            <source>离线</source>
+            <translation>离线</translation>
         </message>
         <message>
-            <source>请输入您设置的设备访问密码</source>
-            <translation>请输入您设置的设备访问密码</translation>
+            <source>在线</source>
+            <translation>在线</translation>
         </message>
         <message>
-            <source>密码</source>
-            <translation>密码</translation>
+            <source>低功耗休眠</source>
+            <translation>低功耗休眠</translation>
         </message>
         <message>
-            <source>请输入密码</source>
-            <translation>请输入密码</translation>
+            <source>连接中...</source>
+            <translation>连接中...</translation>
         </message>
-        <message>
-            <source>取消</source>
-            <translation>取消</translation>
-        </message>
-        <message>
-            <source>确定</source>
-            <translation>确定</translation>
-        </message>
-    </context>
-    <context>
-        <name>MainVms</name>
         <message>
             <source>预览</source>
             <translation>预览</translation>
@@ -390,39 +913,26 @@
             <translation>回放</translation>
         </message>
         <message>
-            <source>商城</source>
-            <translation>商城</translation>
-        </message>
-        <message>
-            <source>报警消息</source>
-            <translation>报警消息</translation>
-        </message>
-        <message>
-            <source>设置</source>
-            <translation>设置</translation>
-        </message>
-        <message>
-            <source>账号或密码有误</source>
-            <translation>账号或密码有误</translation>
+            <source>未知命令</source>
+            <translation>未知命令</translation>
         </message>
     </context>
     <context>
-        <name>ShoppingWidget</name>
+        <name>IotSuccessCombo</name>
         <message>
-            <source>主页</source>
-            <translation>主页</translation>
+            <source>账号绑定成功</source>
+            <translation>账号绑定成功</translation>
+        </message>
+    </context>
+    <context>
+        <name>IpPortSearchPage</name>
+        <message>
+            <source>添加</source>
+            <translation>添加</translation>
         </message>
         <message>
-            <source>刷新</source>
-            <translation>刷新</translation>
-        </message>
-        <message>
-            <source>在外部浏览器打开</source>
-            <translation>在外部浏览器打开</translation>
-        </message>
-        <message>
-            <source>抱歉，目前无法打开商城，请尝试刷新页面</source>
-            <translation>抱歉，目前无法打开商城，请尝试刷新页面</translation>
+            <source>端口号</source>
+            <translation>端口号</translation>
         </message>
     </context>
     <context>
@@ -473,23 +983,7 @@
         </message>
     </context>
     <context>
-        <name>IotItem</name>
-        <message>
-            <source>离线</source>
-            <translation>离线</translation>
-        </message>
-        <message>
-            <source>在线</source>
-            <translation>在线</translation>
-        </message>
-        <message>
-            <source>低功耗休眠</source>
-            <translation>低功耗休眠</translation>
-        </message>
-        <message>
-            <source>连接中...</source>
-            <translation>连接中...</translation>
-        </message>
+        <name>MainVms</name>
         <message>
             <source>预览</source>
             <translation>预览</translation>
@@ -499,239 +993,335 @@
             <translation>回放</translation>
         </message>
         <message>
-            <source>未知命令</source>
-            <translation>未知命令</translation>
+            <source>商城</source>
+            <translation>商城</translation>
+        </message>
+        <message>
+            <source>报警消息</source>
+            <translation>报警消息</translation>
+        </message>
+        <message>
+            <source>设置</source>
+            <translation>设置</translation>
+        </message>
+        <message>
+            <source>账号或密码有误</source>
+            <translation>账号或密码有误</translation>
         </message>
     </context>
     <context>
-        <name>IOTNvrItem</name>
+        <name>MotionDectect</name>
         <message>
-            <source>离线</source>
-            <translation>离线</translation>
+            <source>移动侦测</source>
+            <translation>移动侦测</translation>
         </message>
         <message>
-            <source>在线</source>
-            <translation>在线</translation>
+            <source>移动侦测灵敏度</source>
+            <translation>移动侦测灵敏度</translation>
         </message>
         <message>
-            <source>低功耗休眠</source>
-            <translation>低功耗休眠</translation>
+            <source>关</source>
+            <translation>关</translation>
         </message>
         <message>
-            <source>连接中...</source>
-            <translation>连接中...</translation>
+            <source>低</source>
+            <translation>低</translation>
         </message>
         <message>
-            <source>密码错误</source>
-            <translation>密码错误</translation>
+            <source>中</source>
+            <translation>中</translation>
         </message>
         <message>
-            <source>已离线</source>
-            <translation>已离线</translation>
+            <source>高</source>
+            <translation>高</translation>
         </message>
         <message>
-            <source>端口错误</source>
-            <translation>端口错误</translation>
+            <source>移动侦测区域设置</source>
+            <translation>移动侦测区域设置</translation>
         </message>
         <message>
-            <source>未知命令</source>
-            <translation>未知命令</translation>
-        </message>
-    </context>
-    <context>
-        <name>DeviceTree</name>
-        <message>
-            <source>设备</source>
-            <translation>设备</translation>
+            <source>设置</source>
+            <translation>设置</translation>
         </message>
         <message>
-            <source>搜索</source>
-            <translation>搜索</translation>
-        </message>
-    </context>
-    <context>
-        <name>pBDeviceTree</name>
-        <message>
-            <source>设备</source>
-            <translation>设备</translation>
+            <source>布防时间</source>
+            <translation>布防时间</translation>
         </message>
         <message>
-            <source>搜索</source>
-            <translation>搜索</translation>
-        </message>
-    </context>
-    <context>
-        <name>YunBind</name>
-        <message>
-            <source>请前往APP添加设备</source>
-            <translation>请前往APP添加设备</translation>
-        </message>
-    </context>
-    <context>
-        <name>VideoContrlBox</name>
-        <message>
-            <source>相机翻转</source>
-            <translation>相机翻转</translation>
+            <source>人形过滤</source>
+            <translation>人形过滤</translation>
         </message>
         <message>
-            <source>日夜模式</source>
-            <translation>日夜模式</translation>
+            <source>检测目标</source>
+            <translation>检测目标</translation>
         </message>
         <message>
-            <source>分辨率转换</source>
-            <translation>分辨率转换</translation>
+            <source>联动触发</source>
+            <translation>联动触发</translation>
         </message>
         <message>
-            <source>省流</source>
-            <translation>省流</translation>
+            <source>机动车</source>
+            <translation>机动车</translation>
         </message>
         <message>
-            <source>电子放大</source>
-            <translation>电子放大</translation>
+            <source>非机动车</source>
+            <translation>非机动车</translation>
         </message>
         <message>
-            <source>宠物喂食</source>
-            <translation>宠物喂食</translation>
-        </message>
-        <message>
-            <source>麦克风</source>
-            <translation>麦克风</translation>
-        </message>
-        <message>
-            <source>云台</source>
-            <translation>云台</translation>
-        </message>
-        <message>
-            <source>双目交换</source>
-            <translation>双目交换</translation>
-        </message>
-        <message>
-            <source>拍照</source>
-            <translation>拍照</translation>
+            <source>人形</source>
+            <translation>人形</translation>
         </message>
         <message>
             <source>录像</source>
             <translation>录像</translation>
         </message>
         <message>
-            <source>对讲</source>
-            <translation>对讲</translation>
-        </message>
-        <message>
-            <source>智能夜视</source>
-            <translation>智能夜视</translation>
-        </message>
-        <message>
-            <source>全彩夜视</source>
-            <translation>全彩夜视</translation>
-        </message>
-        <message>
-            <source>黑白夜视</source>
-            <translation>黑白夜视</translation>
-        </message>
-        <message>
-            <source>标清</source>
-            <translation>标清</translation>
-        </message>
-        <message>
-            <source>高清</source>
-            <translation>高清</translation>
-        </message>
-        <message>
-            <source>超清</source>
-            <translation>超清</translation>
-        </message>
-        <message>
-            <source>超高清</source>
-            <translation>超高清</translation>
-        </message>
-        <message>
-            <source>自动</source>
-            <translation>自动</translation>
-        </message>
-        <message>
-            <source>实时</source>
-            <translation>实时</translation>
+            <source>消息上报</source>
+            <translation>消息上报</translation>
         </message>
     </context>
     <context>
-        <name>VideoDigitalZoomWgt</name>
+        <name>MqttPlayWindow</name>
         <message>
-            <source>0</source>
-            <translation>0</translation>
+            <source>返回回放</source>
+            <translation>返回回放</translation>
         </message>
         <message>
-            <source>放大</source>
-            <translation>放大</translation>
+            <source>扬声器</source>
+            <translation>扬声器</translation>
         </message>
         <message>
-            <source>缩小</source>
-            <translation>缩小</translation>
+            <source>全屏</source>
+            <translation>全屏</translation>
         </message>
         <message>
-            <source>退出</source>
-            <translation>退出</translation>
-        </message>
-    </context>
-    <context>
-        <name>VideoZoomFocusWgt</name>
-        <message>
-            <source>添加预置点</source>
-            <translation>添加预置点</translation>
-        </message>
-        <message>
-            <source>展开/收起预置点列表</source>
-            <translation>展开/收起预置点列表</translation>
-        </message>
-        <message>
-            <source>设置守望位</source>
-            <translation>设置守望位</translation>
-        </message>
-        <message>
-            <source>放大</source>
-            <translation>放大</translation>
-        </message>
-        <message>
-            <source>缩小</source>
-            <translation>缩小</translation>
-        </message>
-        <message>
-            <source>焦距变大</source>
-            <translation>焦距变大</translation>
-        </message>
-        <message>
-            <source>焦距变小</source>
-            <translation>焦距变小</translation>
-        </message>
-        <message>
-            <source>退出</source>
-            <translation>退出</translation>
+            <source>退出全屏</source>
+            <translation>退出全屏</translation>
         </message>
     </context>
     <context>
-        <name>DormancyBox</name>
+        <name>NVRSetWgt</name>
         <message>
-            <source>00:00</source>
-            <translation>00:00</translation>
+            <source>NVR设置</source>
+            <translation>NVR设置</translation>
         </message>
         <message>
-            <source>已休眠时间</source>
-            <translation>已休眠时间</translation>
+            <source> 系统信息</source>
+            <translation> 系统信息</translation>
+        </message>
+        <message>
+            <source> 网络管理</source>
+            <translation> 网络管理</translation>
+        </message>
+        <message>
+            <source>       硬盘存储</source>
+            <translation>       硬盘存储</translation>
+        </message>
+        <message>
+            <source>       存储设置</source>
+            <translation>       存储设置</translation>
+        </message>
+        <message>
+            <source> 系统重置</source>
+            <translation> 系统重置</translation>
+        </message>
+        <message>
+            <source> 存储管理</source>
+            <translation> 存储管理</translation>
+        </message>
+        <message>
+            <source>未检测到硬盘</source>
+            <translation>未检测到硬盘</translation>
+        </message>
+        <message>
+            <source>格式化失败</source>
+            <translation>格式化失败</translation>
         </message>
     </context>
     <context>
-        <name>WatchTowerPosition</name>
+        <name>NetManage</name>
         <message>
-            <source>守望位</source>
-            <translation>守望位</translation>
+            <source>网络管理</source>
+            <translation>网络管理</translation>
         </message>
         <message>
-            <source>等待时间</source>
-            <translation>等待时间</translation>
+            <source>连接方式</source>
+            <translation>连接方式</translation>
         </message>
         <message>
-            <source>预置点编号</source>
-            <translation>预置点编号</translation>
+            <source>子网掩码</source>
+            <translation>子网掩码</translation>
+        </message>
+        <message>
+            <source>网关地址</source>
+            <translation>网关地址</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>保存</translation>
+        </message>
+        <message>
+            <source>更新</source>
+            <translation>更新</translation>
+        </message>
+        <message>
+            <source>IP地址无效</source>
+            <translation>IP地址无效</translation>
+        </message>
+        <message>
+            <source>子网掩码无效</source>
+            <translation>子网掩码无效</translation>
+        </message>
+        <message>
+            <source>网关地址无效</source>
+            <translation>网关地址无效</translation>
+        </message>
+        <message>
+            <source>DNS服务器地址无效</source>
+            <translation>DNS服务器地址无效</translation>
+        </message>
+        <message>
+            <source>IP协议类型</source>
+            <translation>IP协议类型</translation>
+        </message>
+        <message>
+            <source>IP地址</source>
+            <translation>IP地址</translation>
+        </message>
+        <message>
+            <source>首选DNS服务器</source>
+            <translation>首选DNS服务器</translation>
+        </message>
+        <message>
+            <source>备选DNS服务器</source>
+            <translation>备选DNS服务器</translation>
+        </message>
+        <message>
+            <source>动态IP</source>
+            <translation>动态IP</translation>
+        </message>
+        <message>
+            <source>静态IP</source>
+            <translation>静态IP</translation>
+        </message>
+        <message>
+            <source>(可选)</source>
+            <translation>(可选)</translation>
+        </message>
+    </context>
+    <context>
+        <name>NvrDeviceLogin</name>
+        <message>
+            <source>请输入NVR账户密码</source>
+            <translation>请输入NVR账户密码</translation>
+        </message>
+        <message>
+            <source>请输入设备访问密码</source>
+            <translation>请输入设备访问密码</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>账号</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>密码</translation>
+        </message>
+        <message>
+            <source>请输入账号</source>
+            <translation>请输入账号</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>请输入密码</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>确定</translation>
+        </message>
+    </context>
+    <context>
+        <name>NvrItem</name>
+        <message>
+            <source>在线</source>
+            <translation>在线</translation>
+        </message>
+        <message>
+            <source>离线</source>
+            <translation>离线</translation>
+        </message>
+    </context>
+    <context>
+        <name>NvrSystemInfo</name>
+        <message>
+            <source>系统信息</source>
+            <translation>系统信息</translation>
+        </message>
+        <message>
+            <source>设备型号：</source>
+            <translation>设备型号：</translation>
+        </message>
+        <message>
+            <source>通道数：</source>
+            <translation>通道数：</translation>
+        </message>
+        <message>
+            <source>设备序列号：</source>
+            <translation>设备序列号：</translation>
+        </message>
+        <message>
+            <source>设备服务号：</source>
+            <translation>设备服务号：</translation>
+        </message>
+        <message>
+            <source>系统版本号：</source>
+            <translation>系统版本号：</translation>
+        </message>
+        <message>
+            <source>系统更新</source>
+            <translation>系统更新</translation>
+        </message>
+        <message>
+            <source>检查更新</source>
+            <translation>检查更新</translation>
+        </message>
+        <message>
+            <source>更新系统</source>
+            <translation>更新系统</translation>
+        </message>
+        <message>
+            <source>重启设备</source>
+            <translation>重启设备</translation>
+        </message>
+        <message>
+            <source>删除设备</source>
+            <translation>删除设备</translation>
+        </message>
+    </context>
+    <context>
+        <name>OnVif</name>
+        <message>
+            <source>IP地址</source>
+            <translation>IP地址</translation>
+        </message>
+    </context>
+    <context>
+        <name>OnVifChildWgt</name>
+        <message>
+            <source>修改密码</source>
+            <translation>修改密码</translation>
+        </message>
+        <message>
+            <source>密码必须经过修改之后才能开启onvif设置</source>
+            <translation>密码必须经过修改之后才能开启onvif设置</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>密码</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>请输入密码</translation>
         </message>
         <message>
             <source>取消</source>
@@ -743,34 +1333,159 @@
         </message>
     </context>
     <context>
-        <name>VideoLable</name>
+        <name>OnlineSearchPage</name>
+        <message>
+            <source>请确保设备已加入局域网中，且与客户端所在PC在同一网段</source>
+            <translation>请确保设备已加入局域网中，且与客户端所在PC在同一网段</translation>
+        </message>
+    </context>
+    <context>
+        <name>PbClipDownload</name>
+        <message>
+            <source>不支持下载</source>
+            <translation>不支持下载</translation>
+        </message>
+        <message>
+            <source>剪辑录像失败</source>
+            <translation>剪辑录像失败</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>提示</translation>
+        </message>
+        <message>
+            <source>下载中</source>
+            <translation>下载中</translation>
+        </message>
+    </context>
+    <context>
+        <name>PictureWidget</name>
+        <message>
+            <source>移动侦测</source>
+            <translation>移动侦测</translation>
+        </message>
+        <message>
+            <source>有客来访</source>
+            <translation>有客来访</translation>
+        </message>
+        <message>
+            <source>噪声检测</source>
+            <translation>噪声检测</translation>
+        </message>
+        <message>
+            <source>哭声检测</source>
+            <translation>哭声检测</translation>
+        </message>
+        <message>
+            <source>呼叫消息</source>
+            <translation>呼叫消息</translation>
+        </message>
+        <message>
+            <source>有人强拆</source>
+            <translation>有人强拆</translation>
+        </message>
+        <message>
+            <source>人形侦测</source>
+            <translation>人形侦测</translation>
+        </message>
+        <message>
+            <source>犬吠检测</source>
+            <translation>犬吠检测</translation>
+        </message>
+        <message>
+            <source>智能车辆侦测</source>
+            <translation>智能车辆侦测</translation>
+        </message>
+        <message>
+            <source>智能宠物侦测</source>
+            <translation>智能宠物侦测</translation>
+        </message>
+        <message>
+            <source>智能包裹侦测</source>
+            <translation>智能包裹侦测</translation>
+        </message>
+        <message>
+            <source>智能人形侦测</source>
+            <translation>智能人形侦测</translation>
+        </message>
+        <message>
+            <source>高温报警</source>
+            <translation>高温报警</translation>
+        </message>
+        <message>
+            <source>低温报警</source>
+            <translation>低温报警</translation>
+        </message>
+        <message>
+            <source>干燥报警</source>
+            <translation>干燥报警</translation>
+        </message>
+        <message>
+            <source>潮湿报警</source>
+            <translation>潮湿报警</translation>
+        </message>
+        <message>
+            <source>遮脸侦测</source>
+            <translation>遮脸侦测</translation>
+        </message>
+        <message>
+            <source>趴睡侦测</source>
+            <translation>趴睡侦测</translation>
+        </message>
+        <message>
+            <source>未检测到脸部</source>
+            <translation>未检测到脸部</translation>
+        </message>
+        <message>
+            <source>未知事件</source>
+            <translation>未知事件</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayBackLabel</name>
+        <message>
+            <source>录像已结束!</source>
+            <translation>录像已结束!</translation>
+        </message>
         <message>
             <source>加载中</source>
             <translation>加载中</translation>
-        </message>
-        <message>
-            <source>加载失败</source>
-            <translation>加载失败</translation>
         </message>
         <message>
             <source>视频已加密</source>
             <translation>视频已加密</translation>
         </message>
         <message>
-            <source>录制失败</source>
-            <translation>录制失败</translation>
+            <source>播放结束</source>
+            <translation>播放结束</translation>
         </message>
         <message>
-            <source>录制成功</source>
-            <translation>录制成功</translation>
+            <source>暂无事件录像</source>
+            <translation>暂无事件录像</translation>
         </message>
         <message>
-            <source>视频已保存在</source>
-            <translation>视频已保存在</translation>
+            <source>暂无录像</source>
+            <translation>暂无录像</translation>
         </message>
         <message>
-            <source>窗口</source>
-            <translation>窗口</translation>
+            <source>加载失败</source>
+            <translation>加载失败</translation>
+        </message>
+        <message>
+            <source>设备断开</source>
+            <translation>设备断开</translation>
+        </message>
+        <message>
+            <source>无SD卡</source>
+            <translation>无SD卡</translation>
+        </message>
+        <message>
+            <source>请稍后重试</source>
+            <translation>请稍后重试</translation>
+        </message>
+        <message>
+            <source>不支持的SD卡</source>
+            <translation>不支持的SD卡</translation>
         </message>
         <message>
             <source>为节省设备电量，即将进入休眠模式
@@ -778,200 +1493,29 @@
             <translation>为节省设备电量，即将进入休眠模式
 点击视频窗口可以继续播放</translation>
         </message>
-    </context>
-    <context>
-        <name>videowindows</name>
         <message>
-            <source>抓拍成功</source>
-            <translation>抓拍成功</translation>
+            <source>不支持下载</source>
+            <translation>不支持下载</translation>
         </message>
         <message>
-            <source>抓拍失败</source>
-            <translation>抓拍失败</translation>
+            <source>下载成功</source>
+            <translation>下载成功</translation>
         </message>
         <message>
-            <source>图片已保存在</source>
-            <translation>图片已保存在</translation>
+            <source>下载失败</source>
+            <translation>下载失败</translation>
         </message>
         <message>
-            <source>录制成功</source>
-            <translation>录制成功</translation>
+            <source>图片已保存在%1</source>
+            <translation>图片已保存在%1</translation>
         </message>
         <message>
-            <source>录制失败</source>
-            <translation>录制失败</translation>
+            <source>视频已保存在%1</source>
+            <translation>视频已保存在%1</translation>
         </message>
         <message>
-            <source>视频已保存在</source>
-            <translation>视频已保存在</translation>
-        </message>
-        <message>
-            <source>扬声器</source>
-            <translation>扬声器</translation>
-        </message>
-        <message>
-            <source>上一页</source>
-            <translation>上一页</translation>
-        </message>
-        <message>
-            <source>下一页</source>
-            <translation>下一页</translation>
-        </message>
-        <message>
-            <source>分屏</source>
-            <translation>分屏</translation>
-        </message>
-        <message>
-            <source>全屏</source>
-            <translation>全屏</translation>
-        </message>
-        <message>
-            <source>退出全屏</source>
-            <translation>退出全屏</translation>
-        </message>
-        <message>
-            <source>当前窗口过多,自动为您切换为标清</source>
-            <translation>当前窗口过多,自动为您切换为标清</translation>
-        </message>
-    </context>
-    <context>
-        <name>ClientSet</name>
-        <message>
-            <source>客户端设置</source>
-            <translation>客户端设置</translation>
-        </message>
-        <message>
-            <source>   通用设置</source>
-            <translation>   通用设置</translation>
-        </message>
-        <message>
-            <source>   关于软件</source>
-            <translation>   关于软件</translation>
-        </message>
-        <message>
-            <source>   声音设置</source>
-            <translation>   声音设置</translation>
-        </message>
-        <message>
-            <source>退出登录</source>
-            <translation>退出登录</translation>
-        </message>
-    </context>
-    <context>
-        <name>CommonInfo</name>
-        <message>
-            <source>通用设置</source>
-            <translation>通用设置</translation>
-        </message>
-        <message>
-            <source>开机自动启动</source>
-            <translation>开机自动启动</translation>
-        </message>
-        <message>
-            <source>自动更新</source>
-            <translation>自动更新</translation>
-        </message>
-        <message>
-            <source>预览轮巡时间</source>
-            <translation>预览轮巡时间</translation>
-        </message>
-        <message>
-            <source>语言（重启后生效）</source>
-            <translation>语言（重启后生效）</translation>
-        </message>
-        <message>
-            <source>重启</source>
-            <translation>重启</translation>
-        </message>
-        <message>
-            <source>下载录像到</source>
-            <translation>下载录像到</translation>
-        </message>
-        <message>
-            <source>保存图片到</source>
-            <translation>保存图片到</translation>
-        </message>
-        <message>
-            <source>保存录制视频路径</source>
-            <translation>保存录制视频路径</translation>
-        </message>
-        <message>
-            <source>浏览</source>
-            <translation>浏览</translation>
-        </message>
-        <message>
-            <source>调试日志(启用后可用于排查问题，正常使用请保持关闭状态)</source>
-            <translation>调试日志(启用后可用于排查问题，正常使用请保持关闭状态)</translation>
-        </message>
-        <message>
-            <source>30分钟无操作自动停止&apos;我的设备&apos;的播放</source>
-            <translation>30分钟无操作自动停止&apos;我的设备&apos;的播放</translation>
-        </message>
-        <message>
-            <source>上传日志</source>
-            <translation>上传日志</translation>
-        </message>
-        <message>
-            <source>消息提示</source>
-            <translation>消息提示</translation>
-        </message>
-        <message>
-            <source> 清理缓存 </source>
-            <translation> 清理缓存 </translation>
-        </message>
-        <message>
-            <source>关闭主面板</source>
-            <translation>关闭主面板</translation>
-        </message>
-        <message>
-            <source>最小化到系统托盘</source>
-            <translation>最小化到系统托盘</translation>
-        </message>
-        <message>
-            <source>关闭Velkor</source>
-            <translation>关闭Velkor</translation>
-        </message>
-        <message>
-            <source>用户手册下载</source>
-            <translation>用户手册下载</translation>
-        </message>
-    </context>
-    <context>
-        <name>VoiceInfo</name>
-        <message>
-            <source>声音设置</source>
-            <translation>声音设置</translation>
-        </message>
-        <message>
-            <source>重启才能生效</source>
-            <translation>重启才能生效</translation>
-        </message>
-        <message>
-            <source>麦克风输入</source>
-            <translation>麦克风输入</translation>
-        </message>
-        <message>
-            <source>扬声器输出</source>
-            <translation>扬声器输出</translation>
-        </message>
-        <message>
-            <source>默认输入设备</source>
-            <translation>默认输入设备</translation>
-        </message>
-        <message>
-            <source>默认输出设备</source>
-            <translation>默认输出设备</translation>
-        </message>
-    </context>
-    <context>
-        <name>PlayBackVideoTimeSelect</name>
-        <message>
-            <source>完成</source>
-            <translation>完成</translation>
-        </message>
-        <message>
-            <source>取消</source>
-            <translation>取消</translation>
+            <source>窗口:%1</source>
+            <translation>窗口:%1</translation>
         </message>
     </context>
     <context>
@@ -1043,104 +1587,256 @@
         <message>
             <source>1x</source>
             <translation>1x</translation>
+            <extra-verbatim>a speed</extra-verbatim>
         </message>
     </context>
     <context>
-        <name>CalendarTable</name>
+        <name>PlayBackVideoTimeSelect</name>
         <message>
-            <source>一,二,三,四,五,六,日</source>
-            <translation>一,二,三,四,五,六,日</translation>
+            <source>完成</source>
+            <translation>完成</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>取消</translation>
         </message>
     </context>
     <context>
-        <name>CalendarWidget</name>
-        <message>
-            <source>年 </source>
-            <translation>年 </translation>
-        </message>
-        <message>
-            <source>月</source>
-            <translation>月</translation>
-        </message>
-    </context>
-    <context>
-        <name>cloudSetting</name>
+        <name>PlaybackDownload</name>
         <message>
             <source>下载</source>
             <translation>下载</translation>
         </message>
         <message>
-            <source>全屏</source>
-            <translation>全屏</translation>
+            <source>名称</source>
+            <translation>名称</translation>
         </message>
         <message>
-            <source>退出全屏</source>
-            <translation>退出全屏</translation>
+            <source>开始</source>
+            <translation>开始</translation>
+        </message>
+        <message>
+            <source>结束</source>
+            <translation>结束</translation>
+        </message>
+        <message>
+            <source>下载进度</source>
+            <translation>下载进度</translation>
+        </message>
+        <message>
+            <source>操作</source>
+            <translation>操作</translation>
+        </message>
+        <message>
+            <source>打开下载文件夹</source>
+            <translation>打开下载文件夹</translation>
         </message>
     </context>
     <context>
-        <name>VmsUpdateDialog</name>
+        <name>QrScansPage</name>
         <message>
-            <source>升级</source>
-            <translation>升级</translation>
+            <source>设备为WIFI相机，未加入到局域网中</source>
+            <translation>设备为WIFI相机，未加入到局域网中</translation>
         </message>
         <message>
-            <source>以后再说</source>
-            <translation>以后再说</translation>
+            <source>请将设备接通电源</source>
+            <translation>请将设备接通电源</translation>
         </message>
         <message>
-            <source>关闭</source>
-            <translation>关闭</translation>
+            <source>路由器、手机和设备尽量靠近</source>
+            <translation>路由器、手机和设备尽量靠近</translation>
         </message>
         <message>
-            <source>安装包校验失败，请重新下载</source>
-            <translation>安装包校验失败，请重新下载</translation>
+            <source>请等待指示灯变成红灯闪烁</source>
+            <translation>请等待指示灯变成红灯闪烁</translation>
         </message>
         <message>
-            <source>无法打开安装包所在的文件夹：%1</source>
-            <translation>无法打开安装包所在的文件夹：%1</translation>
+            <source>下一步</source>
+            <translation>下一步</translation>
+        </message>
+        <message>
+            <source>保持约15-25cm的距离，且保持手机屏幕不要移动,设备扫描二维码成功后会发出提示音</source>
+            <translation>保持约15-25cm的距离，且保持手机屏幕不要移动,设备扫描二维码成功后会发出提示音</translation>
+        </message>
+        <message>
+            <source>二维码对准设备距离约15-25cm，设备扫描二维码成功后会发出提示音</source>
+            <translation>二维码对准设备距离约15-25cm，设备扫描二维码成功后会发出提示音</translation>
+        </message>
+        <message>
+            <source>听到提示音</source>
+            <translation>听到提示音</translation>
         </message>
     </context>
     <context>
-        <name>VmsUpgradeDownloading</name>
+        <name>SetDeviceNamePage</name>
+        <message>
+            <source>设备名称</source>
+            <translation>设备名称</translation>
+        </message>
         <message>
             <source>取消</source>
             <translation>取消</translation>
         </message>
         <message>
-            <source>安装</source>
-            <translation>安装</translation>
+            <source>确认</source>
+            <translation>确认</translation>
         </message>
     </context>
     <context>
-        <name>AboutInfo</name>
+        <name>ShoppingWidget</name>
         <message>
-            <source>关于软件</source>
-            <translation>关于软件</translation>
+            <source>主页</source>
+            <translation>主页</translation>
         </message>
         <message>
-            <source>Ctrl+S</source>
-            <translation>Ctrl+S</translation>
+            <source>刷新</source>
+            <translation>刷新</translation>
         </message>
         <message>
-            <source>版本：</source>
-            <translation>版本：</translation>
+            <source>在外部浏览器打开</source>
+            <translation>在外部浏览器打开</translation>
         </message>
         <message>
-            <source>开源软件许可证</source>
-            <translation>开源软件许可证</translation>
+            <source>抱歉，目前无法打开商城，请尝试刷新页面</source>
+            <translation>抱歉，目前无法打开商城，请尝试刷新页面</translation>
+        </message>
+    </context>
+    <context>
+        <name>StorageSetting</name>
+        <message>
+            <source>存储设置</source>
+            <translation>存储设置</translation>
         </message>
         <message>
-            <source>检查更新</source>
-            <translation>检查更新</translation>
+            <source>循环写入</source>
+            <translation>循环写入</translation>
         </message>
         <message>
-            <source>全屏</source>
-            <translation>全屏</translation>
+            <source>录像</source>
+            <translation>录像</translation>
         </message>
         <message>
-            <source>退出全屏</source>
-            <translation>退出全屏</translation>
+            <source>录像过期时间(天)</source>
+            <translation>录像过期时间(天)</translation>
+        </message>
+        <message>
+            <source>(有效范围为1~750)</source>
+            <translation>(有效范围为1~750)</translation>
+        </message>
+    </context>
+    <context>
+        <name>StoreNotice</name>
+        <message>
+            <source>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</source>
+            <translation>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</translation>
+        </message>
+        <message>
+            <source>设置无法保存，原有文件保持不变。详情见日志。</source>
+            <translation>设置无法保存，原有文件保持不变。详情见日志。</translation>
+        </message>
+    </context>
+    <context>
+        <name>SystemInfo</name>
+        <message>
+            <source>系统信息</source>
+            <translation>系统信息</translation>
+        </message>
+        <message>
+            <source>产品序列号：</source>
+            <translation>产品序列号：</translation>
+        </message>
+        <message>
+            <source>系统版本：</source>
+            <translation>系统版本：</translation>
+        </message>
+        <message>
+            <source>设备型号：</source>
+            <translation>设备型号：</translation>
+        </message>
+        <message>
+            <source>设备版本：</source>
+            <translation>设备版本：</translation>
+        </message>
+        <message>
+            <source>系统更新</source>
+            <translation>系统更新</translation>
+        </message>
+        <message>
+            <source>固件更新</source>
+            <translation>固件更新</translation>
+        </message>
+        <message>
+            <source>重启和删除</source>
+            <translation>重启和删除</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>删除</translation>
+        </message>
+        <message>
+            <source>重启</source>
+            <translation>重启</translation>
+        </message>
+        <message>
+            <source>重启设备</source>
+            <translation>重启设备</translation>
+        </message>
+        <message>
+            <source>删除设备</source>
+            <translation>删除设备</translation>
+        </message>
+        <message>
+            <source>消息提示</source>
+            <translation>消息提示</translation>
+        </message>
+    </context>
+    <context>
+        <name>SystemUpdate</name>
+        <message>
+            <source>系统更新</source>
+            <translation>系统更新</translation>
+        </message>
+        <message>
+            <source>请使用正确的更新包</source>
+            <translation>请使用正确的更新包</translation>
+        </message>
+        <message>
+            <source>系统更新中,请稍后查看更新结果</source>
+            <translation>系统更新中,请稍后查看更新结果</translation>
+        </message>
+        <message>
+            <source>请选择更新包</source>
+            <translation>请选择更新包</translation>
+        </message>
+    </context>
+    <context>
+        <name>TrayManager</name>
+        <message>
+            <source>显示主窗口</source>
+            <translation>显示主窗口</translation>
+        </message>
+        <message>
+            <source>退出Velkor</source>
+            <translation>退出Velkor</translation>
+        </message>
+    </context>
+    <context>
+        <name>TrayMessageLeftWidget</name>
+        <message>
+            <source>取消闪烁</source>
+            <translation>取消闪烁</translation>
+        </message>
+    </context>
+    <context>
+        <name>TrayMessageRightWidget</name>
+        <message>
+            <source>Velkor</source>
+            <translation>Velkor</translation>
+            <extra-verbatim>the product name</extra-verbatim>
+        </message>
+        <message>
+            <source>退出 Velkor</source>
+            <translation>退出 Velkor</translation>
         </message>
     </context>
     <context>
@@ -1235,421 +1931,292 @@
         </message>
     </context>
     <context>
-        <name>AdminSet</name>
+        <name>VideoContrlBox</name>
         <message>
-            <source>设置账户密码</source>
-            <translation>设置账户密码</translation>
+            <source>相机翻转</source>
+            <translation>相机翻转</translation>
         </message>
         <message>
-            <source>账号</source>
-            <translation>账号</translation>
+            <source>日夜模式</source>
+            <translation>日夜模式</translation>
         </message>
         <message>
-            <source>当前密码</source>
-            <translation>当前密码</translation>
+            <source>分辨率转换</source>
+            <translation>分辨率转换</translation>
         </message>
         <message>
-            <source>密码</source>
-            <translation>密码</translation>
+            <source>省流</source>
+            <translation>省流</translation>
         </message>
         <message>
-            <source>确认密码</source>
-            <translation>确认密码</translation>
+            <source>电子放大</source>
+            <translation>电子放大</translation>
         </message>
         <message>
-            <source>修改</source>
-            <translation>修改</translation>
+            <source>宠物喂食</source>
+            <translation>宠物喂食</translation>
         </message>
         <message>
-            <source>取消</source>
-            <translation>取消</translation>
+            <source>麦克风</source>
+            <translation>麦克风</translation>
         </message>
         <message>
-            <source>两次输入密码不一致!</source>
-            <translation>两次输入密码不一致!</translation>
+            <source>云台</source>
+            <translation>云台</translation>
         </message>
         <message>
-            <source>密码不能为空!</source>
-            <translation>密码不能为空!</translation>
+            <source>双目交换</source>
+            <translation>双目交换</translation>
         </message>
         <message>
-            <source>当前密码错误!</source>
-            <translation>当前密码错误!</translation>
-        </message>
-        <message>
-            <source>保存失败!</source>
-            <translation>保存失败!</translation>
-        </message>
-    </context>
-    <context>
-        <name>AccountInfo</name>
-        <message>
-            <source>账号管理</source>
-            <translation>账号管理</translation>
-        </message>
-        <message>
-            <source>添加</source>
-            <translation>添加</translation>
-        </message>
-        <message>
-            <source>删除</source>
-            <translation>删除</translation>
-        </message>
-        <message>
-            <source>user</source>
-            <translation>user</translation>
-        </message>
-        <message>
-            <source>删除失败，配置文件无法写入!</source>
-            <translation>删除失败，配置文件无法写入!</translation>
-        </message>
-    </context>
-    <context>
-        <name>PictureWidget</name>
-        <message>
-            <source>移动侦测</source>
-            <translation>移动侦测</translation>
-        </message>
-        <message>
-            <source>有客来访</source>
-            <translation>有客来访</translation>
-        </message>
-        <message>
-            <source>噪声检测</source>
-            <translation>噪声检测</translation>
-        </message>
-        <message>
-            <source>哭声检测</source>
-            <translation>哭声检测</translation>
-        </message>
-        <message>
-            <source>呼叫消息</source>
-            <translation>呼叫消息</translation>
-        </message>
-        <message>
-            <source>有人强拆</source>
-            <translation>有人强拆</translation>
-        </message>
-        <message>
-            <source>人形侦测</source>
-            <translation>人形侦测</translation>
-        </message>
-        <message>
-            <source>犬吠检测</source>
-            <translation>犬吠检测</translation>
-        </message>
-        <message>
-            <source>智能车辆侦测</source>
-            <translation>智能车辆侦测</translation>
-        </message>
-        <message>
-            <source>智能宠物侦测</source>
-            <translation>智能宠物侦测</translation>
-        </message>
-        <message>
-            <source>智能包裹侦测</source>
-            <translation>智能包裹侦测</translation>
-        </message>
-        <message>
-            <source>智能人形侦测</source>
-            <translation>智能人形侦测</translation>
-        </message>
-        <message>
-            <source>高温报警</source>
-            <translation>高温报警</translation>
-        </message>
-        <message>
-            <source>低温报警</source>
-            <translation>低温报警</translation>
-        </message>
-        <message>
-            <source>干燥报警</source>
-            <translation>干燥报警</translation>
-        </message>
-        <message>
-            <source>潮湿报警</source>
-            <translation>潮湿报警</translation>
-        </message>
-        <message>
-            <source>遮脸侦测</source>
-            <translation>遮脸侦测</translation>
-        </message>
-        <message>
-            <source>趴睡侦测</source>
-            <translation>趴睡侦测</translation>
-        </message>
-        <message>
-            <source>未检测到脸部</source>
-            <translation>未检测到脸部</translation>
-        </message>
-        <message>
-            <source>未知事件</source>
-            <translation>未知事件</translation>
-        </message>
-    </context>
-    <context>
-        <name>StoreNotice</name>
-        <message>
-            <source>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</source>
-            <translation>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</translation>
-        </message>
-        <message>
-            <source>设置无法保存，原有文件保持不变。详情见日志。</source>
-            <translation>设置无法保存，原有文件保持不变。详情见日志。</translation>
-        </message>
-    </context>
-    <context>
-        <name>CameraStorage</name>
-        <message>
-            <source> 系统信息</source>
-            <translation> 系统信息</translation>
-        </message>
-        <message>
-            <source> 相机设置</source>
-            <translation> 相机设置</translation>
-        </message>
-        <message>
-            <source>         基本功能</source>
-            <translation>         基本功能</translation>
-        </message>
-        <message>
-            <source>         移动侦测</source>
-            <translation>         移动侦测</translation>
-        </message>
-        <message>
-            <source>         包裹检测</source>
-            <translation>         包裹检测</translation>
-        </message>
-        <message>
-            <source>         声光报警</source>
-            <translation>         声光报警</translation>
-        </message>
-        <message>
-            <source>         报警设置</source>
-            <translation>         报警设置</translation>
-        </message>
-        <message>
-            <source>         码流设置</source>
-            <translation>         码流设置</translation>
-        </message>
-        <message>
-            <source> 存储管理</source>
-            <translation> 存储管理</translation>
-        </message>
-        <message>
-            <source>相机设置</source>
-            <translation>相机设置</translation>
-        </message>
-        <message>
-            <source>NVR设置</source>
-            <translation>NVR设置</translation>
-        </message>
-        <message>
-            <source>存储管理</source>
-            <translation>存储管理</translation>
-        </message>
-        <message>
-            <source>可用</source>
-            <translation>可用</translation>
-        </message>
-        <message>
-            <source>总容量：</source>
-            <translation>总容量：</translation>
-        </message>
-        <message>
-            <source>格式化</source>
-            <translation>格式化</translation>
-        </message>
-        <message>
-            <source>格式化中...</source>
-            <translation>格式化中...</translation>
-        </message>
-        <message>
-            <source>格式化失败</source>
-            <translation>格式化失败</translation>
-        </message>
-        <message>
-            <source>录像设置</source>
-            <translation>录像设置</translation>
-        </message>
-        <message>
-            <source>开启</source>
-            <translation>开启</translation>
-        </message>
-        <message>
-            <source>录像模式</source>
-            <translation>录像模式</translation>
-        </message>
-        <message>
-            <source>事件录像</source>
-            <translation>事件录像</translation>
-        </message>
-        <message>
-            <source>全天录像</source>
-            <translation>全天录像</translation>
-        </message>
-    </context>
-    <context>
-        <name>SystemInfo</name>
-        <message>
-            <source>系统信息</source>
-            <translation>系统信息</translation>
-        </message>
-        <message>
-            <source>产品序列号：</source>
-            <translation>产品序列号：</translation>
-        </message>
-        <message>
-            <source>系统版本：</source>
-            <translation>系统版本：</translation>
-        </message>
-        <message>
-            <source>设备型号：</source>
-            <translation>设备型号：</translation>
-        </message>
-        <message>
-            <source>设备版本：</source>
-            <translation>设备版本：</translation>
-        </message>
-        <message>
-            <source>系统更新</source>
-            <translation>系统更新</translation>
-        </message>
-        <message>
-            <source>固件更新</source>
-            <translation>固件更新</translation>
-        </message>
-        <message>
-            <source>重启和删除</source>
-            <translation>重启和删除</translation>
-        </message>
-        <message>
-            <source>删除</source>
-            <translation>删除</translation>
-        </message>
-        <message>
-            <source>重启</source>
-            <translation>重启</translation>
-        </message>
-        <message>
-            <source>重启设备</source>
-            <translation>重启设备</translation>
-        </message>
-        <message>
-            <source>删除设备</source>
-            <translation>删除设备</translation>
-        </message>
-        <message>
-            <source>消息提示</source>
-            <translation>消息提示</translation>
-        </message>
-    </context>
-    <context>
-        <name>BaseFunc</name>
-        <message>
-            <source>基本功能</source>
-            <translation>基本功能</translation>
-        </message>
-        <message>
-            <source>状态指示灯</source>
-            <translation>状态指示灯</translation>
-        </message>
-        <message>
-            <source>巡检模式开关</source>
-            <translation>巡检模式开关</translation>
-        </message>
-        <message>
-            <source>巡检模式间隔时间</source>
-            <translation>巡检模式间隔时间</translation>
-        </message>
-    </context>
-    <context>
-        <name>MotionDectect</name>
-        <message>
-            <source>移动侦测</source>
-            <translation>移动侦测</translation>
-        </message>
-        <message>
-            <source>移动侦测灵敏度</source>
-            <translation>移动侦测灵敏度</translation>
-        </message>
-        <message>
-            <source>关</source>
-            <translation>关</translation>
-        </message>
-        <message>
-            <source>低</source>
-            <translation>低</translation>
-        </message>
-        <message>
-            <source>中</source>
-            <translation>中</translation>
-        </message>
-        <message>
-            <source>高</source>
-            <translation>高</translation>
-        </message>
-        <message>
-            <source>移动侦测区域设置</source>
-            <translation>移动侦测区域设置</translation>
-        </message>
-        <message>
-            <source>设置</source>
-            <translation>设置</translation>
-        </message>
-        <message>
-            <source>布防时间</source>
-            <translation>布防时间</translation>
-        </message>
-        <message>
-            <source>人形过滤</source>
-            <translation>人形过滤</translation>
-        </message>
-        <message>
-            <source>检测目标</source>
-            <translation>检测目标</translation>
-        </message>
-        <message>
-            <source>联动触发</source>
-            <translation>联动触发</translation>
-        </message>
-        <message>
-            <source>机动车</source>
-            <translation>机动车</translation>
-        </message>
-        <message>
-            <source>非机动车</source>
-            <translation>非机动车</translation>
-        </message>
-        <message>
-            <source>人形</source>
-            <translation>人形</translation>
+            <source>拍照</source>
+            <translation>拍照</translation>
         </message>
         <message>
             <source>录像</source>
             <translation>录像</translation>
         </message>
         <message>
-            <source>消息上报</source>
-            <translation>消息上报</translation>
+            <source>对讲</source>
+            <translation>对讲</translation>
+        </message>
+        <message>
+            <source>智能夜视</source>
+            <translation>智能夜视</translation>
+        </message>
+        <message>
+            <source>全彩夜视</source>
+            <translation>全彩夜视</translation>
+        </message>
+        <message>
+            <source>黑白夜视</source>
+            <translation>黑白夜视</translation>
+        </message>
+        <message>
+            <source>标清</source>
+            <translation>标清</translation>
+        </message>
+        <message>
+            <source>高清</source>
+            <translation>高清</translation>
+        </message>
+        <message>
+            <source>超清</source>
+            <translation>超清</translation>
+        </message>
+        <message>
+            <source>超高清</source>
+            <translation>超高清</translation>
+        </message>
+        <message>
+            <source>自动</source>
+            <translation>自动</translation>
+        </message>
+        <message>
+            <source>实时</source>
+            <translation>实时</translation>
         </message>
     </context>
     <context>
-        <name>OnVif</name>
+        <name>VideoDigitalZoomWgt</name>
         <message>
-            <source>IP地址</source>
-            <translation>IP地址</translation>
+            <source>0</source>
+            <translation>0</translation>
+            <extra-verbatim>a number</extra-verbatim>
+        </message>
+        <message>
+            <source>放大</source>
+            <translation>放大</translation>
+        </message>
+        <message>
+            <source>缩小</source>
+            <translation>缩小</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>退出</translation>
         </message>
     </context>
     <context>
-        <name>OnVifChildWgt</name>
+        <name>VideoLable</name>
         <message>
-            <source>修改密码</source>
-            <translation>修改密码</translation>
+            <source>加载中</source>
+            <translation>加载中</translation>
         </message>
         <message>
-            <source>密码必须经过修改之后才能开启onvif设置</source>
-            <translation>密码必须经过修改之后才能开启onvif设置</translation>
+            <source>加载失败</source>
+            <translation>加载失败</translation>
+        </message>
+        <message>
+            <source>视频已加密</source>
+            <translation>视频已加密</translation>
+        </message>
+        <message>
+            <source>录制失败</source>
+            <translation>录制失败</translation>
+        </message>
+        <message>
+            <source>录制成功</source>
+            <translation>录制成功</translation>
+        </message>
+        <message>
+            <source>为节省设备电量，即将进入休眠模式
+点击视频窗口可以继续播放</source>
+            <translation>为节省设备电量，即将进入休眠模式
+点击视频窗口可以继续播放</translation>
+        </message>
+        <message>
+            <source>视频已保存在%1</source>
+            <translation>视频已保存在%1</translation>
+        </message>
+        <message>
+            <source>窗口:%1</source>
+            <translation>窗口:%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoZoomFocusWgt</name>
+        <message>
+            <source>添加预置点</source>
+            <translation>添加预置点</translation>
+        </message>
+        <message>
+            <source>展开/收起预置点列表</source>
+            <translation>展开/收起预置点列表</translation>
+        </message>
+        <message>
+            <source>设置守望位</source>
+            <translation>设置守望位</translation>
+        </message>
+        <message>
+            <source>放大</source>
+            <translation>放大</translation>
+        </message>
+        <message>
+            <source>缩小</source>
+            <translation>缩小</translation>
+        </message>
+        <message>
+            <source>焦距变大</source>
+            <translation>焦距变大</translation>
+        </message>
+        <message>
+            <source>焦距变小</source>
+            <translation>焦距变小</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>退出</translation>
+        </message>
+    </context>
+    <context>
+        <name>VmsUpdateDialog</name>
+        <message>
+            <source>升级</source>
+            <translation>升级</translation>
+        </message>
+        <message>
+            <source>以后再说</source>
+            <translation>以后再说</translation>
+        </message>
+        <message>
+            <source>关闭</source>
+            <translation>关闭</translation>
+        </message>
+        <message>
+            <source>安装包校验失败，请重新下载</source>
+            <translation>安装包校验失败，请重新下载</translation>
+        </message>
+        <message>
+            <source>无法打开安装包所在的文件夹：%1</source>
+            <translation>无法打开安装包所在的文件夹：%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>VmsUpgradeDownloading</name>
+        <message>
+            <source>取消</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>安装</source>
+            <translation>安装</translation>
+        </message>
+        <message>
+            <source>正在下载更新</source>
+            <translation>正在下载更新</translation>
+        </message>
+        <message>
+            <source>可以开始安装了</source>
+            <translation>可以开始安装了</translation>
+        </message>
+    </context>
+    <context>
+        <name>VoiceInfo</name>
+        <message>
+            <source>声音设置</source>
+            <translation>声音设置</translation>
+        </message>
+        <message>
+            <source>重启才能生效</source>
+            <translation>重启才能生效</translation>
+        </message>
+        <message>
+            <source>麦克风输入</source>
+            <translation>麦克风输入</translation>
+        </message>
+        <message>
+            <source>扬声器输出</source>
+            <translation>扬声器输出</translation>
+        </message>
+        <message>
+            <source>默认输入设备</source>
+            <translation>默认输入设备</translation>
+        </message>
+        <message>
+            <source>默认输出设备</source>
+            <translation>默认输出设备</translation>
+        </message>
+    </context>
+    <context>
+        <name>WatchTowerPosition</name>
+        <message>
+            <source>守望位</source>
+            <translation>守望位</translation>
+        </message>
+        <message>
+            <source>等待时间</source>
+            <translation>等待时间</translation>
+        </message>
+        <message>
+            <source>预置点编号</source>
+            <translation>预置点编号</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>确定</translation>
+        </message>
+    </context>
+    <context>
+        <name>YunBind</name>
+        <message>
+            <source>请前往APP添加设备</source>
+            <translation>请前往APP添加设备</translation>
+        </message>
+    </context>
+    <context>
+        <name>authLogin</name>
+        <message>
+            <source>提示</source>
+            <translation>提示</translation>
+        </message>
+        <message>
+            <source>请输入您设置的设备访问密码</source>
+            <translation>请输入您设置的设备访问密码</translation>
         </message>
         <message>
             <source>密码</source>
@@ -1669,161 +2236,18 @@
         </message>
     </context>
     <context>
-        <name>FirmwareUpdate</name>
+        <name>cloudSetting</name>
         <message>
-            <source>固件更新</source>
-            <translation>固件更新</translation>
+            <source>下载</source>
+            <translation>下载</translation>
         </message>
         <message>
-            <source>请使用正确的固件</source>
-            <translation>请使用正确的固件</translation>
+            <source>全屏</source>
+            <translation>全屏</translation>
         </message>
         <message>
-            <source>固件升级中,请稍后查看升级结果</source>
-            <translation>固件升级中,请稍后查看升级结果</translation>
-        </message>
-        <message>
-            <source>请选择固件</source>
-            <translation>请选择固件</translation>
-        </message>
-        <message>
-            <source>固件发送成功</source>
-            <translation>固件发送成功</translation>
-        </message>
-        <message>
-            <source>更新失败,请检查更新包</source>
-            <translation>更新失败,请检查更新包</translation>
-        </message>
-        <message>
-            <source>打开文件失败</source>
-            <translation>打开文件失败</translation>
-        </message>
-        <message>
-            <source>如果关闭窗口,更新将中断</source>
-            <translation>如果关闭窗口,更新将中断</translation>
-        </message>
-        <message>
-            <source>浏览</source>
-            <translation>浏览</translation>
-        </message>
-        <message>
-            <source>取消</source>
-            <translation>取消</translation>
-        </message>
-        <message>
-            <source>确定</source>
-            <translation>确定</translation>
-        </message>
-    </context>
-    <context>
-        <name>SystemUpdate</name>
-        <message>
-            <source>系统更新</source>
-            <translation>系统更新</translation>
-        </message>
-        <message>
-            <source>请使用正确的更新包</source>
-            <translation>请使用正确的更新包</translation>
-        </message>
-        <message>
-            <source>系统更新中,请稍后查看更新结果</source>
-            <translation>系统更新中,请稍后查看更新结果</translation>
-        </message>
-        <message>
-            <source>请选择更新包</source>
-            <translation>请选择更新包</translation>
-        </message>
-    </context>
-    <context>
-        <name>FormatWidget</name>
-        <message>
-            <source>确认要格式化吗？</source>
-            <translation>确认要格式化吗？</translation>
-        </message>
-        <message>
-            <source>确定</source>
-            <translation>确定</translation>
-        </message>
-        <message>
-            <source>取消</source>
-            <translation>取消</translation>
-        </message>
-    </context>
-    <context>
-        <name>PlayBackLabel</name>
-        <message>
-            <source>录像已结束!</source>
-            <translation>录像已结束!</translation>
-        </message>
-        <message>
-            <source>加载中</source>
-            <translation>加载中</translation>
-        </message>
-        <message>
-            <source>视频已加密</source>
-            <translation>视频已加密</translation>
-        </message>
-        <message>
-            <source>播放结束</source>
-            <translation>播放结束</translation>
-        </message>
-        <message>
-            <source>暂无事件录像</source>
-            <translation>暂无事件录像</translation>
-        </message>
-        <message>
-            <source>暂无录像</source>
-            <translation>暂无录像</translation>
-        </message>
-        <message>
-            <source>加载失败</source>
-            <translation>加载失败</translation>
-        </message>
-        <message>
-            <source>设备断开</source>
-            <translation>设备断开</translation>
-        </message>
-        <message>
-            <source>无SD卡</source>
-            <translation>无SD卡</translation>
-        </message>
-        <message>
-            <source>请稍后重试</source>
-            <translation>请稍后重试</translation>
-        </message>
-        <message>
-            <source>不支持的SD卡</source>
-            <translation>不支持的SD卡</translation>
-        </message>
-        <message>
-            <source>窗口</source>
-            <translation>窗口</translation>
-        </message>
-        <message>
-            <source>为节省设备电量，即将进入休眠模式
-点击视频窗口可以继续播放</source>
-            <translation>为节省设备电量，即将进入休眠模式
-点击视频窗口可以继续播放</translation>
-        </message>
-        <message>
-            <source>不支持下载</source>
-            <translation>不支持下载</translation>
-        </message>
-        <message>
-            <source>下载成功</source>
-            <translation>下载成功</translation>
-        </message>
-        <message>
-            <source>图片已保存在</source>
-            <translation>图片已保存在</translation>
-        </message>
-        <message>
-            <source>视频已保存在</source>
-            <translation>视频已保存在</translation>
-        </message>
-        <message>
-            <source>下载失败</source>
-            <translation>下载失败</translation>
+            <source>退出全屏</source>
+            <translation>退出全屏</translation>
         </message>
     </context>
     <context>
@@ -1835,208 +2259,6 @@
         <message>
             <source>云回放</source>
             <translation>云回放</translation>
-        </message>
-    </context>
-    <context>
-        <name>DownloadVideo</name>
-        <message>
-            <source>下载中</source>
-            <translation>下载中</translation>
-        </message>
-        <message>
-            <source>已完成</source>
-            <translation>已完成</translation>
-        </message>
-        <message>
-            <source>已中断</source>
-            <translation>已中断</translation>
-        </message>
-    </context>
-    <context>
-        <name>PlaybackDownload</name>
-        <message>
-            <source>下载</source>
-            <translation>下载</translation>
-        </message>
-        <message>
-            <source>名称</source>
-            <translation>名称</translation>
-        </message>
-        <message>
-            <source>开始</source>
-            <translation>开始</translation>
-        </message>
-        <message>
-            <source>结束</source>
-            <translation>结束</translation>
-        </message>
-        <message>
-            <source>下载进度</source>
-            <translation>下载进度</translation>
-        </message>
-        <message>
-            <source>操作</source>
-            <translation>操作</translation>
-        </message>
-        <message>
-            <source>打开下载文件夹</source>
-            <translation>打开下载文件夹</translation>
-        </message>
-    </context>
-    <context>
-        <name>PbClipDownload</name>
-        <message>
-            <source>不支持下载</source>
-            <translation>不支持下载</translation>
-        </message>
-        <message>
-            <source>剪辑录像失败</source>
-            <translation>剪辑录像失败</translation>
-        </message>
-        <message>
-            <source>提示</source>
-            <translation>提示</translation>
-        </message>
-        <message>
-            <source>下载中</source>
-            <translation>下载中</translation>
-        </message>
-    </context>
-    <context>
-        <name>DeviceAdd</name>
-        <message>
-            <source>添加设备</source>
-            <translation>添加设备</translation>
-        </message>
-        <message>
-            <source>在线搜索</source>
-            <translation>在线搜索</translation>
-        </message>
-        <message>
-            <source>iP地址/端口号</source>
-            <translation>iP地址/端口号</translation>
-        </message>
-        <message>
-            <source>相机扫码</source>
-            <translation>相机扫码</translation>
-        </message>
-    </context>
-    <context>
-        <name>OnlineSearchPage</name>
-        <message>
-            <source>请确保设备已加入局域网中，且与客户端所在PC在同一网段</source>
-            <translation>请确保设备已加入局域网中，且与客户端所在PC在同一网段</translation>
-        </message>
-    </context>
-    <context>
-        <name>IpPortSearchPage</name>
-        <message>
-            <source>添加</source>
-            <translation>添加</translation>
-        </message>
-        <message>
-            <source>端口号</source>
-            <translation>端口号</translation>
-        </message>
-    </context>
-    <context>
-        <name>CameraItemNeedAdd</name>
-        <message>
-            <source>设备型号</source>
-            <translation>设备型号</translation>
-        </message>
-        <message>
-            <source>IP地址</source>
-            <translation>IP地址</translation>
-        </message>
-        <message>
-            <source>端口号</source>
-            <translation>端口号</translation>
-        </message>
-        <message>
-            <source>序列号</source>
-            <translation>序列号</translation>
-        </message>
-    </context>
-    <context>
-        <name>SetDeviceNamePage</name>
-        <message>
-            <source>设备名称</source>
-            <translation>设备名称</translation>
-        </message>
-        <message>
-            <source>取消</source>
-            <translation>取消</translation>
-        </message>
-        <message>
-            <source>确认</source>
-            <translation>确认</translation>
-        </message>
-    </context>
-    <context>
-        <name>QrScansPage</name>
-        <message>
-            <source>设备为WIFI相机，未加入到局域网中</source>
-            <translation>设备为WIFI相机，未加入到局域网中</translation>
-        </message>
-        <message>
-            <source>请将设备接通电源</source>
-            <translation>请将设备接通电源</translation>
-        </message>
-        <message>
-            <source>路由器、手机和设备尽量靠近</source>
-            <translation>路由器、手机和设备尽量靠近</translation>
-        </message>
-        <message>
-            <source>请等待指示灯变成红灯闪烁</source>
-            <translation>请等待指示灯变成红灯闪烁</translation>
-        </message>
-        <message>
-            <source>下一步</source>
-            <translation>下一步</translation>
-        </message>
-        <message>
-            <source>保持约15-25cm的距离，且保持手机屏幕不要移动,设备扫描二维码成功后会发出提示音</source>
-            <translation>保持约15-25cm的距离，且保持手机屏幕不要移动,设备扫描二维码成功后会发出提示音</translation>
-        </message>
-        <message>
-            <source>二维码对准设备距离约15-25cm，设备扫描二维码成功后会发出提示音</source>
-            <translation>二维码对准设备距离约15-25cm，设备扫描二维码成功后会发出提示音</translation>
-        </message>
-        <message>
-            <source>听到提示音</source>
-            <translation>听到提示音</translation>
-        </message>
-    </context>
-    <context>
-        <name>NvrDeviceLogin</name>
-        <message>
-            <source>请输入NVR账户密码</source>
-            <translation>请输入NVR账户密码</translation>
-        </message>
-        <message>
-            <source>请输入设备访问密码</source>
-            <translation>请输入设备访问密码</translation>
-        </message>
-        <message>
-            <source>账号</source>
-            <translation>账号</translation>
-        </message>
-        <message>
-            <source>密码</source>
-            <translation>密码</translation>
-        </message>
-        <message>
-            <source>请输入账号</source>
-            <translation>请输入账号</translation>
-        </message>
-        <message>
-            <source>请输入密码</source>
-            <translation>请输入密码</translation>
-        </message>
-        <message>
-            <source>确定</source>
-            <translation>确定</translation>
         </message>
     </context>
     <context>
@@ -2068,25 +2290,18 @@
         <message>
             <source>🗙</source>
             <translation>🗙</translation>
+            <extra-verbatim>a glyph</extra-verbatim>
         </message>
     </context>
     <context>
-        <name>MqttPlayWindow</name>
+        <name>pBDeviceTree</name>
         <message>
-            <source>返回回放</source>
-            <translation>返回回放</translation>
+            <source>设备</source>
+            <translation>设备</translation>
         </message>
         <message>
-            <source>扬声器</source>
-            <translation>扬声器</translation>
-        </message>
-        <message>
-            <source>全屏</source>
-            <translation>全屏</translation>
-        </message>
-        <message>
-            <source>退出全屏</source>
-            <translation>退出全屏</translation>
+            <source>搜索</source>
+            <translation>搜索</translation>
         </message>
     </context>
     <context>
@@ -2109,252 +2324,58 @@
         </message>
     </context>
     <context>
-        <name>NVRSetWgt</name>
+        <name>videowindows</name>
         <message>
-            <source>NVR设置</source>
-            <translation>NVR设置</translation>
+            <source>抓拍成功</source>
+            <translation>抓拍成功</translation>
         </message>
         <message>
-            <source> 系统信息</source>
-            <translation> 系统信息</translation>
+            <source>抓拍失败</source>
+            <translation>抓拍失败</translation>
         </message>
         <message>
-            <source> 网络管理</source>
-            <translation> 网络管理</translation>
+            <source>录制成功</source>
+            <translation>录制成功</translation>
         </message>
         <message>
-            <source>       硬盘存储</source>
-            <translation>       硬盘存储</translation>
+            <source>录制失败</source>
+            <translation>录制失败</translation>
         </message>
         <message>
-            <source>       存储设置</source>
-            <translation>       存储设置</translation>
+            <source>扬声器</source>
+            <translation>扬声器</translation>
         </message>
         <message>
-            <source> 系统重置</source>
-            <translation> 系统重置</translation>
+            <source>上一页</source>
+            <translation>上一页</translation>
         </message>
         <message>
-            <source> 存储管理</source>
-            <translation> 存储管理</translation>
+            <source>下一页</source>
+            <translation>下一页</translation>
         </message>
         <message>
-            <source>未检测到硬盘</source>
-            <translation>未检测到硬盘</translation>
+            <source>分屏</source>
+            <translation>分屏</translation>
         </message>
         <message>
-            <source>格式化失败</source>
-            <translation>格式化失败</translation>
-        </message>
-    </context>
-    <context>
-        <name>NvrSystemInfo</name>
-        <message>
-            <source>系统信息</source>
-            <translation>系统信息</translation>
+            <source>全屏</source>
+            <translation>全屏</translation>
         </message>
         <message>
-            <source>设备型号：</source>
-            <translation>设备型号：</translation>
+            <source>退出全屏</source>
+            <translation>退出全屏</translation>
         </message>
         <message>
-            <source>通道数：</source>
-            <translation>通道数：</translation>
+            <source>当前窗口过多,自动为您切换为标清</source>
+            <translation>当前窗口过多,自动为您切换为标清</translation>
         </message>
         <message>
-            <source>设备序列号：</source>
-            <translation>设备序列号：</translation>
+            <source>图片已保存在%1</source>
+            <translation>图片已保存在%1</translation>
         </message>
         <message>
-            <source>设备服务号：</source>
-            <translation>设备服务号：</translation>
-        </message>
-        <message>
-            <source>系统版本号：</source>
-            <translation>系统版本号：</translation>
-        </message>
-        <message>
-            <source>系统更新</source>
-            <translation>系统更新</translation>
-        </message>
-        <message>
-            <source>检查更新</source>
-            <translation>检查更新</translation>
-        </message>
-        <message>
-            <source>更新系统</source>
-            <translation>更新系统</translation>
-        </message>
-        <message>
-            <source>重启设备</source>
-            <translation>重启设备</translation>
-        </message>
-        <message>
-            <source>删除设备</source>
-            <translation>删除设备</translation>
-        </message>
-    </context>
-    <context>
-        <name>NetManage</name>
-        <message>
-            <source>网络管理</source>
-            <translation>网络管理</translation>
-        </message>
-        <message>
-            <source>连接方式</source>
-            <translation>连接方式</translation>
-        </message>
-        <message>
-            <source>协议类型</source>
-            <translation>协议类型</translation>
-        </message>
-        <message>
-            <source>地址</source>
-            <translation>地址</translation>
-        </message>
-        <message>
-            <source>子网掩码</source>
-            <translation>子网掩码</translation>
-        </message>
-        <message>
-            <source>网关地址</source>
-            <translation>网关地址</translation>
-        </message>
-        <message>
-            <source>首选</source>
-            <translation>首选</translation>
-        </message>
-        <message>
-            <source>备选</source>
-            <translation>备选</translation>
-        </message>
-        <message>
-            <source>服务器</source>
-            <translation>服务器</translation>
-        </message>
-        <message>
-            <source>动态</source>
-            <translation>动态</translation>
-        </message>
-        <message>
-            <source>静态</source>
-            <translation>静态</translation>
-        </message>
-        <message>
-            <source>可选</source>
-            <translation>可选</translation>
-        </message>
-        <message>
-            <source>保存</source>
-            <translation>保存</translation>
-        </message>
-        <message>
-            <source>更新</source>
-            <translation>更新</translation>
-        </message>
-        <message>
-            <source>IP地址无效</source>
-            <translation>IP地址无效</translation>
-        </message>
-        <message>
-            <source>子网掩码无效</source>
-            <translation>子网掩码无效</translation>
-        </message>
-        <message>
-            <source>网关地址无效</source>
-            <translation>网关地址无效</translation>
-        </message>
-        <message>
-            <source>DNS服务器地址无效</source>
-            <translation>DNS服务器地址无效</translation>
-        </message>
-    </context>
-    <context>
-        <name>DiskStorage</name>
-        <message>
-            <source>硬盘存储</source>
-            <translation>硬盘存储</translation>
-        </message>
-        <message>
-            <source>可用</source>
-            <translation>可用</translation>
-        </message>
-        <message>
-            <source>总容量:</source>
-            <translation>总容量:</translation>
-        </message>
-        <message>
-            <source>格式化硬盘</source>
-            <translation>格式化硬盘</translation>
-        </message>
-        <message>
-            <source>格式化中...</source>
-            <translation>格式化中...</translation>
-        </message>
-    </context>
-    <context>
-        <name>StorageSetting</name>
-        <message>
-            <source>存储设置</source>
-            <translation>存储设置</translation>
-        </message>
-        <message>
-            <source>循环写入</source>
-            <translation>循环写入</translation>
-        </message>
-        <message>
-            <source>录像</source>
-            <translation>录像</translation>
-        </message>
-        <message>
-            <source>录像过期时间(天)</source>
-            <translation>录像过期时间(天)</translation>
-        </message>
-        <message>
-            <source>(有效范围为1~750)</source>
-            <translation>(有效范围为1~750)</translation>
-        </message>
-    </context>
-    <context>
-        <name>CameraItem</name>
-        <message>
-            <source>离线</source>
-            <translation>离线</translation>
-        </message>
-        <message>
-            <source>在线</source>
-            <translation>在线</translation>
-        </message>
-        <message>
-            <source>密码错误</source>
-            <translation>密码错误</translation>
-        </message>
-        <message>
-            <source>已离线</source>
-            <translation>已离线</translation>
-        </message>
-        <message>
-            <source>端口错误</source>
-            <translation>端口错误</translation>
-        </message>
-        <message>
-            <source>未知命令</source>
-            <translation>未知命令</translation>
-        </message>
-        <message>
-            <source>·REC</source>
-            <translation>·REC</translation>
-        </message>
-    </context>
-    <context>
-        <name>NvrItem</name>
-        <message>
-            <source>在线</source>
-            <translation>在线</translation>
-        </message>
-        <message>
-            <source>离线</source>
-            <translation>离线</translation>
+            <source>视频已保存在%1</source>
+            <translation>视频已保存在%1</translation>
         </message>
     </context>
 </TS>

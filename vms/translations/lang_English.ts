@@ -2,52 +2,105 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
     <context>
-        <name>CameraDevice</name>
+        <name>AboutInfo</name>
         <message>
-            <source>录制成功</source>
-            <translation>Record successfully</translation>
+            <source>关于软件</source>
+            <translation>About Software</translation>
         </message>
         <message>
-            <source>视频已保存在</source>
-            <translation>Video saved at </translation>
+            <source>Ctrl+S</source>
+            <translation>Ctrl+S</translation>
+            <extra-verbatim>a key sequence</extra-verbatim>
         </message>
         <message>
-            <source>录制失败</source>
-            <translation>Recording failed</translation>
+            <source>版本：</source>
+            <translation>Version: </translation>
         </message>
         <message>
-            <source>抓拍成功</source>
-            <translation>Captured successfully</translation>
+            <source>开源软件许可证</source>
+            <translation>Open source software license</translation>
         </message>
         <message>
-            <source>图片已保存在</source>
-            <translation>Image saved at </translation>
+            <source>检查更新</source>
+            <translation>Check for updating</translation>
         </message>
         <message>
-            <source>抓拍失败</source>
-            <translation>Capture failed</translation>
-        </message>
-    </context>
-    <context>
-        <name>TrayManager</name>
-        <message>
-            <source>显示主窗口</source>
-            <translation>Display the main window</translation>
+            <source>全屏</source>
+            <translation>Full screen</translation>
         </message>
         <message>
-            <source>退出Velkor</source>
-            <translation>Exit Velkor</translation>
+            <source>退出全屏</source>
+            <translation>Quit full screen</translation>
         </message>
     </context>
     <context>
-        <name>TrayMessageRightWidget</name>
+        <name>AccountInfo</name>
         <message>
-            <source>Velkor</source>
-            <translation>Velkor</translation>
+            <source>账号管理</source>
+            <translation>Account Management</translation>
         </message>
         <message>
-            <source>退出 Velkor</source>
-            <translation>Exit Velkor</translation>
+            <source>添加</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>user</source>
+            <translation>user</translation>
+        </message>
+        <message>
+            <source>删除失败，配置文件无法写入!</source>
+            <translation>Delete Failed: The Settings Could Not Be Written!</translation>
+        </message>
+    </context>
+    <context>
+        <name>AdminSet</name>
+        <message>
+            <source>设置账户密码</source>
+            <translation>Set Account Password</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>Account</translation>
+        </message>
+        <message>
+            <source>当前密码</source>
+            <translation>Current Password</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>确认密码</source>
+            <translation>Confirm Password</translation>
+        </message>
+        <message>
+            <source>修改</source>
+            <translation>Modify</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>两次输入密码不一致!</source>
+            <translation>Inconsistent Passwords Entered Twice!</translation>
+        </message>
+        <message>
+            <source>密码不能为空!</source>
+            <translation>Password Cannot Be Empty!</translation>
+        </message>
+        <message>
+            <source>当前密码错误!</source>
+            <translation>The Current Password Is Wrong!</translation>
+        </message>
+        <message>
+            <source>保存失败!</source>
+            <translation>Save Failed!</translation>
         </message>
     </context>
     <context>
@@ -70,26 +123,315 @@
         </message>
     </context>
     <context>
-        <name>CustomTip</name>
+        <name>BaseFunc</name>
+        <message>
+            <source>基本功能</source>
+            <translation>General</translation>
+        </message>
+        <message>
+            <source>状态指示灯</source>
+            <translation>Status Indicator</translation>
+        </message>
+        <message>
+            <source>巡检模式开关</source>
+            <translation>Patrol Mode Switch</translation>
+        </message>
+        <message>
+            <source>巡检模式间隔时间</source>
+            <translation>Patrol Mode Interval</translation>
+        </message>
+    </context>
+    <context>
+        <name>CalendarTable</name>
+        <message>
+            <source>一,二,三,四,五,六,日</source>
+            <translation>Mon,Tues,Wed,Thu,Fri,Sat,Sun</translation>
+        </message>
+    </context>
+    <context>
+        <name>CalendarWidget</name>
+        <message>
+            <source>年 </source>
+            <translation>Year </translation>
+        </message>
+        <message>
+            <source>月</source>
+            <translation>Month</translation>
+        </message>
+    </context>
+    <context>
+        <name>CameraDevice</name>
         <message>
             <source>录制成功</source>
             <translation>Record successfully</translation>
         </message>
         <message>
-            <source>已保存至本地文件/下载/NVR视频</source>
-            <translation>Have saved to local path: /下载/NVR视频</translation>
+            <source>录制失败</source>
+            <translation>Recording failed</translation>
         </message>
         <message>
-            <source>我知道了  5s</source>
-            <translation>I know 5s</translation>
+            <source>抓拍成功</source>
+            <translation>Captured successfully</translation>
         </message>
         <message>
-            <source>我知道了 %ds</source>
-            <translation>I know %ds</translation>
+            <source>抓拍失败</source>
+            <translation>Capture failed</translation>
         </message>
         <message>
-            <source>我知道了</source>
-            <translation>I know</translation>
+            <source>视频已保存在%1</source>
+            <translation>Video saved to %1</translation>
+        </message>
+        <message>
+            <source>图片已保存在%1</source>
+            <translation>Picture saved to %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>CameraItem</name>
+        <message>
+            <source>离线</source>
+            <translation>Offline</translation>
+        </message>
+        <message>
+            <source>在线</source>
+            <translation>Online</translation>
+        </message>
+        <message>
+            <source>密码错误</source>
+            <translation>Password error</translation>
+        </message>
+        <message>
+            <source>已离线</source>
+            <translation>Offline</translation>
+        </message>
+        <message>
+            <source>端口错误</source>
+            <translation>Port number error</translation>
+        </message>
+        <message>
+            <source>未知命令</source>
+            <translation>Unknown command</translation>
+        </message>
+        <message>
+            <source>·REC</source>
+            <translation>·REC</translation>
+        </message>
+    </context>
+    <context>
+        <name>CameraItemNeedAdd</name>
+        <message>
+            <source>设备型号</source>
+            <translation>Device Model</translation>
+        </message>
+        <message>
+            <source>IP地址</source>
+            <translation>IP Address</translation>
+        </message>
+        <message>
+            <source>端口号</source>
+            <translation>Port Number</translation>
+        </message>
+        <message>
+            <source>序列号</source>
+            <translation>Serial Number</translation>
+        </message>
+    </context>
+    <context>
+        <name>CameraStorage</name>
+        <message>
+            <source> 系统信息</source>
+            <translation>System Information</translation>
+        </message>
+        <message>
+            <source> 相机设置</source>
+            <translation>Camera Settings</translation>
+        </message>
+        <message>
+            <source>         基本功能</source>
+            <translation>General</translation>
+        </message>
+        <message>
+            <source>         移动侦测</source>
+            <translation>Motion Detection</translation>
+        </message>
+        <message>
+            <source>         包裹检测</source>
+            <translation>Package Detection</translation>
+        </message>
+        <message>
+            <source>         声光报警</source>
+            <translation>Sound &amp; Light alarm</translation>
+        </message>
+        <message>
+            <source>         报警设置</source>
+            <translation>Alarm Settings</translation>
+        </message>
+        <message>
+            <source>         码流设置</source>
+            <translation>Stream</translation>
+        </message>
+        <message>
+            <source> 存储管理</source>
+            <translation>Storage</translation>
+        </message>
+        <message>
+            <source>相机设置</source>
+            <translation>Camera Settings</translation>
+        </message>
+        <message>
+            <source>NVR设置</source>
+            <translation>NVR settings</translation>
+        </message>
+        <message>
+            <source>存储管理</source>
+            <translation>Storage</translation>
+        </message>
+        <message>
+            <source>可用</source>
+            <translation>Available</translation>
+        </message>
+        <message>
+            <source>总容量：</source>
+            <translation>Total Capacity:</translation>
+        </message>
+        <message>
+            <source>格式化</source>
+            <translation>Format</translation>
+        </message>
+        <message>
+            <source>格式化中...</source>
+            <translation>Formatting</translation>
+        </message>
+        <message>
+            <source>格式化失败</source>
+            <translation>Formatting failed</translation>
+        </message>
+        <message>
+            <source>录像设置</source>
+            <translation>Record</translation>
+        </message>
+        <message>
+            <source>开启</source>
+            <translation>Enable</translation>
+        </message>
+        <message>
+            <source>录像模式</source>
+            <translation>Record Mode</translation>
+        </message>
+        <message>
+            <source>事件录像</source>
+            <translation>Triggered by event</translation>
+        </message>
+        <message>
+            <source>全天录像</source>
+            <translation>All day</translation>
+        </message>
+    </context>
+    <context>
+        <name>ClientSet</name>
+        <message>
+            <source>客户端设置</source>
+            <translation>Client Settings</translation>
+        </message>
+        <message>
+            <source>   通用设置</source>
+            <translation>   General Settings</translation>
+        </message>
+        <message>
+            <source>   关于软件</source>
+            <translation>   About Software</translation>
+        </message>
+        <message>
+            <source>   声音设置</source>
+            <translation>   Sound settings</translation>
+        </message>
+        <message>
+            <source>退出登录</source>
+            <translation>Logout</translation>
+        </message>
+        <message>
+            <source>PushButton</source>
+            <translation>PushButton</translation>
+            <extra-verbatim>replaced by the account name before it shows</extra-verbatim>
+        </message>
+    </context>
+    <context>
+        <name>CommonInfo</name>
+        <message>
+            <source>通用设置</source>
+            <translation>General Settings</translation>
+        </message>
+        <message>
+            <source>开机自动启动</source>
+            <translation>Run at startup</translation>
+        </message>
+        <message>
+            <source>自动更新</source>
+            <translation>Auto update</translation>
+        </message>
+        <message>
+            <source>预览轮巡时间</source>
+            <translation>Preview patrol time</translation>
+        </message>
+        <message>
+            <source>语言（重启后生效）</source>
+            <translation>Language (Effective after reboot)</translation>
+        </message>
+        <message>
+            <source>重启</source>
+            <translation>Restart</translation>
+        </message>
+        <message>
+            <source>下载录像到</source>
+            <translation>Download videos from device to</translation>
+        </message>
+        <message>
+            <source>保存图片到</source>
+            <translation>Save pictures to</translation>
+        </message>
+        <message>
+            <source>保存录制视频路径</source>
+            <translation>Save recorded videos in client to</translation>
+        </message>
+        <message>
+            <source>浏览</source>
+            <translation>Browse</translation>
+        </message>
+        <message>
+            <source>调试日志(启用后可用于排查问题，正常使用请保持关闭状态)</source>
+            <translation>Debugging log (enabled for troubleshooting, please keep it closed for normal use)</translation>
+        </message>
+        <message>
+            <source>30分钟无操作自动停止&apos;我的设备&apos;的播放</source>
+            <translation>Automatically stop playing &apos;My Device&apos; after 30 minutes non-operation</translation>
+        </message>
+        <message>
+            <source>上传日志</source>
+            <translation>Upload logs</translation>
+        </message>
+        <message>
+            <source>消息提示</source>
+            <translation>Notification</translation>
+        </message>
+        <message>
+            <source> 清理缓存 </source>
+            <translation> Clear cache </translation>
+        </message>
+        <message>
+            <source>关闭主面板</source>
+            <translation>Close the main panel</translation>
+        </message>
+        <message>
+            <source>最小化到系统托盘</source>
+            <translation>Minimize to tray</translation>
+        </message>
+        <message>
+            <source>关闭Velkor</source>
+            <translation>Close Velkor</translation>
+        </message>
+        <message>
+            <source>用户手册下载</source>
+            <translation>User manual</translation>
         </message>
     </context>
     <context>
@@ -243,6 +585,183 @@
         </message>
     </context>
     <context>
+        <name>CustomTip</name>
+        <message>
+            <source>录制成功</source>
+            <translation>Record successfully</translation>
+        </message>
+        <message>
+            <source>已保存至本地文件/下载/NVR视频</source>
+            <translation>Have saved to local path: /Downloads/NVR Videos</translation>
+        </message>
+        <message>
+            <source>我知道了  5s</source>
+            <translation>I know 5s</translation>
+        </message>
+        <message>
+            <source>我知道了</source>
+            <translation>I know</translation>
+        </message>
+        <message>
+            <source>我知道了 %1s</source>
+            <translation>Got it %1s</translation>
+        </message>
+        <message>
+            <source>点击查看</source>
+            <translation>Click to view</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeviceAdd</name>
+        <message>
+            <source>添加设备</source>
+            <translation>Add Device</translation>
+        </message>
+        <message>
+            <source>在线搜索</source>
+            <translation>Search Device in LAN</translation>
+        </message>
+        <message>
+            <source>iP地址/端口号</source>
+            <translation>IP Address &amp;&amp; Port Number</translation>
+        </message>
+        <message>
+            <source>相机扫码</source>
+            <translation>Scan QR code</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeviceTree</name>
+        <message>
+            <source>设备</source>
+            <translation>Device</translation>
+        </message>
+        <message>
+            <source>搜索</source>
+            <translation>Search</translation>
+        </message>
+    </context>
+    <context>
+        <name>DiskStorage</name>
+        <message>
+            <source>硬盘存储</source>
+            <translation>Hard Disk Storage</translation>
+        </message>
+        <message>
+            <source>可用</source>
+            <translation>Available</translation>
+        </message>
+        <message>
+            <source>总容量:</source>
+            <translation>Total Capacity</translation>
+        </message>
+        <message>
+            <source>格式化硬盘</source>
+            <translation>Formatting The Hard Disk</translation>
+        </message>
+        <message>
+            <source>格式化中...</source>
+            <translation>Formatting...</translation>
+        </message>
+    </context>
+    <context>
+        <name>DormancyBox</name>
+        <message>
+            <source>00:00</source>
+            <translation>00:00</translation>
+            <extra-verbatim>a time</extra-verbatim>
+        </message>
+        <message>
+            <source>已休眠时间</source>
+            <translation>Sleep time</translation>
+        </message>
+    </context>
+    <context>
+        <name>DownloadVideo</name>
+        <message>
+            <source>下载中</source>
+            <translation>Downloading</translation>
+        </message>
+        <message>
+            <source>已完成</source>
+            <translation>Completed</translation>
+        </message>
+        <message>
+            <source>已中断</source>
+            <translation>Interrupted</translation>
+        </message>
+    </context>
+    <context>
+        <name>FillLab</name>
+        <message>
+            <source>NO PICK</source>
+            <translation>NO PICK</translation>
+            <extra-verbatim>the filler shows it in every language</extra-verbatim>
+        </message>
+    </context>
+    <context>
+        <name>FirmwareUpdate</name>
+        <message>
+            <source>固件更新</source>
+            <translation>Firmware Upgrade</translation>
+        </message>
+        <message>
+            <source>请使用正确的固件</source>
+            <translation>Please use the correct firmware</translation>
+        </message>
+        <message>
+            <source>固件升级中,请稍后查看升级结果</source>
+            <translation>Firmware upgrade in progress, please check the upgrade results later</translation>
+        </message>
+        <message>
+            <source>请选择固件</source>
+            <translation>Please select firmware</translation>
+        </message>
+        <message>
+            <source>固件发送成功</source>
+            <translation>Firmware sent successfully</translation>
+        </message>
+        <message>
+            <source>更新失败,请检查更新包</source>
+            <translation>Update failed, please check the update package</translation>
+        </message>
+        <message>
+            <source>打开文件失败</source>
+            <translation>fail to open file</translation>
+        </message>
+        <message>
+            <source>如果关闭窗口,更新将中断</source>
+            <translation>If the window is closed, the update will be interrupted</translation>
+        </message>
+        <message>
+            <source>浏览</source>
+            <translation>Browse</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>FormatWidget</name>
+        <message>
+            <source>确认要格式化吗？</source>
+            <translation>Do you want to format?</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
         <name>IOTLogin</name>
         <message>
             <source>Velkor 账号登录</source>
@@ -324,25 +843,40 @@
             <source>密码错误</source>
             <translation>Password error</translation>
         </message>
+    </context>
+    <context>
+        <name>IOTNvrItem</name>
         <message>
-            <source>视频已加密</source>
-            <translation>Encrypted Video</translation>
+            <source>离线</source>
+            <translation>Offline</translation>
         </message>
         <message>
-            <source>加载失败</source>
-            <translation>Loading Failed</translation>
+            <source>在线</source>
+            <translation>Online</translation>
         </message>
         <message>
-            <source>无SD卡</source>
-            <translation>No Sd Card</translation>
+            <source>低功耗休眠</source>
+            <translation>Low Power Sleep</translation>
         </message>
         <message>
-            <source>请稍后重试</source>
-            <translation>Please try again later.</translation>
+            <source>连接中...</source>
+            <translation>Connecting...</translation>
         </message>
         <message>
-            <source>不支持的SD卡</source>
-            <translation>No support SD card</translation>
+            <source>密码错误</source>
+            <translation>Password error</translation>
+        </message>
+        <message>
+            <source>已离线</source>
+            <translation>Offline</translation>
+        </message>
+        <message>
+            <source>端口错误</source>
+            <translation>Port number error</translation>
+        </message>
+        <message>
+            <source>未知命令</source>
+            <translation>Unknown command</translation>
         </message>
     </context>
     <context>
@@ -353,76 +887,52 @@
         </message>
     </context>
     <context>
-        <name>authLogin</name>
+        <name>IotItem</name>
         <message>
-            <source>提示</source>
-            <translation>Tip</translation>
+            <source>离线</source>
+            <translation>Offline</translation>
         </message>
         <message>
-            <source>请输入您设置的设备访问密码</source>
-            <translation>Please enter the access code set for your device</translation>
+            <source>在线</source>
+            <translation>Online</translation>
         </message>
         <message>
-            <source>密码</source>
-            <translation>Password</translation>
+            <source>低功耗休眠</source>
+            <translation>Low Power Sleep</translation>
         </message>
         <message>
-            <source>请输入密码</source>
-            <translation>Please Enter Password</translation>
+            <source>连接中...</source>
+            <translation>Connecting...</translation>
         </message>
-        <message>
-            <source>取消</source>
-            <translation>Cancel</translation>
-        </message>
-        <message>
-            <source>确定</source>
-            <translation>Confirm</translation>
-        </message>
-    </context>
-    <context>
-        <name>MainVms</name>
         <message>
             <source>预览</source>
-            <translation>Preview</translation>
+            <translation>Live</translation>
         </message>
         <message>
             <source>回放</source>
             <translation>Playback</translation>
         </message>
         <message>
-            <source>商城</source>
-            <translation>Mall</translation>
-        </message>
-        <message>
-            <source>报警消息</source>
-            <translation>Alarm Message</translation>
-        </message>
-        <message>
-            <source>设置</source>
-            <translation>Settings</translation>
-        </message>
-        <message>
-            <source>账号或密码有误</source>
-            <translation>Account or password incorrect</translation>
+            <source>未知命令</source>
+            <translation>Unknown command</translation>
         </message>
     </context>
     <context>
-        <name>ShoppingWidget</name>
+        <name>IotSuccessCombo</name>
         <message>
-            <source>主页</source>
-            <translation>Home</translation>
+            <source>账号绑定成功</source>
+            <translation>Account linked</translation>
+        </message>
+    </context>
+    <context>
+        <name>IpPortSearchPage</name>
+        <message>
+            <source>添加</source>
+            <translation>Add</translation>
         </message>
         <message>
-            <source>刷新</source>
-            <translation>Refresh</translation>
-        </message>
-        <message>
-            <source>在外部浏览器打开</source>
-            <translation>Open in an external browser</translation>
-        </message>
-        <message>
-            <source>抱歉，目前无法打开商城，请尝试刷新页面</source>
-            <translation>Sorry, the mall cannot be opened at the moment. Please try refreshing the page.</translation>
+            <source>端口号</source>
+            <translation>Port Number</translation>
         </message>
     </context>
     <context>
@@ -473,265 +983,345 @@
         </message>
     </context>
     <context>
-        <name>IotItem</name>
-        <message>
-            <source>离线</source>
-            <translation>Offline</translation>
-        </message>
-        <message>
-            <source>在线</source>
-            <translation>Online</translation>
-        </message>
-        <message>
-            <source>低功耗休眠</source>
-            <translation>Low Power Sleep</translation>
-        </message>
-        <message>
-            <source>连接中...</source>
-            <translation>Connecting...</translation>
-        </message>
+        <name>MainVms</name>
         <message>
             <source>预览</source>
-            <translation>Live</translation>
+            <translation>Preview</translation>
         </message>
         <message>
             <source>回放</source>
             <translation>Playback</translation>
         </message>
         <message>
-            <source>未知命令</source>
-            <translation>Unknown command</translation>
+            <source>商城</source>
+            <translation>Mall</translation>
+        </message>
+        <message>
+            <source>报警消息</source>
+            <translation>Alarm Message</translation>
+        </message>
+        <message>
+            <source>设置</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>账号或密码有误</source>
+            <translation>Account or password incorrect</translation>
         </message>
     </context>
     <context>
-        <name>IOTNvrItem</name>
+        <name>MotionDectect</name>
         <message>
-            <source>离线</source>
-            <translation>Offline</translation>
+            <source>移动侦测</source>
+            <translation>Motion Detection</translation>
         </message>
+        <message>
+            <source>移动侦测灵敏度</source>
+            <translation>Sensitivity</translation>
+        </message>
+        <message>
+            <source>关</source>
+            <translation>Disable</translation>
+        </message>
+        <message>
+            <source>低</source>
+            <translation>Low</translation>
+        </message>
+        <message>
+            <source>中</source>
+            <translation>Medium</translation>
+        </message>
+        <message>
+            <source>高</source>
+            <translation>High</translation>
+        </message>
+        <message>
+            <source>移动侦测区域设置</source>
+            <translation>Area</translation>
+        </message>
+        <message>
+            <source>设置</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>布防时间</source>
+            <translation>Arming Schedule</translation>
+        </message>
+        <message>
+            <source>人形过滤</source>
+            <translation>Human Detection</translation>
+        </message>
+        <message>
+            <source>检测目标</source>
+            <translation>Detection Object</translation>
+        </message>
+        <message>
+            <source>联动触发</source>
+            <translation>Linkage</translation>
+        </message>
+        <message>
+            <source>机动车</source>
+            <translation>Vehicle</translation>
+        </message>
+        <message>
+            <source>非机动车</source>
+            <translation>Non-Motor Vehicle</translation>
+        </message>
+        <message>
+            <source>人形</source>
+            <translation>Human</translation>
+        </message>
+        <message>
+            <source>录像</source>
+            <translation>Record</translation>
+        </message>
+        <message>
+            <source>消息上报</source>
+            <translation>Message reporting</translation>
+        </message>
+    </context>
+    <context>
+        <name>MqttPlayWindow</name>
+        <message>
+            <source>返回回放</source>
+            <translation>Return to playback</translation>
+        </message>
+        <message>
+            <source>扬声器</source>
+            <translation>Speaker</translation>
+        </message>
+        <message>
+            <source>全屏</source>
+            <translation>Full screen</translation>
+        </message>
+        <message>
+            <source>退出全屏</source>
+            <translation>Quit full screen</translation>
+        </message>
+    </context>
+    <context>
+        <name>NVRSetWgt</name>
+        <message>
+            <source>NVR设置</source>
+            <translation>NVR</translation>
+        </message>
+        <message>
+            <source> 系统信息</source>
+            <translation> System Information</translation>
+        </message>
+        <message>
+            <source> 网络管理</source>
+            <translation> Network Management</translation>
+        </message>
+        <message>
+            <source>       硬盘存储</source>
+            <translation>    Hard Disk Storage</translation>
+        </message>
+        <message>
+            <source>       存储设置</source>
+            <translation>    Storage Settings</translation>
+        </message>
+        <message>
+            <source> 系统重置</source>
+            <translation> System reset</translation>
+        </message>
+        <message>
+            <source> 存储管理</source>
+            <translation> Storage</translation>
+        </message>
+        <message>
+            <source>未检测到硬盘</source>
+            <translation>No hard disk found</translation>
+        </message>
+        <message>
+            <source>格式化失败</source>
+            <translation>Formatting failed</translation>
+        </message>
+    </context>
+    <context>
+        <name>NetManage</name>
+        <message>
+            <source>网络管理</source>
+            <translation>Network Management</translation>
+        </message>
+        <message>
+            <source>连接方式</source>
+            <translation>Connection Method</translation>
+        </message>
+        <message>
+            <source>子网掩码</source>
+            <translation>Subnet Mask</translation>
+        </message>
+        <message>
+            <source>网关地址</source>
+            <translation>Default Gateway</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>更新</source>
+            <translation>Update</translation>
+        </message>
+        <message>
+            <source>IP地址无效</source>
+            <translation>Invalid IP address</translation>
+        </message>
+        <message>
+            <source>子网掩码无效</source>
+            <translation>Invalid subnet mask</translation>
+        </message>
+        <message>
+            <source>网关地址无效</source>
+            <translation>Invalid gateway</translation>
+        </message>
+        <message>
+            <source>DNS服务器地址无效</source>
+            <translation>Invalid DNS server address</translation>
+        </message>
+        <message>
+            <source>IP协议类型</source>
+            <translation>IP Protocol</translation>
+        </message>
+        <message>
+            <source>IP地址</source>
+            <translation>IP Address</translation>
+        </message>
+        <message>
+            <source>首选DNS服务器</source>
+            <translation>Preferred DNS</translation>
+        </message>
+        <message>
+            <source>备选DNS服务器</source>
+            <translation>Alternate DNS</translation>
+        </message>
+        <message>
+            <source>动态IP</source>
+            <translation>Dynamic IP</translation>
+        </message>
+        <message>
+            <source>静态IP</source>
+            <translation>Static IP</translation>
+        </message>
+        <message>
+            <source>(可选)</source>
+            <translation>(optional)</translation>
+        </message>
+    </context>
+    <context>
+        <name>NvrDeviceLogin</name>
+        <message>
+            <source>请输入NVR账户密码</source>
+            <translation>Please input the NVR&apos;s account and password</translation>
+        </message>
+        <message>
+            <source>请输入设备访问密码</source>
+            <translation>Please enter the device access password</translation>
+        </message>
+        <message>
+            <source>账号</source>
+            <translation>Account</translation>
+        </message>
+        <message>
+            <source>密码</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>请输入账号</source>
+            <translation>Please input the account</translation>
+        </message>
+        <message>
+            <source>请输入密码</source>
+            <translation>Please input the password</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>NvrItem</name>
         <message>
             <source>在线</source>
             <translation>Online</translation>
         </message>
         <message>
-            <source>低功耗休眠</source>
-            <translation>Low Power Sleep</translation>
-        </message>
-        <message>
-            <source>连接中...</source>
-            <translation>Connecting...</translation>
-        </message>
-        <message>
-            <source>密码错误</source>
-            <translation>Password error</translation>
-        </message>
-        <message>
-            <source>已离线</source>
+            <source>离线</source>
             <translation>Offline</translation>
         </message>
+    </context>
+    <context>
+        <name>NvrSystemInfo</name>
         <message>
-            <source>端口错误</source>
-            <translation>Port number error</translation>
+            <source>系统信息</source>
+            <translation>System Information</translation>
         </message>
         <message>
-            <source>未知命令</source>
-            <translation>Unknown command</translation>
+            <source>设备型号：</source>
+            <translation>Device model:</translation>
+        </message>
+        <message>
+            <source>通道数：</source>
+            <translation>Number of channels:</translation>
+        </message>
+        <message>
+            <source>设备序列号：</source>
+            <translation>Device serial number:</translation>
+        </message>
+        <message>
+            <source>设备服务号：</source>
+            <translation>Device service number:</translation>
+        </message>
+        <message>
+            <source>系统版本号：</source>
+            <translation>System version:</translation>
+        </message>
+        <message>
+            <source>系统更新</source>
+            <translation>System Upgrade</translation>
+        </message>
+        <message>
+            <source>检查更新</source>
+            <translation>Check Upgrade</translation>
+        </message>
+        <message>
+            <source>更新系统</source>
+            <translation>Upgrade</translation>
+        </message>
+        <message>
+            <source>重启设备</source>
+            <translation>Reboot</translation>
+        </message>
+        <message>
+            <source>删除设备</source>
+            <translation>Delete</translation>
         </message>
     </context>
     <context>
-        <name>DeviceTree</name>
+        <name>OnVif</name>
         <message>
-            <source>设备</source>
-            <translation>Device</translation>
-        </message>
-        <message>
-            <source>搜索</source>
-            <translation>Search</translation>
+            <source>IP地址</source>
+            <translation>IP Address</translation>
         </message>
     </context>
     <context>
-        <name>pBDeviceTree</name>
+        <name>OnVifChildWgt</name>
         <message>
-            <source>设备</source>
-            <translation>Device</translation>
+            <source>修改密码</source>
+            <translation>Modify Password</translation>
         </message>
         <message>
-            <source>搜索</source>
-            <translation>Search</translation>
-        </message>
-    </context>
-    <context>
-        <name>YunBind</name>
-        <message>
-            <source>请前往APP添加设备</source>
-            <translation>Please go to the APP to add devices</translation>
-        </message>
-    </context>
-    <context>
-        <name>VideoContrlBox</name>
-        <message>
-            <source>相机翻转</source>
-            <translation>Flip</translation>
+            <source>密码必须经过修改之后才能开启onvif设置</source>
+            <translation>The password must be modified to enable Onvif</translation>
         </message>
         <message>
-            <source>日夜模式</source>
-            <translation>Day &amp; Night</translation>
+            <source>密码</source>
+            <translation>Password</translation>
         </message>
         <message>
-            <source>分辨率转换</source>
-            <translation>Resolution</translation>
-        </message>
-        <message>
-            <source>省流</source>
-            <translation>Save Data</translation>
-        </message>
-        <message>
-            <source>电子放大</source>
-            <translation>Digital zoom</translation>
-        </message>
-        <message>
-            <source>宠物喂食</source>
-            <translation>Pet feeding</translation>
-        </message>
-        <message>
-            <source>麦克风</source>
-            <translation>Mic</translation>
-        </message>
-        <message>
-            <source>云台</source>
-            <translation>PT</translation>
-        </message>
-        <message>
-            <source>双目交换</source>
-            <translation>Binocular exchange</translation>
-        </message>
-        <message>
-            <source>拍照</source>
-            <translation>Picture</translation>
-        </message>
-        <message>
-            <source>录像</source>
-            <translation>Video</translation>
-        </message>
-        <message>
-            <source>对讲</source>
-            <translation>Intercom</translation>
-        </message>
-        <message>
-            <source>智能夜视</source>
-            <translation>Intelligent Night Vision</translation>
-        </message>
-        <message>
-            <source>全彩夜视</source>
-            <translation>Full Color Night Vision</translation>
-        </message>
-        <message>
-            <source>黑白夜视</source>
-            <translation>Black And White Night Vision</translation>
-        </message>
-        <message>
-            <source>标清</source>
-            <translation>Standard Definition</translation>
-        </message>
-        <message>
-            <source>高清</source>
-            <translation>High Definition</translation>
-        </message>
-        <message>
-            <source>超清</source>
-            <translation>Ultra Clear</translation>
-        </message>
-        <message>
-            <source>超高清</source>
-            <translation>Ultra High Definition</translation>
-        </message>
-        <message>
-            <source>自动</source>
-            <translation>Automatic</translation>
-        </message>
-        <message>
-            <source>实时</source>
-            <translation>Real Time</translation>
-        </message>
-    </context>
-    <context>
-        <name>VideoDigitalZoomWgt</name>
-        <message>
-            <source>0</source>
-            <translation>0</translation>
-        </message>
-        <message>
-            <source>放大</source>
-            <translation>Zoom in</translation>
-        </message>
-        <message>
-            <source>缩小</source>
-            <translation>Zoom out</translation>
-        </message>
-        <message>
-            <source>退出</source>
-            <translation>Exit</translation>
-        </message>
-    </context>
-    <context>
-        <name>VideoZoomFocusWgt</name>
-        <message>
-            <source>添加预置点</source>
-            <translation>Add preset point</translation>
-        </message>
-        <message>
-            <source>展开/收起预置点列表</source>
-            <translation>Expand/collapse preset point list</translation>
-        </message>
-        <message>
-            <source>设置守望位</source>
-            <translation>Set watch position</translation>
-        </message>
-        <message>
-            <source>放大</source>
-            <translation>Zoom in</translation>
-        </message>
-        <message>
-            <source>缩小</source>
-            <translation>Zoom out</translation>
-        </message>
-        <message>
-            <source>焦距变大</source>
-            <translation>Increased focal length</translation>
-        </message>
-        <message>
-            <source>焦距变小</source>
-            <translation>Reduced focal length</translation>
-        </message>
-        <message>
-            <source>退出</source>
-            <translation>Exit</translation>
-        </message>
-    </context>
-    <context>
-        <name>DormancyBox</name>
-        <message>
-            <source>00:00</source>
-            <translation>00:00</translation>
-        </message>
-        <message>
-            <source>已休眠时间</source>
-            <translation>Sleep time</translation>
-        </message>
-    </context>
-    <context>
-        <name>WatchTowerPosition</name>
-        <message>
-            <source>守望位</source>
-            <translation>Watch position</translation>
-        </message>
-        <message>
-            <source>等待时间</source>
-            <translation>Waiting time</translation>
-        </message>
-        <message>
-            <source>预置点编号</source>
-            <translation>Preset point number</translation>
+            <source>请输入密码</source>
+            <translation>Please input password</translation>
         </message>
         <message>
             <source>取消</source>
@@ -743,235 +1333,189 @@
         </message>
     </context>
     <context>
-        <name>VideoLable</name>
+        <name>OnlineSearchPage</name>
+        <message>
+            <source>请确保设备已加入局域网中，且与客户端所在PC在同一网段</source>
+            <translation>Please make sure the device is in the same network segment with the client</translation>
+        </message>
+    </context>
+    <context>
+        <name>PbClipDownload</name>
+        <message>
+            <source>不支持下载</source>
+            <translation>Download Not Supported</translation>
+        </message>
+        <message>
+            <source>剪辑录像失败</source>
+            <translation>Editing video failed</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Tip</translation>
+        </message>
+        <message>
+            <source>下载中</source>
+            <translation>Downloading</translation>
+        </message>
+    </context>
+    <context>
+        <name>PictureWidget</name>
+        <message>
+            <source>移动侦测</source>
+            <translation>Motion Detection</translation>
+        </message>
+        <message>
+            <source>有客来访</source>
+            <translation>Visitor is coming</translation>
+        </message>
+        <message>
+            <source>噪声检测</source>
+            <translation>Noise detection</translation>
+        </message>
+        <message>
+            <source>哭声检测</source>
+            <translation>Crying detection</translation>
+        </message>
+        <message>
+            <source>呼叫消息</source>
+            <translation>Call message</translation>
+        </message>
+        <message>
+            <source>有人强拆</source>
+            <translation>Someone is tampering</translation>
+        </message>
+        <message>
+            <source>人形侦测</source>
+            <translation>Humanoid detection</translation>
+        </message>
+        <message>
+            <source>犬吠检测</source>
+            <translation>Dog barking detection</translation>
+        </message>
+        <message>
+            <source>智能车辆侦测</source>
+            <translation>Smart vehicle detection</translation>
+        </message>
+        <message>
+            <source>智能宠物侦测</source>
+            <translation>Smart pet detection</translation>
+        </message>
+        <message>
+            <source>智能包裹侦测</source>
+            <translation>Smart package detection</translation>
+        </message>
+        <message>
+            <source>智能人形侦测</source>
+            <translation>Smart humanoid detection</translation>
+        </message>
+        <message>
+            <source>高温报警</source>
+            <translation>High temperature alarm</translation>
+        </message>
+        <message>
+            <source>低温报警</source>
+            <translation>Low temperature alarm</translation>
+        </message>
+        <message>
+            <source>干燥报警</source>
+            <translation>Dryness alarm</translation>
+        </message>
+        <message>
+            <source>潮湿报警</source>
+            <translation>Humidity alarm</translation>
+        </message>
+        <message>
+            <source>遮脸侦测</source>
+            <translation>Face covering detection</translation>
+        </message>
+        <message>
+            <source>趴睡侦测</source>
+            <translation>Prone sleeping detection</translation>
+        </message>
+        <message>
+            <source>未检测到脸部</source>
+            <translation>No face detected</translation>
+        </message>
+        <message>
+            <source>未知事件</source>
+            <translation>Unknown event</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayBackLabel</name>
+        <message>
+            <source>录像已结束!</source>
+            <translation>Recording ended!</translation>
+        </message>
         <message>
             <source>加载中</source>
             <translation>Loading</translation>
-        </message>
-        <message>
-            <source>加载失败</source>
-            <translation>Loading Failed</translation>
         </message>
         <message>
             <source>视频已加密</source>
             <translation>Encrypted Video</translation>
         </message>
         <message>
-            <source>录制失败</source>
-            <translation>Recording failed</translation>
+            <source>播放结束</source>
+            <translation>Playback ended</translation>
         </message>
         <message>
-            <source>录制成功</source>
-            <translation>Record successfully</translation>
+            <source>暂无事件录像</source>
+            <translation>No event recording</translation>
         </message>
         <message>
-            <source>视频已保存在</source>
-            <translation>Video saved at </translation>
+            <source>暂无录像</source>
+            <translation>No Video</translation>
         </message>
         <message>
-            <source>窗口</source>
-            <translation>window</translation>
+            <source>加载失败</source>
+            <translation>Loading Failed</translation>
+        </message>
+        <message>
+            <source>设备断开</source>
+            <translation>Device Disconnect</translation>
+        </message>
+        <message>
+            <source>无SD卡</source>
+            <translation>No Sd Card</translation>
+        </message>
+        <message>
+            <source>请稍后重试</source>
+            <translation>Please try again later.</translation>
+        </message>
+        <message>
+            <source>不支持的SD卡</source>
+            <translation>No support SD card</translation>
         </message>
         <message>
             <source>为节省设备电量，即将进入休眠模式
 点击视频窗口可以继续播放</source>
-            <translation>For save the power of the device, it is about to enter the hibernation mode
-Click on the video window to continue playing</translation>
-        </message>
-    </context>
-    <context>
-        <name>videowindows</name>
-        <message>
-            <source>抓拍成功</source>
-            <translation>Captured successfully</translation>
+            <translation>To save the device&apos;s battery, it will sleep soon.
+Click the video window to keep playing.</translation>
         </message>
         <message>
-            <source>抓拍失败</source>
-            <translation>Capture failed</translation>
+            <source>不支持下载</source>
+            <translation>Download Not Supported</translation>
         </message>
         <message>
-            <source>图片已保存在</source>
-            <translation>Image saved at </translation>
+            <source>下载成功</source>
+            <translation>Download successful</translation>
         </message>
         <message>
-            <source>录制成功</source>
-            <translation>Record successfully</translation>
+            <source>下载失败</source>
+            <translation>Download failed</translation>
         </message>
         <message>
-            <source>录制失败</source>
-            <translation>Recording failed</translation>
+            <source>图片已保存在%1</source>
+            <translation>Picture saved to %1</translation>
         </message>
         <message>
-            <source>视频已保存在</source>
-            <translation>Video saved at </translation>
+            <source>视频已保存在%1</source>
+            <translation>Video saved to %1</translation>
         </message>
         <message>
-            <source>扬声器</source>
-            <translation type="unfinished">Speaker</translation>
-        </message>
-        <message>
-            <source>上一页</source>
-            <translation type="unfinished">Previous page</translation>
-        </message>
-        <message>
-            <source>下一页</source>
-            <translation type="unfinished">Next page</translation>
-        </message>
-        <message>
-            <source>分屏</source>
-            <translation type="unfinished">Split screen</translation>
-        </message>
-        <message>
-            <source>全屏</source>
-            <translation type="unfinished">Full screen</translation>
-        </message>
-        <message>
-            <source>退出全屏</source>
-            <translation type="unfinished">Quit full screen</translation>
-        </message>
-        <message>
-            <source>当前窗口过多,自动为您切换为标清</source>
-            <translation type="unfinished">The Current Windows Is Too Many, Automatically Switch To Standard Definition.</translation>
-        </message>
-    </context>
-    <context>
-        <name>ClientSet</name>
-        <message>
-            <source>客户端设置</source>
-            <translation>Client Settings</translation>
-        </message>
-        <message>
-            <source>   通用设置</source>
-            <translation>   General Settings</translation>
-        </message>
-        <message>
-            <source>   关于软件</source>
-            <translation>   About Software</translation>
-        </message>
-        <message>
-            <source>   声音设置</source>
-            <translation>   Sound settings</translation>
-        </message>
-        <message>
-            <source>退出登录</source>
-            <translation>Logout</translation>
-        </message>
-    </context>
-    <context>
-        <name>CommonInfo</name>
-        <message>
-            <source>通用设置</source>
-            <translation>General Settings</translation>
-        </message>
-        <message>
-            <source>开机自动启动</source>
-            <translation>Run at startup</translation>
-        </message>
-        <message>
-            <source>自动更新</source>
-            <translation>Auto update</translation>
-        </message>
-        <message>
-            <source>预览轮巡时间</source>
-            <translation>Preview patrol time</translation>
-        </message>
-        <message>
-            <source>语言（重启后生效）</source>
-            <translation>Language (Effective after reboot)</translation>
-        </message>
-        <message>
-            <source>重启</source>
-            <translation>Restart</translation>
-        </message>
-        <message>
-            <source>下载录像到</source>
-            <translation>Download videos from device to</translation>
-        </message>
-        <message>
-            <source>保存图片到</source>
-            <translation>Save pictures to</translation>
-        </message>
-        <message>
-            <source>保存录制视频路径</source>
-            <translation>Save recorded videos in client to</translation>
-        </message>
-        <message>
-            <source>浏览</source>
-            <translation>Browse</translation>
-        </message>
-        <message>
-            <source>调试日志(启用后可用于排查问题，正常使用请保持关闭状态)</source>
-            <translation>Debugging log (enabled for troubleshooting, please keep it closed for normal use)</translation>
-        </message>
-        <message>
-            <source>30分钟无操作自动停止&apos;我的设备&apos;的播放</source>
-            <translation>Automatically stop playing &apos;My Device&apos; after 30 minutes non-operation</translation>
-        </message>
-        <message>
-            <source>上传日志</source>
-            <translation>Upload logs</translation>
-        </message>
-        <message>
-            <source>消息提示</source>
-            <translation>Notification</translation>
-        </message>
-        <message>
-            <source> 清理缓存 </source>
-            <translation> Clear cache </translation>
-        </message>
-        <message>
-            <source>关闭主面板</source>
-            <translation>Close the main panel</translation>
-        </message>
-        <message>
-            <source>最小化到系统托盘</source>
-            <translation>Minimize to tray</translation>
-        </message>
-        <message>
-            <source>关闭Velkor</source>
-            <translation>Close Velkor</translation>
-        </message>
-        <message>
-            <source>用户手册下载</source>
-            <translation>User manual</translation>
-        </message>
-    </context>
-    <context>
-        <name>VoiceInfo</name>
-        <message>
-            <source>声音设置</source>
-            <translation>Sound settings</translation>
-        </message>
-        <message>
-            <source>重启才能生效</source>
-            <translation>Reboot to take effect</translation>
-        </message>
-        <message>
-            <source>麦克风输入</source>
-            <translation>Microphone input</translation>
-        </message>
-        <message>
-            <source>扬声器输出</source>
-            <translation>speaker out </translation>
-        </message>
-        <message>
-            <source>默认输入设备</source>
-            <translation>Default input device</translation>
-        </message>
-        <message>
-            <source>默认输出设备</source>
-            <translation>Default output device</translation>
-        </message>
-    </context>
-    <context>
-        <name>PlayBackVideoTimeSelect</name>
-        <message>
-            <source>完成</source>
-            <translation>Complete</translation>
-        </message>
-        <message>
-            <source>取消</source>
-            <translation>Cancel</translation>
+            <source>窗口:%1</source>
+            <translation>Window:%1</translation>
         </message>
     </context>
     <context>
@@ -1043,104 +1587,256 @@ Click on the video window to continue playing</translation>
         <message>
             <source>1x</source>
             <translation>1x</translation>
+            <extra-verbatim>a speed</extra-verbatim>
         </message>
     </context>
     <context>
-        <name>CalendarTable</name>
+        <name>PlayBackVideoTimeSelect</name>
         <message>
-            <source>一,二,三,四,五,六,日</source>
-            <translation>Mon,Tues,Wed,Thu,Fri,Sat,Sun</translation>
+            <source>完成</source>
+            <translation>Complete</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
         </message>
     </context>
     <context>
-        <name>CalendarWidget</name>
-        <message>
-            <source>年 </source>
-            <translation>Year </translation>
-        </message>
-        <message>
-            <source>月</source>
-            <translation>Month</translation>
-        </message>
-    </context>
-    <context>
-        <name>cloudSetting</name>
+        <name>PlaybackDownload</name>
         <message>
             <source>下载</source>
             <translation>Download</translation>
         </message>
         <message>
-            <source>全屏</source>
-            <translation>Full screen</translation>
+            <source>名称</source>
+            <translation>Name</translation>
         </message>
         <message>
-            <source>退出全屏</source>
-            <translation>Quit full screen</translation>
+            <source>开始</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>结束</source>
+            <translation>End</translation>
+        </message>
+        <message>
+            <source>下载进度</source>
+            <translation>Download Progress</translation>
+        </message>
+        <message>
+            <source>操作</source>
+            <translation>Operation</translation>
+        </message>
+        <message>
+            <source>打开下载文件夹</source>
+            <translation>Open download folder</translation>
         </message>
     </context>
     <context>
-        <name>VmsUpdateDialog</name>
+        <name>QrScansPage</name>
         <message>
-            <source>升级</source>
-            <translation>Upgrade</translation>
+            <source>设备为WIFI相机，未加入到局域网中</source>
+            <translation>The device is a WIFI camera, which is not in the LAN</translation>
         </message>
         <message>
-            <source>以后再说</source>
-            <translation>Later</translation>
+            <source>请将设备接通电源</source>
+            <translation>Please power on the device</translation>
         </message>
         <message>
-            <source>关闭</source>
-            <translation>Close</translation>
+            <source>路由器、手机和设备尽量靠近</source>
+            <translation>Please place device &amp; phone close to your router for better signal</translation>
         </message>
         <message>
-            <source>安装包校验失败，请重新下载</source>
-            <translation>The package failed its check, please download it again</translation>
+            <source>请等待指示灯变成红灯闪烁</source>
+            <translation>Please wait until the indicator turns red and blinks</translation>
         </message>
         <message>
-            <source>无法打开安装包所在的文件夹：%1</source>
-            <translation>Cannot open the package folder: %1</translation>
+            <source>下一步</source>
+            <translation>Next Step</translation>
+        </message>
+        <message>
+            <source>保持约15-25cm的距离，且保持手机屏幕不要移动,设备扫描二维码成功后会发出提示音</source>
+            <translation>Scan the QR code below with the device at a distance of 15-25cm. A tone will be heard when successfully scanned</translation>
+        </message>
+        <message>
+            <source>二维码对准设备距离约15-25cm，设备扫描二维码成功后会发出提示音</source>
+            <translation>Scan the QR code below with the device at a distance of 15-25cm. A tone will be heard when successfully scanned</translation>
+        </message>
+        <message>
+            <source>听到提示音</source>
+            <translation>Heard the prompt tone</translation>
         </message>
     </context>
     <context>
-        <name>VmsUpgradeDownloading</name>
+        <name>SetDeviceNamePage</name>
+        <message>
+            <source>设备名称</source>
+            <translation>Device Name</translation>
+        </message>
         <message>
             <source>取消</source>
             <translation>Cancel</translation>
         </message>
         <message>
-            <source>安装</source>
-            <translation>Install</translation>
+            <source>确认</source>
+            <translation>Confirm</translation>
         </message>
     </context>
     <context>
-        <name>AboutInfo</name>
+        <name>ShoppingWidget</name>
         <message>
-            <source>关于软件</source>
-            <translation>About Software</translation>
+            <source>主页</source>
+            <translation>Home</translation>
         </message>
         <message>
-            <source>Ctrl+S</source>
-            <translation>Ctrl+S</translation>
+            <source>刷新</source>
+            <translation>Refresh</translation>
         </message>
         <message>
-            <source>版本：</source>
-            <translation>Version: </translation>
+            <source>在外部浏览器打开</source>
+            <translation>Open in an external browser</translation>
         </message>
         <message>
-            <source>开源软件许可证</source>
-            <translation>Open source software license</translation>
+            <source>抱歉，目前无法打开商城，请尝试刷新页面</source>
+            <translation>Sorry, the mall cannot be opened at the moment. Please try refreshing the page.</translation>
+        </message>
+    </context>
+    <context>
+        <name>StorageSetting</name>
+        <message>
+            <source>存储设置</source>
+            <translation>Storage Settings</translation>
         </message>
         <message>
-            <source>检查更新</source>
-            <translation>Check for updating</translation>
+            <source>循环写入</source>
+            <translation>Loop Write</translation>
         </message>
         <message>
-            <source>全屏</source>
-            <translation>Full screen</translation>
+            <source>录像</source>
+            <translation>Recording</translation>
         </message>
         <message>
-            <source>退出全屏</source>
-            <translation>Quit full screen</translation>
+            <source>录像过期时间(天)</source>
+            <translation>Recording Expiration Time (Days)</translation>
+        </message>
+        <message>
+            <source>(有效范围为1~750)</source>
+            <translation>The Effective Range Is 1~750</translation>
+        </message>
+    </context>
+    <context>
+        <name>StoreNotice</name>
+        <message>
+            <source>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</source>
+            <translation>The settings file was damaged and the defaults apply; the damaged file was kept beside it.</translation>
+        </message>
+        <message>
+            <source>设置无法保存，原有文件保持不变。详情见日志。</source>
+            <translation>Your settings cannot be saved; the existing file is left unchanged. The log has the details.</translation>
+        </message>
+    </context>
+    <context>
+        <name>SystemInfo</name>
+        <message>
+            <source>系统信息</source>
+            <translation>System Information</translation>
+        </message>
+        <message>
+            <source>产品序列号：</source>
+            <translation>Device Serial Number:</translation>
+        </message>
+        <message>
+            <source>系统版本：</source>
+            <translation>Device Version：</translation>
+        </message>
+        <message>
+            <source>设备型号：</source>
+            <translation>Device Model:</translation>
+        </message>
+        <message>
+            <source>设备版本：</source>
+            <translation>Device version：</translation>
+        </message>
+        <message>
+            <source>系统更新</source>
+            <translation>System Upgrade</translation>
+        </message>
+        <message>
+            <source>固件更新</source>
+            <translation>Firmware Upgrade</translation>
+        </message>
+        <message>
+            <source>重启和删除</source>
+            <translation>Reboot and delete</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>重启</source>
+            <translation>Restart</translation>
+        </message>
+        <message>
+            <source>重启设备</source>
+            <translation>Reboot</translation>
+        </message>
+        <message>
+            <source>删除设备</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>消息提示</source>
+            <translation>Notification</translation>
+        </message>
+    </context>
+    <context>
+        <name>SystemUpdate</name>
+        <message>
+            <source>系统更新</source>
+            <translation>System Upgrade</translation>
+        </message>
+        <message>
+            <source>请使用正确的更新包</source>
+            <translation>Please use the correct update</translation>
+        </message>
+        <message>
+            <source>系统更新中,请稍后查看更新结果</source>
+            <translation>System update in progress, please check the update results later</translation>
+        </message>
+        <message>
+            <source>请选择更新包</source>
+            <translation>Please select the update package</translation>
+        </message>
+    </context>
+    <context>
+        <name>TrayManager</name>
+        <message>
+            <source>显示主窗口</source>
+            <translation>Display the main window</translation>
+        </message>
+        <message>
+            <source>退出Velkor</source>
+            <translation>Exit Velkor</translation>
+        </message>
+    </context>
+    <context>
+        <name>TrayMessageLeftWidget</name>
+        <message>
+            <source>取消闪烁</source>
+            <translation>Stop flashing</translation>
+        </message>
+    </context>
+    <context>
+        <name>TrayMessageRightWidget</name>
+        <message>
+            <source>Velkor</source>
+            <translation>Velkor</translation>
+            <extra-verbatim>the product name</extra-verbatim>
+        </message>
+        <message>
+            <source>退出 Velkor</source>
+            <translation>Exit Velkor</translation>
         </message>
     </context>
     <context>
@@ -1235,421 +1931,292 @@ Click on the video window to continue playing</translation>
         </message>
     </context>
     <context>
-        <name>AdminSet</name>
+        <name>VideoContrlBox</name>
         <message>
-            <source>设置账户密码</source>
-            <translation>Set Account Password</translation>
+            <source>相机翻转</source>
+            <translation>Flip</translation>
         </message>
         <message>
-            <source>账号</source>
-            <translation>Account</translation>
+            <source>日夜模式</source>
+            <translation>Day &amp; Night</translation>
         </message>
         <message>
-            <source>当前密码</source>
-            <translation>Current Password</translation>
+            <source>分辨率转换</source>
+            <translation>Resolution</translation>
         </message>
         <message>
-            <source>密码</source>
-            <translation>Password</translation>
+            <source>省流</source>
+            <translation>Save Data</translation>
         </message>
         <message>
-            <source>确认密码</source>
-            <translation>Confirm Password</translation>
+            <source>电子放大</source>
+            <translation>Digital zoom</translation>
         </message>
         <message>
-            <source>修改</source>
-            <translation>Modify</translation>
+            <source>宠物喂食</source>
+            <translation>Pet feeding</translation>
+        </message>
+        <message>
+            <source>麦克风</source>
+            <translation>Mic</translation>
+        </message>
+        <message>
+            <source>云台</source>
+            <translation>PT</translation>
+        </message>
+        <message>
+            <source>双目交换</source>
+            <translation>Binocular exchange</translation>
+        </message>
+        <message>
+            <source>拍照</source>
+            <translation>Picture</translation>
+        </message>
+        <message>
+            <source>录像</source>
+            <translation>Video</translation>
+        </message>
+        <message>
+            <source>对讲</source>
+            <translation>Intercom</translation>
+        </message>
+        <message>
+            <source>智能夜视</source>
+            <translation>Intelligent Night Vision</translation>
+        </message>
+        <message>
+            <source>全彩夜视</source>
+            <translation>Full Color Night Vision</translation>
+        </message>
+        <message>
+            <source>黑白夜视</source>
+            <translation>Black And White Night Vision</translation>
+        </message>
+        <message>
+            <source>标清</source>
+            <translation>Standard Definition</translation>
+        </message>
+        <message>
+            <source>高清</source>
+            <translation>High Definition</translation>
+        </message>
+        <message>
+            <source>超清</source>
+            <translation>Ultra Clear</translation>
+        </message>
+        <message>
+            <source>超高清</source>
+            <translation>Ultra High Definition</translation>
+        </message>
+        <message>
+            <source>自动</source>
+            <translation>Automatic</translation>
+        </message>
+        <message>
+            <source>实时</source>
+            <translation>Real Time</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoDigitalZoomWgt</name>
+        <message>
+            <source>0</source>
+            <translation>0</translation>
+            <extra-verbatim>a number</extra-verbatim>
+        </message>
+        <message>
+            <source>放大</source>
+            <translation>Zoom in</translation>
+        </message>
+        <message>
+            <source>缩小</source>
+            <translation>Zoom out</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>Exit</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoLable</name>
+        <message>
+            <source>加载中</source>
+            <translation>Loading</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>Loading Failed</translation>
+        </message>
+        <message>
+            <source>视频已加密</source>
+            <translation>Encrypted Video</translation>
+        </message>
+        <message>
+            <source>录制失败</source>
+            <translation>Recording failed</translation>
+        </message>
+        <message>
+            <source>录制成功</source>
+            <translation>Record successfully</translation>
+        </message>
+        <message>
+            <source>为节省设备电量，即将进入休眠模式
+点击视频窗口可以继续播放</source>
+            <translation>To save the device&apos;s battery, it will sleep soon.
+Click the video window to keep playing.</translation>
+        </message>
+        <message>
+            <source>视频已保存在%1</source>
+            <translation>Video saved to %1</translation>
+        </message>
+        <message>
+            <source>窗口:%1</source>
+            <translation>Window:%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoZoomFocusWgt</name>
+        <message>
+            <source>添加预置点</source>
+            <translation>Add preset point</translation>
+        </message>
+        <message>
+            <source>展开/收起预置点列表</source>
+            <translation>Expand/collapse preset point list</translation>
+        </message>
+        <message>
+            <source>设置守望位</source>
+            <translation>Set watch position</translation>
+        </message>
+        <message>
+            <source>放大</source>
+            <translation>Zoom in</translation>
+        </message>
+        <message>
+            <source>缩小</source>
+            <translation>Zoom out</translation>
+        </message>
+        <message>
+            <source>焦距变大</source>
+            <translation>Increased focal length</translation>
+        </message>
+        <message>
+            <source>焦距变小</source>
+            <translation>Reduced focal length</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>Exit</translation>
+        </message>
+    </context>
+    <context>
+        <name>VmsUpdateDialog</name>
+        <message>
+            <source>升级</source>
+            <translation>Upgrade</translation>
+        </message>
+        <message>
+            <source>以后再说</source>
+            <translation>Later</translation>
+        </message>
+        <message>
+            <source>关闭</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>安装包校验失败，请重新下载</source>
+            <translation>The package failed its check, please download it again</translation>
+        </message>
+        <message>
+            <source>无法打开安装包所在的文件夹：%1</source>
+            <translation>Cannot open the package folder: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>VmsUpgradeDownloading</name>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>安装</source>
+            <translation>Install</translation>
+        </message>
+        <message>
+            <source>正在下载更新</source>
+            <translation>Downloading the update</translation>
+        </message>
+        <message>
+            <source>可以开始安装了</source>
+            <translation>Ready to install</translation>
+        </message>
+    </context>
+    <context>
+        <name>VoiceInfo</name>
+        <message>
+            <source>声音设置</source>
+            <translation>Sound settings</translation>
+        </message>
+        <message>
+            <source>重启才能生效</source>
+            <translation>Reboot to take effect</translation>
+        </message>
+        <message>
+            <source>麦克风输入</source>
+            <translation>Microphone input</translation>
+        </message>
+        <message>
+            <source>扬声器输出</source>
+            <translation>speaker out </translation>
+        </message>
+        <message>
+            <source>默认输入设备</source>
+            <translation>Default input device</translation>
+        </message>
+        <message>
+            <source>默认输出设备</source>
+            <translation>Default output device</translation>
+        </message>
+    </context>
+    <context>
+        <name>WatchTowerPosition</name>
+        <message>
+            <source>守望位</source>
+            <translation>Watch position</translation>
+        </message>
+        <message>
+            <source>等待时间</source>
+            <translation>Waiting time</translation>
+        </message>
+        <message>
+            <source>预置点编号</source>
+            <translation>Preset point number</translation>
         </message>
         <message>
             <source>取消</source>
             <translation>Cancel</translation>
         </message>
         <message>
-            <source>两次输入密码不一致!</source>
-            <translation>Inconsistent Passwords Entered Twice!</translation>
-        </message>
-        <message>
-            <source>密码不能为空!</source>
-            <translation>Password Cannot Be Empty!</translation>
-        </message>
-        <message>
-            <source>当前密码错误!</source>
-            <translation>The Current Password Is Wrong!</translation>
-        </message>
-        <message>
-            <source>保存失败!</source>
-            <translation>Save Failed!</translation>
+            <source>确定</source>
+            <translation>Confirm</translation>
         </message>
     </context>
     <context>
-        <name>AccountInfo</name>
+        <name>YunBind</name>
         <message>
-            <source>账号管理</source>
-            <translation>Account Management</translation>
-        </message>
-        <message>
-            <source>添加</source>
-            <translation>Add</translation>
-        </message>
-        <message>
-            <source>删除</source>
-            <translation>Delete</translation>
-        </message>
-        <message>
-            <source>user</source>
-            <translation>user</translation>
-        </message>
-        <message>
-            <source>删除失败，配置文件无法写入!</source>
-            <translation>Delete Failed: The Settings Could Not Be Written!</translation>
+            <source>请前往APP添加设备</source>
+            <translation>Please go to the APP to add devices</translation>
         </message>
     </context>
     <context>
-        <name>PictureWidget</name>
+        <name>authLogin</name>
         <message>
-            <source>移动侦测</source>
-            <translation>Motion Detection</translation>
+            <source>提示</source>
+            <translation>Tip</translation>
         </message>
         <message>
-            <source>有客来访</source>
-            <translation>Visitor is coming</translation>
-        </message>
-        <message>
-            <source>噪声检测</source>
-            <translation>Noise detection</translation>
-        </message>
-        <message>
-            <source>哭声检测</source>
-            <translation>Crying detection</translation>
-        </message>
-        <message>
-            <source>呼叫消息</source>
-            <translation>Call message</translation>
-        </message>
-        <message>
-            <source>有人强拆</source>
-            <translation>Someone is tampering</translation>
-        </message>
-        <message>
-            <source>人形侦测</source>
-            <translation>Humanoid detection</translation>
-        </message>
-        <message>
-            <source>犬吠检测</source>
-            <translation>Dog barking detection</translation>
-        </message>
-        <message>
-            <source>智能车辆侦测</source>
-            <translation>Smart vehicle detection</translation>
-        </message>
-        <message>
-            <source>智能宠物侦测</source>
-            <translation>Smart pet detection</translation>
-        </message>
-        <message>
-            <source>智能包裹侦测</source>
-            <translation>Smart package detection</translation>
-        </message>
-        <message>
-            <source>智能人形侦测</source>
-            <translation>Smart humanoid detection</translation>
-        </message>
-        <message>
-            <source>高温报警</source>
-            <translation>High temperature alarm</translation>
-        </message>
-        <message>
-            <source>低温报警</source>
-            <translation>Low temperature alarm</translation>
-        </message>
-        <message>
-            <source>干燥报警</source>
-            <translation>Dryness alarm</translation>
-        </message>
-        <message>
-            <source>潮湿报警</source>
-            <translation>Humidity alarm</translation>
-        </message>
-        <message>
-            <source>遮脸侦测</source>
-            <translation>Face covering detection</translation>
-        </message>
-        <message>
-            <source>趴睡侦测</source>
-            <translation>Prone sleeping detection</translation>
-        </message>
-        <message>
-            <source>未检测到脸部</source>
-            <translation>No face detected</translation>
-        </message>
-        <message>
-            <source>未知事件</source>
-            <translation>Unknown event</translation>
-        </message>
-    </context>
-    <context>
-        <name>StoreNotice</name>
-        <message>
-            <source>设置文件已损坏，已恢复默认设置；损坏的文件已另存在原文件旁。</source>
-            <translation>The settings file was damaged and the defaults apply; the damaged file was kept beside it.</translation>
-        </message>
-        <message>
-            <source>设置无法保存，原有文件保持不变。详情见日志。</source>
-            <translation>Your settings cannot be saved; the existing file is left unchanged. The log has the details.</translation>
-        </message>
-    </context>
-    <context>
-        <name>CameraStorage</name>
-        <message>
-            <source> 系统信息</source>
-            <translation>System Information</translation>
-        </message>
-        <message>
-            <source> 相机设置</source>
-            <translation>Camera Settings</translation>
-        </message>
-        <message>
-            <source>         基本功能</source>
-            <translation>General</translation>
-        </message>
-        <message>
-            <source>         移动侦测</source>
-            <translation>Motion Detection</translation>
-        </message>
-        <message>
-            <source>         包裹检测</source>
-            <translation>Package Detection</translation>
-        </message>
-        <message>
-            <source>         声光报警</source>
-            <translation>Sound &amp; Light alarm</translation>
-        </message>
-        <message>
-            <source>         报警设置</source>
-            <translation>Alarm Settings</translation>
-        </message>
-        <message>
-            <source>         码流设置</source>
-            <translation>Stream</translation>
-        </message>
-        <message>
-            <source> 存储管理</source>
-            <translation>Storage</translation>
-        </message>
-        <message>
-            <source>相机设置</source>
-            <translation>Camera Settings</translation>
-        </message>
-        <message>
-            <source>NVR设置</source>
-            <translation>NVR settings</translation>
-        </message>
-        <message>
-            <source>存储管理</source>
-            <translation>Storage</translation>
-        </message>
-        <message>
-            <source>可用</source>
-            <translation>Available</translation>
-        </message>
-        <message>
-            <source>总容量：</source>
-            <translation>Total Capacity:</translation>
-        </message>
-        <message>
-            <source>格式化</source>
-            <translation>Format</translation>
-        </message>
-        <message>
-            <source>格式化中...</source>
-            <translation>Formatting</translation>
-        </message>
-        <message>
-            <source>格式化失败</source>
-            <translation>Format failed</translation>
-        </message>
-        <message>
-            <source>录像设置</source>
-            <translation>Record</translation>
-        </message>
-        <message>
-            <source>开启</source>
-            <translation>Enable</translation>
-        </message>
-        <message>
-            <source>录像模式</source>
-            <translation>Record Mode</translation>
-        </message>
-        <message>
-            <source>事件录像</source>
-            <translation>Triggered by event</translation>
-        </message>
-        <message>
-            <source>全天录像</source>
-            <translation>All day</translation>
-        </message>
-    </context>
-    <context>
-        <name>SystemInfo</name>
-        <message>
-            <source>系统信息</source>
-            <translation>System Information</translation>
-        </message>
-        <message>
-            <source>产品序列号：</source>
-            <translation>Device Serial Number:</translation>
-        </message>
-        <message>
-            <source>系统版本：</source>
-            <translation>Device Version：</translation>
-        </message>
-        <message>
-            <source>设备型号：</source>
-            <translation>Device Model:</translation>
-        </message>
-        <message>
-            <source>设备版本：</source>
-            <translation>Device version：</translation>
-        </message>
-        <message>
-            <source>系统更新</source>
-            <translation>System Upgrade</translation>
-        </message>
-        <message>
-            <source>固件更新</source>
-            <translation>Firmware Upgrade</translation>
-        </message>
-        <message>
-            <source>重启和删除</source>
-            <translation>Reboot and delete</translation>
-        </message>
-        <message>
-            <source>删除</source>
-            <translation>Delete</translation>
-        </message>
-        <message>
-            <source>重启</source>
-            <translation>Restart</translation>
-        </message>
-        <message>
-            <source>重启设备</source>
-            <translation>Reboot</translation>
-        </message>
-        <message>
-            <source>删除设备</source>
-            <translation>Delete</translation>
-        </message>
-        <message>
-            <source>消息提示</source>
-            <translation>Notification</translation>
-        </message>
-    </context>
-    <context>
-        <name>BaseFunc</name>
-        <message>
-            <source>基本功能</source>
-            <translation>General</translation>
-        </message>
-        <message>
-            <source>状态指示灯</source>
-            <translation>Status Indicator</translation>
-        </message>
-        <message>
-            <source>巡检模式开关</source>
-            <translation>Patrol Mode Switch</translation>
-        </message>
-        <message>
-            <source>巡检模式间隔时间</source>
-            <translation>Patrol Mode Interval</translation>
-        </message>
-    </context>
-    <context>
-        <name>MotionDectect</name>
-        <message>
-            <source>移动侦测</source>
-            <translation>Motion Detection</translation>
-        </message>
-        <message>
-            <source>移动侦测灵敏度</source>
-            <translation>Sensitivity</translation>
-        </message>
-        <message>
-            <source>关</source>
-            <translation>Disable</translation>
-        </message>
-        <message>
-            <source>低</source>
-            <translation>Low</translation>
-        </message>
-        <message>
-            <source>中</source>
-            <translation>Medium</translation>
-        </message>
-        <message>
-            <source>高</source>
-            <translation>High</translation>
-        </message>
-        <message>
-            <source>移动侦测区域设置</source>
-            <translation>Area</translation>
-        </message>
-        <message>
-            <source>设置</source>
-            <translation>Settings</translation>
-        </message>
-        <message>
-            <source>布防时间</source>
-            <translation>Arming Schedule</translation>
-        </message>
-        <message>
-            <source>人形过滤</source>
-            <translation>Human Detection</translation>
-        </message>
-        <message>
-            <source>检测目标</source>
-            <translation>Detection Object</translation>
-        </message>
-        <message>
-            <source>联动触发</source>
-            <translation>Linkage</translation>
-        </message>
-        <message>
-            <source>机动车</source>
-            <translation>Vehicle</translation>
-        </message>
-        <message>
-            <source>非机动车</source>
-            <translation>Non-Motor Vehicle</translation>
-        </message>
-        <message>
-            <source>人形</source>
-            <translation>Human</translation>
-        </message>
-        <message>
-            <source>录像</source>
-            <translation>Record</translation>
-        </message>
-        <message>
-            <source>消息上报</source>
-            <translation>Message reporting</translation>
-        </message>
-    </context>
-    <context>
-        <name>OnVif</name>
-        <message>
-            <source>IP地址</source>
-            <translation>IP Address</translation>
-        </message>
-    </context>
-    <context>
-        <name>OnVifChildWgt</name>
-        <message>
-            <source>修改密码</source>
-            <translation>Modify Password</translation>
-        </message>
-        <message>
-            <source>密码必须经过修改之后才能开启onvif设置</source>
-            <translation>The password must be modified to enable Onvif</translation>
+            <source>请输入您设置的设备访问密码</source>
+            <translation>Please enter the access code set for your device</translation>
         </message>
         <message>
             <source>密码</source>
@@ -1657,7 +2224,7 @@ Click on the video window to continue playing</translation>
         </message>
         <message>
             <source>请输入密码</source>
-            <translation>Please input password</translation>
+            <translation>Please Enter Password</translation>
         </message>
         <message>
             <source>取消</source>
@@ -1669,161 +2236,18 @@ Click on the video window to continue playing</translation>
         </message>
     </context>
     <context>
-        <name>FirmwareUpdate</name>
+        <name>cloudSetting</name>
         <message>
-            <source>固件更新</source>
-            <translation>Firmware Upgrade</translation>
+            <source>下载</source>
+            <translation>Download</translation>
         </message>
         <message>
-            <source>请使用正确的固件</source>
-            <translation>Please use the correct firmware</translation>
+            <source>全屏</source>
+            <translation>Full screen</translation>
         </message>
         <message>
-            <source>固件升级中,请稍后查看升级结果</source>
-            <translation>Firmware upgrade in progress, please check the upgrade results later</translation>
-        </message>
-        <message>
-            <source>请选择固件</source>
-            <translation>Please select firmware</translation>
-        </message>
-        <message>
-            <source>固件发送成功</source>
-            <translation>Firmware sent successfully</translation>
-        </message>
-        <message>
-            <source>更新失败,请检查更新包</source>
-            <translation>Update failed, please check the update package</translation>
-        </message>
-        <message>
-            <source>打开文件失败</source>
-            <translation>fail to open file</translation>
-        </message>
-        <message>
-            <source>如果关闭窗口,更新将中断</source>
-            <translation>If the window is closed, the update will be interrupted</translation>
-        </message>
-        <message>
-            <source>浏览</source>
-            <translation>Browse</translation>
-        </message>
-        <message>
-            <source>取消</source>
-            <translation>Cancel</translation>
-        </message>
-        <message>
-            <source>确定</source>
-            <translation>Confirm</translation>
-        </message>
-    </context>
-    <context>
-        <name>SystemUpdate</name>
-        <message>
-            <source>系统更新</source>
-            <translation>System Upgrade</translation>
-        </message>
-        <message>
-            <source>请使用正确的更新包</source>
-            <translation>Please use the correct update</translation>
-        </message>
-        <message>
-            <source>系统更新中,请稍后查看更新结果</source>
-            <translation>System update in progress, please check the update results later</translation>
-        </message>
-        <message>
-            <source>请选择更新包</source>
-            <translation>Please select the update package</translation>
-        </message>
-    </context>
-    <context>
-        <name>FormatWidget</name>
-        <message>
-            <source>确认要格式化吗？</source>
-            <translation>Do you want to format?</translation>
-        </message>
-        <message>
-            <source>确定</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>取消</source>
-            <translation>Cancel</translation>
-        </message>
-    </context>
-    <context>
-        <name>PlayBackLabel</name>
-        <message>
-            <source>录像已结束!</source>
-            <translation>Recording ended!</translation>
-        </message>
-        <message>
-            <source>加载中</source>
-            <translation>Loading</translation>
-        </message>
-        <message>
-            <source>视频已加密</source>
-            <translation>Encrypted Video</translation>
-        </message>
-        <message>
-            <source>播放结束</source>
-            <translation>Playback ended</translation>
-        </message>
-        <message>
-            <source>暂无事件录像</source>
-            <translation>No event recording</translation>
-        </message>
-        <message>
-            <source>暂无录像</source>
-            <translation>No Video</translation>
-        </message>
-        <message>
-            <source>加载失败</source>
-            <translation>Loading Failed</translation>
-        </message>
-        <message>
-            <source>设备断开</source>
-            <translation>Device Disconnect</translation>
-        </message>
-        <message>
-            <source>无SD卡</source>
-            <translation>No Sd Card</translation>
-        </message>
-        <message>
-            <source>请稍后重试</source>
-            <translation>Please try again later.</translation>
-        </message>
-        <message>
-            <source>不支持的SD卡</source>
-            <translation>No support SD card</translation>
-        </message>
-        <message>
-            <source>窗口</source>
-            <translation>window</translation>
-        </message>
-        <message>
-            <source>为节省设备电量，即将进入休眠模式
-点击视频窗口可以继续播放</source>
-            <translation>For save the power of the device, it is about to enter the hibernation mode
-Click on the video window to continue playing</translation>
-        </message>
-        <message>
-            <source>不支持下载</source>
-            <translation>Download Not Supported</translation>
-        </message>
-        <message>
-            <source>下载成功</source>
-            <translation>Download successful</translation>
-        </message>
-        <message>
-            <source>图片已保存在</source>
-            <translation>Image saved at </translation>
-        </message>
-        <message>
-            <source>视频已保存在</source>
-            <translation>Video saved at </translation>
-        </message>
-        <message>
-            <source>下载失败</source>
-            <translation>Download failed</translation>
+            <source>退出全屏</source>
+            <translation>Quit full screen</translation>
         </message>
     </context>
     <context>
@@ -1835,208 +2259,6 @@ Click on the video window to continue playing</translation>
         <message>
             <source>云回放</source>
             <translation>Cloud playback</translation>
-        </message>
-    </context>
-    <context>
-        <name>DownloadVideo</name>
-        <message>
-            <source>下载中</source>
-            <translation>Downloading</translation>
-        </message>
-        <message>
-            <source>已完成</source>
-            <translation>Completed</translation>
-        </message>
-        <message>
-            <source>已中断</source>
-            <translation>Interrupted</translation>
-        </message>
-    </context>
-    <context>
-        <name>PlaybackDownload</name>
-        <message>
-            <source>下载</source>
-            <translation>Download</translation>
-        </message>
-        <message>
-            <source>名称</source>
-            <translation>Name</translation>
-        </message>
-        <message>
-            <source>开始</source>
-            <translation>Start</translation>
-        </message>
-        <message>
-            <source>结束</source>
-            <translation>End</translation>
-        </message>
-        <message>
-            <source>下载进度</source>
-            <translation>Download Progress</translation>
-        </message>
-        <message>
-            <source>操作</source>
-            <translation>Operation</translation>
-        </message>
-        <message>
-            <source>打开下载文件夹</source>
-            <translation>Open download folder</translation>
-        </message>
-    </context>
-    <context>
-        <name>PbClipDownload</name>
-        <message>
-            <source>不支持下载</source>
-            <translation>Download Not Supported</translation>
-        </message>
-        <message>
-            <source>剪辑录像失败</source>
-            <translation>Editing video failed</translation>
-        </message>
-        <message>
-            <source>提示</source>
-            <translation>Tip</translation>
-        </message>
-        <message>
-            <source>下载中</source>
-            <translation>Downloading</translation>
-        </message>
-    </context>
-    <context>
-        <name>DeviceAdd</name>
-        <message>
-            <source>添加设备</source>
-            <translation>Add Device</translation>
-        </message>
-        <message>
-            <source>在线搜索</source>
-            <translation>Search Device in LAN</translation>
-        </message>
-        <message>
-            <source>iP地址/端口号</source>
-            <translation>IP Address &amp;&amp; Port Number</translation>
-        </message>
-        <message>
-            <source>相机扫码</source>
-            <translation>Scan QR code</translation>
-        </message>
-    </context>
-    <context>
-        <name>OnlineSearchPage</name>
-        <message>
-            <source>请确保设备已加入局域网中，且与客户端所在PC在同一网段</source>
-            <translation>Please make sure the device is in the same network segment with the client</translation>
-        </message>
-    </context>
-    <context>
-        <name>IpPortSearchPage</name>
-        <message>
-            <source>添加</source>
-            <translation>Add</translation>
-        </message>
-        <message>
-            <source>端口号</source>
-            <translation>Port Number</translation>
-        </message>
-    </context>
-    <context>
-        <name>CameraItemNeedAdd</name>
-        <message>
-            <source>设备型号</source>
-            <translation>Device Model</translation>
-        </message>
-        <message>
-            <source>IP地址</source>
-            <translation>IP Address</translation>
-        </message>
-        <message>
-            <source>端口号</source>
-            <translation>Port Number</translation>
-        </message>
-        <message>
-            <source>序列号</source>
-            <translation>Serial Number</translation>
-        </message>
-    </context>
-    <context>
-        <name>SetDeviceNamePage</name>
-        <message>
-            <source>设备名称</source>
-            <translation>Device Name</translation>
-        </message>
-        <message>
-            <source>取消</source>
-            <translation>Cancel</translation>
-        </message>
-        <message>
-            <source>确认</source>
-            <translation>Confirm</translation>
-        </message>
-    </context>
-    <context>
-        <name>QrScansPage</name>
-        <message>
-            <source>设备为WIFI相机，未加入到局域网中</source>
-            <translation>The device is a WIFI camera, which is not in the LAN</translation>
-        </message>
-        <message>
-            <source>请将设备接通电源</source>
-            <translation>Please power on the device</translation>
-        </message>
-        <message>
-            <source>路由器、手机和设备尽量靠近</source>
-            <translation>Please place device &amp; phone close to your router for better signal</translation>
-        </message>
-        <message>
-            <source>请等待指示灯变成红灯闪烁</source>
-            <translation>Please wait until the indicator turns red and blinks</translation>
-        </message>
-        <message>
-            <source>下一步</source>
-            <translation>Next Step</translation>
-        </message>
-        <message>
-            <source>保持约15-25cm的距离，且保持手机屏幕不要移动,设备扫描二维码成功后会发出提示音</source>
-            <translation>Scan the QR code below with the device at a distance of 15-25cm. A tone will be heard when successfully scanned</translation>
-        </message>
-        <message>
-            <source>二维码对准设备距离约15-25cm，设备扫描二维码成功后会发出提示音</source>
-            <translation>Scan the QR code below with the device at a distance of 15-25cm. A tone will be heard when successfully scanned</translation>
-        </message>
-        <message>
-            <source>听到提示音</source>
-            <translation>Heard the prompt tone</translation>
-        </message>
-    </context>
-    <context>
-        <name>NvrDeviceLogin</name>
-        <message>
-            <source>请输入NVR账户密码</source>
-            <translation>Please input the NVR's account and password</translation>
-        </message>
-        <message>
-            <source>请输入设备访问密码</source>
-            <translation>Please enter the device access password</translation>
-        </message>
-        <message>
-            <source>账号</source>
-            <translation>Account</translation>
-        </message>
-        <message>
-            <source>密码</source>
-            <translation>Password</translation>
-        </message>
-        <message>
-            <source>请输入账号</source>
-            <translation>Please input the account</translation>
-        </message>
-        <message>
-            <source>请输入密码</source>
-            <translation>Please input the password</translation>
-        </message>
-        <message>
-            <source>确定</source>
-            <translation>Confirm</translation>
         </message>
     </context>
     <context>
@@ -2068,25 +2290,18 @@ Click on the video window to continue playing</translation>
         <message>
             <source>🗙</source>
             <translation>🗙</translation>
+            <extra-verbatim>a glyph</extra-verbatim>
         </message>
     </context>
     <context>
-        <name>MqttPlayWindow</name>
+        <name>pBDeviceTree</name>
         <message>
-            <source>返回回放</source>
-            <translation>Return to playback</translation>
+            <source>设备</source>
+            <translation>Device</translation>
         </message>
         <message>
-            <source>扬声器</source>
-            <translation>Speaker</translation>
-        </message>
-        <message>
-            <source>全屏</source>
-            <translation>Full screen</translation>
-        </message>
-        <message>
-            <source>退出全屏</source>
-            <translation>Quit full screen</translation>
+            <source>搜索</source>
+            <translation>Search</translation>
         </message>
     </context>
     <context>
@@ -2109,252 +2324,58 @@ Click on the video window to continue playing</translation>
         </message>
     </context>
     <context>
-        <name>NVRSetWgt</name>
+        <name>videowindows</name>
         <message>
-            <source>NVR设置</source>
-            <translation>NVR</translation>
+            <source>抓拍成功</source>
+            <translation>Captured successfully</translation>
         </message>
         <message>
-            <source> 系统信息</source>
-            <translation> System Information</translation>
+            <source>抓拍失败</source>
+            <translation>Capture failed</translation>
         </message>
         <message>
-            <source> 网络管理</source>
-            <translation> Network Management</translation>
+            <source>录制成功</source>
+            <translation>Record successfully</translation>
         </message>
         <message>
-            <source>       硬盘存储</source>
-            <translation>    Hard Disk Storage</translation>
+            <source>录制失败</source>
+            <translation>Recording failed</translation>
         </message>
         <message>
-            <source>       存储设置</source>
-            <translation>    Storage Settings</translation>
+            <source>扬声器</source>
+            <translation>Speaker</translation>
         </message>
         <message>
-            <source> 系统重置</source>
-            <translation> System reset</translation>
+            <source>上一页</source>
+            <translation>Previous page</translation>
         </message>
         <message>
-            <source> 存储管理</source>
-            <translation> Storage</translation>
+            <source>下一页</source>
+            <translation>Next page</translation>
         </message>
         <message>
-            <source>未检测到硬盘</source>
-            <translation>No hard disk found</translation>
+            <source>分屏</source>
+            <translation>Split screen</translation>
         </message>
         <message>
-            <source>格式化失败</source>
-            <translation>Formatting failed</translation>
-        </message>
-    </context>
-    <context>
-        <name>NvrSystemInfo</name>
-        <message>
-            <source>系统信息</source>
-            <translation>System Information</translation>
+            <source>全屏</source>
+            <translation>Full screen</translation>
         </message>
         <message>
-            <source>设备型号：</source>
-            <translation>Device model:</translation>
+            <source>退出全屏</source>
+            <translation>Quit full screen</translation>
         </message>
         <message>
-            <source>通道数：</source>
-            <translation>Number of channels:</translation>
+            <source>当前窗口过多,自动为您切换为标清</source>
+            <translation>The Current Windows Is Too Many, Automatically Switch To Standard Definition.</translation>
         </message>
         <message>
-            <source>设备序列号：</source>
-            <translation>Device serial number:</translation>
+            <source>图片已保存在%1</source>
+            <translation>Picture saved to %1</translation>
         </message>
         <message>
-            <source>设备服务号：</source>
-            <translation>Device service number:</translation>
-        </message>
-        <message>
-            <source>系统版本号：</source>
-            <translation>System version:</translation>
-        </message>
-        <message>
-            <source>系统更新</source>
-            <translation>System Upgrade</translation>
-        </message>
-        <message>
-            <source>检查更新</source>
-            <translation>Check Upgrade</translation>
-        </message>
-        <message>
-            <source>更新系统</source>
-            <translation>Upgrade</translation>
-        </message>
-        <message>
-            <source>重启设备</source>
-            <translation>Reboot</translation>
-        </message>
-        <message>
-            <source>删除设备</source>
-            <translation>Delete</translation>
-        </message>
-    </context>
-    <context>
-        <name>NetManage</name>
-        <message>
-            <source>网络管理</source>
-            <translation>Network Management</translation>
-        </message>
-        <message>
-            <source>连接方式</source>
-            <translation>Connection Method</translation>
-        </message>
-        <message>
-            <source>协议类型</source>
-            <translation> Protocol Type</translation>
-        </message>
-        <message>
-            <source>地址</source>
-            <translation> Address</translation>
-        </message>
-        <message>
-            <source>子网掩码</source>
-            <translation>Subnet Mask</translation>
-        </message>
-        <message>
-            <source>网关地址</source>
-            <translation>Default Gateway</translation>
-        </message>
-        <message>
-            <source>首选</source>
-            <translation>First Choice </translation>
-        </message>
-        <message>
-            <source>备选</source>
-            <translation>Alternative </translation>
-        </message>
-        <message>
-            <source>服务器</source>
-            <translation> Server</translation>
-        </message>
-        <message>
-            <source>动态</source>
-            <translation>Dynamic </translation>
-        </message>
-        <message>
-            <source>静态</source>
-            <translation>Static </translation>
-        </message>
-        <message>
-            <source>可选</source>
-            <translation>Optional</translation>
-        </message>
-        <message>
-            <source>保存</source>
-            <translation>Save</translation>
-        </message>
-        <message>
-            <source>更新</source>
-            <translation>Update</translation>
-        </message>
-        <message>
-            <source>IP地址无效</source>
-            <translation>Invalid IP address</translation>
-        </message>
-        <message>
-            <source>子网掩码无效</source>
-            <translation>Invalid subnet mask</translation>
-        </message>
-        <message>
-            <source>网关地址无效</source>
-            <translation>Invalid gateway</translation>
-        </message>
-        <message>
-            <source>DNS服务器地址无效</source>
-            <translation>Invalid DNS server address</translation>
-        </message>
-    </context>
-    <context>
-        <name>DiskStorage</name>
-        <message>
-            <source>硬盘存储</source>
-            <translation>Hard Disk Storage</translation>
-        </message>
-        <message>
-            <source>可用</source>
-            <translation>Available</translation>
-        </message>
-        <message>
-            <source>总容量:</source>
-            <translation>Total Capacity</translation>
-        </message>
-        <message>
-            <source>格式化硬盘</source>
-            <translation>Formatting The Hard Disk</translation>
-        </message>
-        <message>
-            <source>格式化中...</source>
-            <translation>Formatting...</translation>
-        </message>
-    </context>
-    <context>
-        <name>StorageSetting</name>
-        <message>
-            <source>存储设置</source>
-            <translation>Storage Settings</translation>
-        </message>
-        <message>
-            <source>循环写入</source>
-            <translation>Loop Write</translation>
-        </message>
-        <message>
-            <source>录像</source>
-            <translation>Recording</translation>
-        </message>
-        <message>
-            <source>录像过期时间(天)</source>
-            <translation>Recording Expiration Time (Days)</translation>
-        </message>
-        <message>
-            <source>(有效范围为1~750)</source>
-            <translation>The Effective Range Is 1~750</translation>
-        </message>
-    </context>
-    <context>
-        <name>CameraItem</name>
-        <message>
-            <source>离线</source>
-            <translation>Offline</translation>
-        </message>
-        <message>
-            <source>在线</source>
-            <translation>Online</translation>
-        </message>
-        <message>
-            <source>密码错误</source>
-            <translation>Password error</translation>
-        </message>
-        <message>
-            <source>已离线</source>
-            <translation>Offline</translation>
-        </message>
-        <message>
-            <source>端口错误</source>
-            <translation>Port number error</translation>
-        </message>
-        <message>
-            <source>未知命令</source>
-            <translation>Unknown command</translation>
-        </message>
-        <message>
-            <source>·REC</source>
-            <translation>·REC</translation>
-        </message>
-    </context>
-    <context>
-        <name>NvrItem</name>
-        <message>
-            <source>在线</source>
-            <translation>Online</translation>
-        </message>
-        <message>
-            <source>离线</source>
-            <translation>Offline</translation>
+            <source>视频已保存在%1</source>
+            <translation>Video saved to %1</translation>
         </message>
     </context>
 </TS>

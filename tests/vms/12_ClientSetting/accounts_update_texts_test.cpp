@@ -23,10 +23,10 @@ TEST_F(AccountUpdateTexts, EnglishAndKorean)
     const struct
     {
         int language;
-        const char *check, *later, *upgrade, *install, *save, *modify, *add;
+        const char *check, *later, *upgrade, *install, *downloading, *save, *modify, *add;
     } cases[] = {
-        {1, "Check for updating", "Later", "Upgrade", "Install", "Save", "Modify", "Add"},
-        {2, "업데이트 확인", "나중에", "업그레이드", "설치", "저장", "수정", "추가"},
+        {1, "Check for updating", "Later", "Upgrade", "Install", "Downloading the update", "Save", "Modify", "Add"},
+        {2, "업데이트 확인", "나중에", "업그레이드", "설치", "업데이트 다운로드 중", "저장", "수정", "추가"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
@@ -38,8 +38,7 @@ TEST_F(AccountUpdateTexts, EnglishAndKorean)
         EXPECT_EQ(d->cancelButton()->text(), QString::fromUtf8(c.later));
         VmsUpgradeDownloading progress;
         EXPECT_EQ(progress.installButton()->text(), QString::fromUtf8(c.install));
-        // The download status stays as it stands in every language.
-        EXPECT_EQ(progress.statusLabel()->text(), QString::fromUtf8("正在下载更新"));
+        EXPECT_EQ(progress.statusLabel()->text(), QString::fromUtf8(c.downloading));
         UserSet user(nullptr, -1);
         EXPECT_EQ(user.saveButton()->text(), QString::fromUtf8(c.save));
         AdminSet admin;

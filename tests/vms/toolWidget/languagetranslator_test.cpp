@@ -72,7 +72,7 @@ TEST(LanguageInstall, EachLanguageLoadsItsTranslation)
     } cases[] = {
         {1, ":/Translations/lang_English.qm", "Display the main window"},
         {0, ":/Translations/lang_Chinses.qm", "显示主窗口"},
-        {2, ":/Translations/lang_Korean.qm", "Display the main window"},
+        {2, ":/Translations/lang_Korean.qm", "메인 창 표시"},
     };
     for (const auto &c : cases) {
         velkor::test::LogCapture capture;
@@ -81,8 +81,8 @@ TEST(LanguageInstall, EachLanguageLoadsItsTranslation)
         EXPECT_EQ(platformLanguages(), QStringList{lt->currentLanguageCode()});
         EXPECT_EQ(lt->currentTranslator().filePath(), c.qm);
         EXPECT_EQ(QCoreApplication::translate("TrayManager", "显示主窗口"), QString::fromUtf8(c.trayText));
-        EXPECT_EQ(QCoreApplication::translate("CustomMessageDialog", "取消"),
-                  c.stored == 0 ? QString::fromUtf8("取消") : QString("Cancel"));
+        const char *cancel[] = {"取消", "Cancel", "취소"};
+        EXPECT_EQ(QCoreApplication::translate("CustomMessageDialog", "取消"), QString::fromUtf8(cancel[c.stored]));
     }
     EXPECT_EQ(lt->currentLanguageCode(), "ko");
 }

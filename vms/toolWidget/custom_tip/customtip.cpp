@@ -103,8 +103,7 @@ void CustomTip::moveToCorner()
 
 void CustomTip::showCount(int seconds)
 {
-    // Filled by substitution rather than printf so a bad translation cannot misuse the format.
-    m_buttonText = tr("我知道了 %ds").replace(QLatin1String("%d"), QString::number(seconds));
+    m_buttonText = tr("我知道了 %1s").arg(seconds);
     m_button->setText(m_buttonText);
 }
 
@@ -126,7 +125,7 @@ void CustomTip::setWidgetDownloading()
     m_hideTimer->stop();
     m_hideTimer->start(5000);
     show();
-    m_buttonText = QStringLiteral("点击查看");
+    m_buttonText = tr("点击查看");
     m_button->setText(m_buttonText);
 }
 
