@@ -100,7 +100,9 @@ protected:
     // The page's links of the SD chain.
     void wireSdChain()
     {
-        auto link = [this](auto signal, auto slot) { QObject::connect(session, signal, session, slot); };
+        auto link = [this](auto signal, auto slot) {
+            QObject::connect(session, signal, session, slot, Qt::UniqueConnection);
+        };
         link(&IOTLogin::toQVplayerSDNeedAuthSignal, &IOTLogin::QVplayerSDNeedAuth);
         link(&IOTLogin::qvplayerSDLoginEnd, &IOTLogin::HttpToGetSD);
         link(&IOTLogin::qvplayerSDLoginSuccess, &IOTLogin::QVplayerToGetMonth);
