@@ -121,9 +121,13 @@ DeviceTotalList::~DeviceTotalList()
     if (!QCoreApplication::instance()) {
         // Process exit after the application object: device objects and their threads are
         // left to the end of the process rather than torn down without an event loop.
+        // Held from a static so they stay reachable, not leaked.
+        static QList<RecordPtr> *leftAtExit[2];
         std::lock_guard<std::mutex> lock(g_list_mutex);
-        new QList<RecordPtr>(std::move(m_item_list));
-        new QList<RecordPtr>(std::move(m_pending));
+        if (!m_item_list.isEmpty())
+            leftAtExit[0] = new QList<RecordPtr>(std::move(m_item_list));
+        if (!m_pending.isEmpty())
+            leftAtExit[1] = new QList<RecordPtr>(std::move(m_pending));
         return;
     }
     QList<RecordPtr> records, pending;
