@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +51,13 @@ struct Sample
 {
     double wallUs = 0, cpuUs = 0, faults = 0;
 };
+
+double threadCpuUs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
 
 long minorFaults()
 {
@@ -115,7 +123,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = 15;
+    const int rounds = 21;
 
     {
         // What a fresh cache costs: the demo's first live tiles encode these two clips.
@@ -178,6 +186,12 @@ int main(int argc, char **argv)
     big.installEventFilter(&painted);
     pump(100);
     std::shared_ptr<FrameSink> sink = sinkOf(big.getRenderWindow());
+    // Where the tile's time goes on the thread that decodes, converts and paints.
+    struct
+    {
+        double convert = 0, handOver = 0, paint = 0;
+        long pictures = 0;
+    } stages;
     auto tilePass = [&](QSize size) {
         if (big.size() != size) {
             big.setGeometry(0, 0, size.width(), size.height());
@@ -186,10 +200,22 @@ int main(int argc, char **argv)
         VideoDecoder d;
         FrameConverter conv;
         d.open(AV_CODEC_ID_H264, 1920, 1080, threads);
+        const bool tile = size == QSize(960, 540);
         auto out = [&](const AVFrame *f) {
-            sink->post(conv.convert(f, sink->wanted()), QString());
+            double t0 = threadCpuUs();
+            QImage picture = conv.convert(f, sink->wanted());
+            double t1 = threadCpuUs();
+            sink->post(picture, QString());
+            picture = QImage();
             QCoreApplication::processEvents(); // the picture reaches the widget ...
+            double t2 = threadCpuUs();
             QCoreApplication::processEvents(); // ... and its update request paints it
+            if (tile) {
+                stages.convert += t1 - t0;
+                stages.handOver += t2 - t1;
+                stages.paint += threadCpuUs() - t2;
+                stages.pictures++;
+            }
         };
         for (const PacketPtr &p : clip->packets)
             d.decode(p.get(), out);
@@ -209,9 +235,9 @@ int main(int argc, char **argv)
             d.decode(p.get(), out);
         d.decode(nullptr, out);
     };
-    // The ways take turns, so a busy spell of the machine hits them alike; every other round runs
-    // them in the reverse order, so no way always sits next to the bare decode.
-    enum { BARE, DEC, CONV, TILE, FULL, WAYS };
+    // The ways take turns, so a busy spell of the machine hits them alike; the tile sits next to
+    // the bare decode, and every other round runs them in the reverse order.
+    enum { BARE, TILE, CONV, DEC, FULL, WAYS };
     std::vector<Sample> ways[WAYS];
     int tilePaints = 1 << 30;
     auto run = [&](int way) {
@@ -241,9 +267,9 @@ int main(int argc, char **argv)
     const Sample b = best(ways[BARE]);
     std::printf("  bare libavcodec decode                %8.0f               %8.0f                                 %8.1f\n",
                 b.wallUs, b.cpuUs, b.faults);
-    const char *names[] = {"", "the players' decoder alone          ", "decode+convert to 960x540          ",
-                           "decode+convert+paint, 960x540 tile ", "decode+convert+paint, 1920x1080 view"};
-    for (int w = DEC; w < WAYS; w++) {
+    const char *names[] = {"", "decode+convert+paint, 960x540 tile  ", "decode+convert to 960x540           ",
+                           "the players' decoder alone          ", "decode+convert+paint, 1920x1080 view"};
+    for (int w : {DEC, CONV, TILE, FULL}) {
         const Sample x = best(ways[w]);
         const Spread q = roundRatios(ways[w], ways[BARE]);
         std::printf("  %s  %8.0f       %.2f    %8.0f       %.2f    %.2f (%.2f-%.2f)    %8.1f%s\n", names[w], x.wallUs,
@@ -251,6 +277,9 @@ int main(int argc, char **argv)
                     w == TILE ? "   (CPU target <= 1.15)" : "");
     }
     std::printf("  pictures painted in the tile per pass: %d of %zu\n", tilePaints, clip->packets.size());
+    const double pictures = double(std::max(1L, stages.pictures));
+    std::printf("  960x540 tile, thread CPU per picture: convert %.0f us, hand-over %.0f us, paint %.0f us\n",
+                stages.convert / pictures, stages.handOver / pictures, stages.paint / pictures);
     window.hide();
 
     // 25 live sub-stream tiles through the emulated cloud.
