@@ -21,7 +21,9 @@
 #include <QThread>
 
 #include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -43,13 +45,19 @@ long rssKb(const char *field)
     return 0;
 }
 
-// Per-frame cost of one way of playing the clip, over several passes: wall time of the best
-// pass (the machine may be shared: the best pass is the one least disturbed) and process CPU
-// time of the best pass (decoder and conversion threads included).
-struct Cost
+// Per-frame cost of one way of playing the clip, one sample per pass: wall time and process CPU
+// time (decoder and conversion threads included).
+struct Sample
 {
-    double wallUs = 1e300, cpuUs = 1e300, faults = 1e300;
+    double wallUs = 0, cpuUs = 0, faults = 0;
 };
+
+double threadCpuUs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
 
 long minorFaults()
 {
@@ -59,7 +67,7 @@ long minorFaults()
 }
 
 template <typename Pass>
-void measure(const Clip &clip, Cost &cost, Pass pass)
+void measure(const Clip &clip, std::vector<Sample> &samples, Pass pass)
 {
     double frames = double(clip.packets.size());
     QElapsedTimer t;
@@ -67,9 +75,46 @@ void measure(const Clip &clip, Cost &cost, Pass pass)
     long faults0 = minorFaults();
     t.start();
     pass();
-    cost.faults = std::min(cost.faults, (minorFaults() - faults0) / frames);
-    cost.wallUs = std::min(cost.wallUs, t.nsecsElapsed() / 1000.0 / frames);
-    cost.cpuUs = std::min(cost.cpuUs, (cpuSeconds() - cpu0) * 1e6 / frames);
+    Sample s;
+    s.faults = (minorFaults() - faults0) / frames;
+    s.wallUs = t.nsecsElapsed() / 1000.0 / frames;
+    s.cpuUs = (cpuSeconds() - cpu0) * 1e6 / frames;
+    samples.push_back(s);
+}
+
+// The best pass (the one least disturbed by the machine's other work).
+Sample best(const std::vector<Sample> &v)
+{
+    Sample b{1e300, 1e300, 1e300};
+    for (const Sample &s : v) {
+        b.wallUs = std::min(b.wallUs, s.wallUs);
+        b.cpuUs = std::min(b.cpuUs, s.cpuUs);
+        b.faults = std::min(b.faults, s.faults);
+    }
+    return b;
+}
+
+// Per-round ratios of a way's CPU time to the bare decode of the same round: their median and
+// quartiles. A busy spell of a shared machine lands on both passes of a round, and the median
+// shrugs off the rounds it hit unevenly; the best pass of each way can pair a lucky pass with an
+// unlucky one.
+struct Spread
+{
+    double q1, median, q3;
+};
+
+Spread roundRatios(const std::vector<Sample> &way, const std::vector<Sample> &bare)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < way.size() && i < bare.size(); i++)
+        r.push_back(way[i].cpuUs / bare[i].cpuUs);
+    std::sort(r.begin(), r.end());
+    auto at = [&](double q) {
+        double pos = q * double(r.size() - 1);
+        size_t lo = size_t(pos), hi = std::min(r.size() - 1, lo + 1);
+        return r[lo] + (r[hi] - r[lo]) * (pos - double(lo));
+    };
+    return r.empty() ? Spread{0, 0, 0} : Spread{at(0.25), at(0.5), at(0.75)};
 }
 
 } // namespace
@@ -78,7 +123,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = 7;
+    const int rounds = 21;
 
     {
         // What a fresh cache costs: the demo's first live tiles encode these two clips.
@@ -141,6 +186,12 @@ int main(int argc, char **argv)
     big.installEventFilter(&painted);
     pump(100);
     std::shared_ptr<FrameSink> sink = sinkOf(big.getRenderWindow());
+    // Where the tile's time goes on the thread that decodes, converts and paints.
+    struct
+    {
+        double convert = 0, handOver = 0, paint = 0;
+        long pictures = 0;
+    } stages;
     auto tilePass = [&](QSize size) {
         if (big.size() != size) {
             big.setGeometry(0, 0, size.width(), size.height());
@@ -149,10 +200,22 @@ int main(int argc, char **argv)
         VideoDecoder d;
         FrameConverter conv;
         d.open(AV_CODEC_ID_H264, 1920, 1080, threads);
+        const bool tile = size == QSize(960, 540);
         auto out = [&](const AVFrame *f) {
-            sink->post(conv.convert(f, sink->wanted()), QString());
+            double t0 = threadCpuUs();
+            QImage picture = conv.convert(f, sink->wanted());
+            double t1 = threadCpuUs();
+            sink->post(picture, QString());
+            picture = QImage();
             QCoreApplication::processEvents(); // the picture reaches the widget ...
+            double t2 = threadCpuUs();
             QCoreApplication::processEvents(); // ... and its update request paints it
+            if (tile) {
+                stages.convert += t1 - t0;
+                stages.handOver += t2 - t1;
+                stages.paint += threadCpuUs() - t2;
+                stages.pictures++;
+            }
         };
         for (const PacketPtr &p : clip->packets)
             d.decode(p.get(), out);
@@ -172,36 +235,51 @@ int main(int argc, char **argv)
             d.decode(p.get(), out);
         d.decode(nullptr, out);
     };
-    // The ways take turns, so a busy spell of the machine hits them alike.
-    Cost bare, dec, conv, tile, full;
+    // The ways take turns, so a busy spell of the machine hits them alike; the tile sits next to
+    // the bare decode, and every other round runs them in the reverse order.
+    enum { BARE, TILE, CONV, DEC, FULL, WAYS };
+    std::vector<Sample> ways[WAYS];
     int tilePaints = 1 << 30;
-    for (int r = 0; r < rounds; r++) {
-        measure(*clip, bare, barePass);
-        measure(*clip, dec, [&] { stagePass(false); });
-        measure(*clip, conv, [&] { stagePass(true); });
-        painted.paints = 0;
-        measure(*clip, tile, [&] { tilePass(QSize(960, 540)); });
-        tilePaints = std::min(tilePaints, painted.paints.load());
-        measure(*clip, full, [&] { tilePass(QSize(1920, 1080)); });
-    }
+    auto run = [&](int way) {
+        switch (way) {
+        case BARE: measure(*clip, ways[BARE], barePass); break;
+        case DEC: measure(*clip, ways[DEC], [&] { stagePass(false); }); break;
+        case CONV: measure(*clip, ways[CONV], [&] { stagePass(true); }); break;
+        case TILE:
+            painted.paints = 0;
+            measure(*clip, ways[TILE], [&] { tilePass(QSize(960, 540)); });
+            tilePaints = std::min(tilePaints, painted.paints.load());
+            break;
+        default: measure(*clip, ways[FULL], [&] { tilePass(QSize(1920, 1080)); }); break;
+        }
+    };
+    for (int r = 0; r < rounds; r++)
+        for (int i = 0; i < WAYS; i++)
+            run(r % 2 ? WAYS - 1 - i : i);
     int64_t bytes = 0;
     for (const PacketPtr &p : clip->packets)
         bytes += p->size;
-    std::printf("1080p H.264 camera-like main stream, %.0f kbit/s at %d fps, %d decoder threads, best of %d passes\n",
+    std::printf("1080p H.264 camera-like main stream, %.0f kbit/s at %d fps, %d decoder threads, %d rounds\n",
                 bytes * 8.0 / 1000 / (double(clip->packets.size()) / clip->spec.fps), clip->spec.fps,
                 std::min(4, QThread::idealThreadCount()), rounds);
-    std::printf("                                        wall us/frame  ratio    CPU us/frame  ratio   page faults/frame\n");
-    std::printf("  bare libavcodec decode                %8.0f               %8.0f            %8.1f\n", bare.wallUs,
-                bare.cpuUs, bare.faults);
-    std::printf("  the players' decoder alone            %8.0f       %.2f    %8.0f       %.2f    %8.1f\n", dec.wallUs,
-                dec.wallUs / bare.wallUs, dec.cpuUs, dec.cpuUs / bare.cpuUs, dec.faults);
-    std::printf("  decode+convert to 960x540             %8.0f       %.2f    %8.0f       %.2f    %8.1f\n", conv.wallUs,
-                conv.wallUs / bare.wallUs, conv.cpuUs, conv.cpuUs / bare.cpuUs, conv.faults);
-    std::printf("  decode+convert+paint, 960x540 tile    %8.0f       %.2f    %8.0f       %.2f    %8.1f   (CPU target <= 1.15)\n",
-                tile.wallUs, tile.wallUs / bare.wallUs, tile.cpuUs, tile.cpuUs / bare.cpuUs, tile.faults);
-    std::printf("  decode+convert+paint, 1920x1080 view  %8.0f       %.2f    %8.0f       %.2f    %8.1f\n", full.wallUs,
-                full.wallUs / bare.wallUs, full.cpuUs, full.cpuUs / bare.cpuUs, full.faults);
+    std::printf("                                        best pass of each way                     per-round CPU ratio\n");
+    std::printf("                                        wall us/frame  ratio    CPU us/frame  ratio   median (quartiles)  page faults/frame\n");
+    const Sample b = best(ways[BARE]);
+    std::printf("  bare libavcodec decode                %8.0f               %8.0f                                 %8.1f\n",
+                b.wallUs, b.cpuUs, b.faults);
+    const char *names[] = {"", "decode+convert+paint, 960x540 tile  ", "decode+convert to 960x540           ",
+                           "the players' decoder alone          ", "decode+convert+paint, 1920x1080 view"};
+    for (int w : {DEC, CONV, TILE, FULL}) {
+        const Sample x = best(ways[w]);
+        const Spread q = roundRatios(ways[w], ways[BARE]);
+        std::printf("  %s  %8.0f       %.2f    %8.0f       %.2f    %.2f (%.2f-%.2f)    %8.1f%s\n", names[w], x.wallUs,
+                    x.wallUs / b.wallUs, x.cpuUs, x.cpuUs / b.cpuUs, q.median, q.q1, q.q3, x.faults,
+                    w == TILE ? "   (CPU target <= 1.15)" : "");
+    }
     std::printf("  pictures painted in the tile per pass: %d of %zu\n", tilePaints, clip->packets.size());
+    const double pictures = double(std::max(1L, stages.pictures));
+    std::printf("  960x540 tile, thread CPU per picture: convert %.0f us, hand-over %.0f us, paint %.0f us\n",
+                stages.convert / pictures, stages.handOver / pictures, stages.paint / pictures);
     window.hide();
 
     // 25 live sub-stream tiles through the emulated cloud.

@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstddef>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -102,10 +103,17 @@ void halvePlane(const uint8_t *src, int srcStride, int srcW, int srcH, uint8_t *
         const uint8_t *a = src + std::min(2 * y, srcH - 1) * srcStride;
         const uint8_t *b = src + std::min(2 * y + 1, srcH - 1) * srcStride;
         uint8_t *o = dst + y * dstStride;
+        // The next output row's source rows, asked for one row ahead: the source is a picture
+        // a decoder thread wrote, mostly out of this core's cache.
+        const ptrdiff_t ahead = 2 * y + 3 < srcH ? 2 * ptrdiff_t(srcStride) : 0;
         int x = 0;
 #if defined(__SSE2__)
         const __m128i low = _mm_set1_epi16(0x00FF), one = _mm_set1_epi16(1);
         for (; x + 16 <= whole; x += 16) {
+            if ((x & 31) == 0) {
+                _mm_prefetch(reinterpret_cast<const char *>(a + ahead + 2 * x), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char *>(b + ahead + 2 * x), _MM_HINT_T0);
+            }
             __m128i v0 = _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 2 * x)),
                                       _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + 2 * x)));
             __m128i v1 = _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 2 * x + 16)),

@@ -1,5 +1,7 @@
 #include "halve_convert.h"
 
+#include <cstddef>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -36,7 +38,26 @@ void pixel(int y, int u, int v, uint8_t *out)
     out[3] = 255;
 }
 
-void row(const uint8_t *a, const uint8_t *b, const uint8_t *u, const uint8_t *v, uint8_t *o, int w)
+// The source rows come from a decoder thread's cache or from memory; the hardware prefetcher
+// starts too late on rows this short, so the rows of the next output row are asked for one
+// row ahead (`ahead`, `aheadC`: the byte distance to them in the luma and chroma planes).
+inline void prefetchAhead(const uint8_t *a, const uint8_t *b, const uint8_t *u, const uint8_t *v, int x,
+                          ptrdiff_t ahead, ptrdiff_t aheadC)
+{
+#if defined(__SSE2__)
+    _mm_prefetch(reinterpret_cast<const char *>(a + ahead + 2 * x), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char *>(b + ahead + 2 * x), _MM_HINT_T0);
+    if ((x & 63) == 0) {
+        _mm_prefetch(reinterpret_cast<const char *>(u + aheadC + x), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char *>(v + aheadC + x), _MM_HINT_T0);
+    }
+#else
+    (void)a, (void)b, (void)u, (void)v, (void)x, (void)ahead, (void)aheadC;
+#endif
+}
+
+void row(const uint8_t *a, const uint8_t *b, const uint8_t *u, const uint8_t *v, uint8_t *o, int w,
+         ptrdiff_t ahead, ptrdiff_t aheadC)
 {
     int x = 0;
 #if defined(__SSE2__)
@@ -45,6 +66,8 @@ void row(const uint8_t *a, const uint8_t *b, const uint8_t *u, const uint8_t *v,
     const __m128i ky = _mm_set1_epi16(K_Y), krv = _mm_set1_epi16(K_RV), kgu = _mm_set1_epi16(K_GU),
                   kgv = _mm_set1_epi16(K_GV), kbu = _mm_set1_epi16(K_BU), alpha = _mm_set1_epi8(-1);
     for (; x + 8 <= w; x += 8) {
+        if ((x & 31) == 0)
+            prefetchAhead(a, b, u, v, x, ahead, aheadC);
         __m128i vert = _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 2 * x)),
                                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + 2 * x)));
         __m128i y = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_and_si128(vert, low), _mm_srli_epi16(vert, 8)), one), 1);
@@ -71,7 +94,8 @@ void row(const uint8_t *a, const uint8_t *b, const uint8_t *u, const uint8_t *v,
 #if VELKOR_AVX2_ROW
 // The same row, 16 pixels a step, for processors with AVX2 (chosen at run time).
 __attribute__((target("avx2"))) void rowAvx2(const uint8_t *a, const uint8_t *b, const uint8_t *u,
-                                             const uint8_t *v, uint8_t *o, int w)
+                                             const uint8_t *v, uint8_t *o, int w, ptrdiff_t ahead,
+                                             ptrdiff_t aheadC)
 {
     const __m256i low = _mm256_set1_epi16(0x00FF), one = _mm256_set1_epi16(1);
     const __m256i y16 = _mm256_set1_epi16(16), c128 = _mm256_set1_epi16(128), four = _mm256_set1_epi16(4);
@@ -79,6 +103,8 @@ __attribute__((target("avx2"))) void rowAvx2(const uint8_t *a, const uint8_t *b,
                   kgv = _mm256_set1_epi16(K_GV), kbu = _mm256_set1_epi16(K_BU), alpha = _mm256_set1_epi8(-1);
     int x = 0;
     for (; x + 16 <= w; x += 16) {
+        if ((x & 31) == 0)
+            prefetchAhead(a, b, u, v, x, ahead, aheadC);
         __m256i vert = _mm256_avg_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + 2 * x)),
                                        _mm256_loadu_si256(reinterpret_cast<const __m256i *>(b + 2 * x)));
         __m256i y = _mm256_srli_epi16(
@@ -102,11 +128,12 @@ __attribute__((target("avx2"))) void rowAvx2(const uint8_t *a, const uint8_t *b,
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(o + 4 * x + 32), _mm256_permute2x128_si256(lo, hi, 0x31));
     }
     if (x < w)
-        row(a + 2 * x, b + 2 * x, u + x, v + x, o + 4 * x, w - x);
+        row(a + 2 * x, b + 2 * x, u + x, v + x, o + 4 * x, w - x, 0, 0);
 }
 #endif
 
-using RowFn = void (*)(const uint8_t *, const uint8_t *, const uint8_t *, const uint8_t *, uint8_t *, int);
+using RowFn = void (*)(const uint8_t *, const uint8_t *, const uint8_t *, const uint8_t *, uint8_t *, int, ptrdiff_t,
+                       ptrdiff_t);
 
 RowFn bestRow()
 {
@@ -131,9 +158,13 @@ void halveToBgra(const AVFrame *f, uint8_t *dst, int dstStride)
 {
     static const RowFn rowFn = bestRow();
     const int w = f->width / 2, h = f->height / 2;
-    for (int y = 0; y < h; y++)
+    const ptrdiff_t ahead = 2 * ptrdiff_t(f->linesize[0]), aheadC = f->linesize[1];
+    for (int y = 0; y < h; y++) {
+        const bool last = y + 1 == h;
         rowFn(f->data[0] + 2 * y * f->linesize[0], f->data[0] + (2 * y + 1) * f->linesize[0],
-            f->data[1] + y * f->linesize[1], f->data[2] + y * f->linesize[2], dst + y * dstStride, w);
+              f->data[1] + y * f->linesize[1], f->data[2] + y * f->linesize[2], dst + y * dstStride, w,
+              last ? 0 : ahead, last ? 0 : aheadC);
+    }
 }
 
 } // namespace media
