@@ -38,6 +38,9 @@ class pBDeviceTree;
 class pbDetectPage;
 class PbSync;
 class MqttPlayWindow;
+class PbClipDownload;
+class PbWindowsWorkerThread;
+class DownloadDevice;
 
 class PbVideoWindows : public QWidget
 {
@@ -97,6 +100,8 @@ public:
     QSlider *volumeSlider() const { return audioSlider; }
     pbDetectPage *alarmList() const { return messageListWidget; }
     PbSync *syncEngine() const { return pbSync; }
+    PbClipDownload *clipDownloader() const { return clipDownload; }
+    PbWindowsWorkerThread *downloadQueue() const { return workerThread; }
     MqttPlayWindow *alarmClipPage() const;
     QTimer *stopTimer() const { return pbLabStopTimer; }
     QTimer *loginoutTimer() const { return pbLabLoginoutTimer; }
@@ -155,6 +160,11 @@ public slots:
     void setOnlyDisplayEventRecord(int state);
     void displayNextFrame();
     void playBackAudioValueChange(int value);
+
+    // Clip download of a timeline range (the unit does the work).
+    void pbStartDownloadVideo(int start_time, int end_time);
+    void closeEndLoader(DownloadDevice *loader);
+    void deleteEndLoader(DownloadDevice *loader);
 
     // Calendars, sync, pages.
     void cutomCalenderMoveAndShow();
@@ -240,6 +250,8 @@ private:
     QSlider *audioSlider = nullptr;
     bool audioSliderHidden = true;
     PbSync *pbSync = nullptr;
+    PbClipDownload *clipDownload = nullptr;
+    PbWindowsWorkerThread *workerThread = nullptr;
     QTimer *pbLabStopTimer = nullptr;
     QTimer *pbLabLoginoutTimer = nullptr;
 

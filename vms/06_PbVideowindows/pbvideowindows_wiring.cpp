@@ -12,6 +12,7 @@
 #include "cuatomcalendar.h"
 #include "mainvms.h"
 #include "mqtt_playwindow.h"
+#include "pbclipdownload.h"
 #include "pbsync.h"
 #include "pbvideowindows_form.h"
 #include "playbackhelpers.h"
@@ -39,7 +40,9 @@ void PbVideoWindows::connectConstructor()
     });
     connect(tree, &pBDeviceTree::statusToOnlineSignal, this, &PbVideoWindows::onDeviceOnline);
     connect(tree, &pBDeviceTree::switchToDetect, this, [] {});
-    connect(messageListWidget, &pbDetectPage::sendVideoFile, this, &PbVideoWindows::playAlarmClip);
+    // The key points into the list's copy for this one emission: the tile copies it during the call.
+    connect(messageListWidget, &pbDetectPage::sendVideoFile, this, &PbVideoWindows::playAlarmClip,
+            Qt::DirectConnection);
     cloudSetting *clip = ui->cloudSettingWidget;
     connect(messageListWidget, &pbDetectPage::sendPreAndNextButtonIcon, this, [clip](bool previous, bool next) {
         clip->setPreButtonIcon(previous);
@@ -133,6 +136,7 @@ void PbVideoWindows::connectFunction()
     connect(this, &PbVideoWindows::reesetSelectFramePos, line, &PlayBackVideoTimeSelect::refreshSelectFrame);
     for (PlayBackLabel *tile : qAsConst(pbLabList))
         connectTileFunction(tile);
+    clipDownload->setTiles(pbLabList);
     connect(this, &PbVideoWindows::sendStartFirstVideo, this, &PbVideoWindows::startFirstQVVideo);
     connect(bar, &PlayBackSetting::playBackPlayVideo, this, &PbVideoWindows::howToOperateVideo);
     connect(bar, &PlayBackSetting::playBackCropVideo, this, &PbVideoWindows::cropStopVideo);
@@ -141,7 +145,7 @@ void PbVideoWindows::connectFunction()
     connect(bar, &PlayBackSetting::playBackDisplayEventRecord, this, &PbVideoWindows::setOnlyDisplayEventRecord);
     connect(bar, &PlayBackSetting::playBackNext, this, &PbVideoWindows::displayNextFrame, Qt::QueuedConnection);
     connect(bar, &PlayBackSetting::playBackVideoCrop, line, &PlayBackVideoTimeSelect::createCropFrame);
-    // playBackVideoDownload and the timeline's sendStartDownload go to the clip download.
+    connect(bar, &PlayBackSetting::playBackVideoDownload, clipDownload, &PbClipDownload::displayDownloadWgt);
     connect(bar, &PlayBackSetting::showCustomCalender, this, &PbVideoWindows::cutomCalenderMoveAndShow);
     connect(clip, &cloudSetting::showCustomCalender, this, &PbVideoWindows::alarmCalenderMoveAndShow);
     connect(clip, &cloudSetting::detectNext, messageListWidget, &pbDetectPage::PlayNext);
@@ -183,6 +187,7 @@ void PbVideoWindows::connectFunction()
     connect(this, &PbVideoWindows::sendCurrCameraChanged, this, &PbVideoWindows::disconnectPreCameraWithProcessBar);
     connect(line, &PlayBackVideoTimeSelect::sendCurrPlayingTime, bar, &PlayBackSetting::playBackSetVideoPlayTime);
     connect(line, &PlayBackVideoTimeSelect::sendCurrVideoStartTime, this, &PbVideoWindows::getVideoStartTime);
+    connect(line, &PlayBackVideoTimeSelect::sendStartDownload, this, &PbVideoWindows::pbStartDownloadVideo);
     connect(this, SIGNAL(sendStartSeekVideo(bool)), bar, SLOT(playBackStartSeekVideo(bool)));
 }
 
