@@ -223,6 +223,7 @@ private:
     void relinkRecordAdvance(PlayBackLabel *from, PlayBackLabel *to);
     void moveFeeds(PlayBackLabel *from, PlayBackLabel *to);
     void placeCalendar(CalendarWidget *calendar);
+    void keepListOverWindow();
 
     // The sync engine (pbvideowindows_sync.cpp).
     void createSync();

@@ -14,6 +14,7 @@
 #include "playbackvideotimeselect.h"
 
 #include <QDebug>
+#include <QWindow>
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QSlider>
@@ -207,12 +208,26 @@ void PbVideoWindows::messageListShowOrHide(bool show)
         const QPoint g = mapToGlobal(QPoint(0, 0));
         messageListWidget->move(g.x() + width() - messageListWidget->width(), g.y());
     }
+    keepListOverWindow();
     messageListWidget->raise();
     messageListWidget->show();
     if (currentPbLab && currentPbLab->getQVPlayer() && currentPbLab->getQVCameraPoint())
         messageListWidget->setPbQvPlayer(currentPbLab->getQVPlayer(), currentPbLab->getQVCameraPoint(),
                                           currentPbLab->getVideoIndex());
     emit pbMessageaListWidgetShowOrHide(true);
+}
+
+// The list is a parentless tool window: without a transient parent a window manager stacks the
+// main window over it as soon as the user clicks the page.
+void PbVideoWindows::keepListOverWindow()
+{
+    QWidget *top = window();
+    if (top == this && !isVisible())
+        return;
+    top->winId();
+    messageListWidget->winId();
+    if (QWindow *handle = messageListWidget->windowHandle())
+        handle->setTransientParent(top->windowHandle());
 }
 
 void PbVideoWindows::messageListMinimized(bool minimize)
