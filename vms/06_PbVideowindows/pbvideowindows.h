@@ -82,6 +82,7 @@ public:
     const QList<PlayBackLabel *> &tiles() const { return pbLabList; }
     PlayBackLabel *currentTile() const { return currentPbLab; }
     QVDevice *currentCloudDevice() const { return currentQVCamera; }
+    CameraDevice *currentLanCamera() const;
     int channelType() const { return curChannelType; }
     bool isZoomed() const { return isVideoZoom; }
     quint32 selectedDay() const { return m_selectedDay; }
@@ -148,6 +149,8 @@ public slots:
     void getCurrPbLabIot(unsigned int chNo);
     void getCurrPbLabCamera(unsigned int chNo);
     void startFirstQVVideo(QVPlayer *qvplayer, QVDevice *qvcamera);
+    void startFirstVideo(void *lab, CameraDevice *camera);
+    void sendThreadVideoCnt(void *lab, CameraDevice *camera, int count);
     void localCloudStatusChangeVoid(int index, bool local);
 
     // Commands.
@@ -223,6 +226,21 @@ private:
     void relinkRecordAdvance(PlayBackLabel *from, PlayBackLabel *to);
     void moveFeeds(PlayBackLabel *from, PlayBackLabel *to);
     void placeCalendar(CalendarWidget *calendar);
+
+    // LAN cameras (pbvideowindows_lan.cpp); a LAN "tile" pointer is the tile's binding record.
+    PlayBackLabel *tileOfLab(const void *lab) const;
+    PlayBackLabel *tileOfCamera(const CameraDevice *camera) const;
+    void relinkLanCamera(CameraDevice *from, CameraDevice *to);
+    bool searchDay(PlayBackLabel *tile, CameraDevice *camera);
+    bool lanTimeDay(const QDate &date);
+    // LAN commands (pbvideowindows_lancommands.cpp), for the current LAN camera.
+    QList<PlayBackLabel *> lanTargets() const;
+    void lanOperate();
+    void lanSeek(unsigned int time);
+    void lanSpeed(int direction, int factor);
+    void lanStep();
+    void lanStop();
+    void lanEventsOnly(PlayBackLabel *tile);
     void keepListOverWindow();
 
     // The sync engine (pbvideowindows_sync.cpp).
@@ -235,8 +253,8 @@ private:
     QList<PlayBackLabel *> pbLabList;
     PlayBackLabel *currentPbLab = nullptr;
     PlayBackLabel *prevPbLab = nullptr;
-    // Routed LAN camera: stays null until the LAN device model routes cameras here.
-    CameraDevice *currentCamera = nullptr;
+    // LAN camera of the current tile as last routed.
+    QPointer<CameraDevice> currentCamera;
     QVDevice *currentQVCamera = nullptr;
     int curChannelType = 5;
     int curIndex = 0;

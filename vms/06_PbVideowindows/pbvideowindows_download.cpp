@@ -2,6 +2,8 @@
 // device; the LAN loader helpers close and delete a LAN download's loader.
 #include "pbvideowindows.h"
 
+#include "camera/cameradevice.h"
+
 #include "camera/downloaddevice.h"
 #include "pbclipdownload.h"
 

@@ -2,6 +2,8 @@
 // one group per tile, the group after the tiles and the function group with its per-tile part.
 #include "pbvideowindows.h"
 
+#include "camera/cameradevice.h"
+
 #include "02_PbDeviceTree/pbdetectpage.h"
 #include "02_PbDeviceTree/pbdevicetree.h"
 #include "05_VideoWindow/screenselect.h"
@@ -32,7 +34,11 @@ void PbVideoWindows::connectConstructor()
     connect(pbLabStopTimer, &QTimer::timeout, this, &PbVideoWindows::pbLabToStop);
     connect(pbLabLoginoutTimer, &QTimer::timeout, this, &PbVideoWindows::pbLabToLoginout);
     pBDeviceTree *tree = ui->widget_2;
-    // LAN camera rows reach the tiles with the LAN device model.
+    connect(tree, &pBDeviceTree::cameraitemNvrClicked, this, [this](qulonglong id) {
+        const int index = int(PlayBackLabel::getPlaySelectIndex());
+        if (index >= 0 && index < pbLabList.size())
+            pbLabList.at(index)->cameraClickedPlay(id);
+    });
     connect(tree, &pBDeviceTree::iot_item_clicked, this, [this](qulonglong id, int channel, QString sn) {
         const int index = int(PlayBackLabel::getPlaySelectIndex());
         if (index >= 0 && index < pbLabList.size())
@@ -66,6 +72,7 @@ void PbVideoWindows::connectTile(PlayBackLabel *tile)
         if (isVideoZoom)
             onVideoDoubleClick(unsigned(chIndex));
     });
+    connect(tile, &PlayBackLabel::sendCurrCameraVideoListLab, this, &PbVideoWindows::sendThreadVideoCnt);
     connect(tile, &PlayBackLabel::enterLabelEvent, this, &PbVideoWindows::enterLabelEvent);
     connect(tile, &PlayBackLabel::sendCameraConnected, this, &PbVideoWindows::getCurrPbLabCamera, Qt::QueuedConnection);
     connect(tile, &PlayBackLabel::videoDoubleClick, this, &PbVideoWindows::onVideoDoubleClick);
@@ -137,6 +144,7 @@ void PbVideoWindows::connectFunction()
     for (PlayBackLabel *tile : qAsConst(pbLabList))
         connectTileFunction(tile);
     clipDownload->setTiles(pbLabList);
+    connect(this, &PbVideoWindows::sendStartCameraFirstVideo, this, &PbVideoWindows::startFirstVideo);
     connect(this, &PbVideoWindows::sendStartFirstVideo, this, &PbVideoWindows::startFirstQVVideo);
     connect(bar, &PlayBackSetting::playBackPlayVideo, this, &PbVideoWindows::howToOperateVideo);
     connect(bar, &PlayBackSetting::playBackCropVideo, this, &PbVideoWindows::cropStopVideo);
@@ -258,10 +266,13 @@ void PbVideoWindows::onCurrentTileIndex(unsigned int index)
     if (int(index) >= pbLabList.size())
         return;
     PlayBackLabel *tile = pbLabList.at(int(index));
-    if (tile->getQVCameraPoint()) {
+    CameraDevice *camera = tile->getCameraPoint();
+    if (camera && camera != currentCamera) {
+        ui->playBackTime->setIsQvCamera(false);
+        getCurrPbLabCamera(index);
+    } else if (tile->getQVCameraPoint()) {
         getCurrPbLabIot(index);
-    } else {
-        // An empty tile (LAN cameras are routed here with the LAN device model).
+    } else if (!camera) {
         ui->playBackTime->setIsQvCamera(false);
         getCurrPbLabCamera(index);
     }

@@ -1,0 +1,233 @@
+// LAN cameras on the playback page, against the device simulator playing recorded files on their
+// own clock: a camera clicked in the tree binds a playback copy to the selected tile, its day is
+// searched, the timeline gets the day's records and the earliest record plays, its frame times
+// move the timeline; a new day searches again; a day without records empties the timeline.
+#include "../13_LoginPage/session_fixture.h"
+#include "../camera/lan_playback_util.h"
+#include "tz_guard.h"
+
+#include "02_PbDeviceTree/pbdevicetree.h"
+#include "06_PbVideowindows/pbvideowindows.h"
+#include "06_PbVideowindows/playbacklabel.h"
+#include "06_PbVideowindows/playbacksetting.h"
+#include "06_PbVideowindows/playbackvideotimeselect.h"
+#include "camera/cameradevice.h"
+#include "camera/playback_state.h"
+#include "camera/threadforsearchvideo.h"
+#include "mainvms.h"
+
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace lanpb;
+using namespace lanstream;
+using gnxp2sim::Kind;
+
+namespace {
+
+constexpr int kDay = 1765497600; // 2025-12-12 00:00:00 UTC
+
+class PbLanTest : public velkor::test::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        zone = std::make_unique<pbtest::TzGuard>("UTC");
+        SessionTest::SetUp();
+        qRegisterMetaType<video_time_t *>("video_time_t*");
+        window = std::make_unique<MainVms>();
+        window->onBtnFunc(MainVms::PagePlayback); // LAN frames reach the tiles only on this page
+        page = window->playbackPage();
+        page->toolBar()->playBackSetCurrDate(QDate(2025, 12, 12));
+        PlayBackLabel::playSelectIndex = 0;
+        clip = rectest::clip(rectest::Codec::H264);
+        sim = std::make_unique<gnxp2sim::Simulator>();
+        sim->setStream(Kind::Playback, recordedStream(*clip, 50));
+        // Newest first, as the device lists them.
+        sim->setRecords({{0, 1, "rec0", kDay + 36000, kDay + 36020, 10, 1},
+                         {0, 1, "rec1", kDay + 32400, kDay + 32420, 10, 4},
+                         {0, 1, "rec2", kDay + 28800, kDay + 28820, 10, 1}});
+        login = std::make_unique<Login>(*sim);
+        camera = std::make_unique<CameraDevice>();
+        camera->setHandle(login->handle);
+        camera->setChan(0);
+        camera->setName("Door");
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        camera.reset();
+        login.reset();
+        sim.reset();
+        SessionTest::TearDown();
+        zone.reset();
+    }
+
+    PlayBackLabel *tile(int i) const { return page->tiles().at(i); }
+
+    bool clickCamera(int tileIndex = 0)
+    {
+        PlayBackLabel::playSelectIndex = unsigned(tileIndex);
+        emit page->deviceTree()->cameraitemNvrClicked(qulonglong(quintptr(camera.get())));
+        return waitFor([&] {
+            CameraDevice *c = tile(tileIndex)->getCameraPoint();
+            return c && c->getCameraParentCam() == camera.get() && page->currentLanCamera() == c;
+        }, 10000);
+    }
+
+    std::unique_ptr<pbtest::TzGuard> zone;
+    std::unique_ptr<MainVms> window;
+    PbVideoWindows *page = nullptr;
+    std::shared_ptr<const rectest::Clip> clip;
+    std::unique_ptr<gnxp2sim::Simulator> sim;
+    std::unique_ptr<Login> login;
+    std::unique_ptr<CameraDevice> camera;
+};
+
+} // namespace
+
+TEST_F(PbLanTest, ClickedCameraSearchesItsDayAndPlaysTheEarliestRecord)
+{
+    QSignalSpy lists(page, &PbVideoWindows::sendPbVideoInfo);
+    QSignalSpy spans(page, &PbVideoWindows::sendCurrVideoStartEndTime);
+    ASSERT_TRUE(clickCamera());
+    CameraDevice *copy = tile(0)->getCameraPoint();
+    EXPECT_EQ(copy->getName(), "Door");
+    EXPECT_EQ(copy->getcurrTimeday(), unsigned(kDay));
+    EXPECT_TRUE(copy->getVideoListFlag());
+
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    bool listed = false;
+    for (const QList<QVariant> &l : lists)
+        listed |= l.at(1).toInt() == 3;
+    EXPECT_TRUE(listed) << "the day's three records reach the timeline";
+    ASSERT_FALSE(spans.isEmpty());
+    EXPECT_EQ(spans.last(), (QList<QVariant>{kDay + 28800, kDay + 28820}));
+    ASSERT_TRUE(waitAction(*sim, 1));
+    EXPECT_EQ(actions(*sim, 1).front().textField("filename"), "rec2");
+    EXPECT_EQ(copy->getCurrentVideoTime()->start, kDay + 28800);
+
+    // The frames' times pass through the tile to the timeline.
+    QSignalSpy times(tile(0), &PlayBackLabel::sendCurrImageUtcTime);
+    ASSERT_TRUE(waitFor([&] { return times.size() >= 2; }, 15000));
+    for (const QList<QVariant> &t : times) {
+        EXPECT_GE(t.at(0).toUInt(), unsigned(kDay + 28800));
+        EXPECT_LE(t.at(0).toUInt(), unsigned(kDay + 28820));
+    }
+    EXPECT_GE(tile(0)->getCurrPlayUtcTime(), kDay + 28800);
+}
+
+TEST_F(PbLanTest, EventsOnlyStartsTheEarliestEventRecord)
+{
+    emit page->toolBar()->playBackDisplayEventRecord(2);
+    ASSERT_TRUE(clickCamera());
+    CameraDevice *copy = tile(0)->getCameraPoint();
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(waitAction(*sim, 1));
+    EXPECT_EQ(actions(*sim, 1).back().textField("filename"), "rec1");
+}
+
+TEST_F(PbLanTest, ADayWithoutRecordsEmptiesTheTimelineAndANewDaySearchesAgain)
+{
+    ASSERT_TRUE(clickCamera());
+    CameraDevice *copy = tile(0)->getCameraPoint();
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return copy->searchThread()->getThreadRunEnable(); }, 10000));
+
+    sim->setRecords({});
+    QSignalSpy lists(page, &PbVideoWindows::sendPbVideoInfo);
+    page->getTimeDay(QDate(2025, 12, 11));
+    EXPECT_EQ(copy->getcurrTimeday(), unsigned(kDay - 86400));
+    ASSERT_TRUE(waitFor([&] { return !lists.isEmpty() && lists.last().at(1).toInt() == 0; }, 10000));
+    EXPECT_EQ(copy->getVideoStatus(), 0);
+    EXPECT_EQ(page->toolBar()->getCurrDate(), unsigned(kDay - 86400));
+}
+
+TEST_F(PbLanTest, ClosingTheTileLetsTheCopyGoAndEmptiesTheTimeline)
+{
+    ASSERT_TRUE(clickCamera());
+    QPointer<CameraDevice> copy(tile(0)->getCameraPoint());
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    QSignalSpy lists(page, &PbVideoWindows::sendPbVideoInfo);
+    tile(0)->closeCamera();
+    EXPECT_EQ(tile(0)->getCameraPoint(), nullptr);
+    EXPECT_EQ(page->currentLanCamera(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return copy.isNull(); }, 5000)) << "a copy without a download goes";
+    ASSERT_FALSE(lists.isEmpty());
+    EXPECT_EQ(lists.last().at(1).toInt(), 0);
+    EXPECT_TRUE(camera->virtualCameras().isEmpty());
+}
+
+TEST_F(PbLanTest, PauseContinueSeeksAndSpeedsDriveTheCamera)
+{
+    ASSERT_TRUE(clickCamera());
+    CameraDevice *copy = tile(0)->getCameraPoint();
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(waitAction(*sim, 1));
+
+    // Pause, continue, pause: statuses 2, 3, 2.
+    emit page->toolBar()->playBackPlayVideo();
+    EXPECT_EQ(copy->getVideoStatus(), 2);
+    ASSERT_TRUE(waitAction(*sim, 3));
+    emit page->toolBar()->playBackPlayVideo();
+    EXPECT_EQ(copy->getVideoStatus(), 3);
+    ASSERT_TRUE(waitAction(*sim, 4));
+    emit page->toolBar()->playBackPlayVideo();
+    EXPECT_EQ(copy->getVideoStatus(), 2);
+    emit page->toolBar()->playBackPlayVideo();
+    ASSERT_EQ(copy->getVideoStatus(), 3);
+
+    // Inside the playing record: only positioned.
+    QSignalSpy seekState(page, &PbVideoWindows::sendStartSeekVideo);
+    page->getVideoStartTime(kDay + 28810);
+    ASSERT_TRUE(waitAction(*sim, 5));
+    EXPECT_EQ(actions(*sim, 5).back().intField("seek_time"), kDay + 28810);
+    EXPECT_EQ(actions(*sim, 1).size(), 1u);
+    ASSERT_FALSE(seekState.isEmpty());
+    EXPECT_TRUE(seekState.last().at(0).toBool());
+
+    // Inside another record: that record opens and is positioned at the time.
+    QSignalSpy spans(page, &PbVideoWindows::sendCurrVideoStartEndTime);
+    page->getVideoStartTime(kDay + 32410);
+    ASSERT_TRUE(waitAction(*sim, 1, 2));
+    EXPECT_EQ(actions(*sim, 1).back().textField("filename"), "rec1");
+    ASSERT_TRUE(waitAction(*sim, 5, 2));
+    EXPECT_EQ(actions(*sim, 5).back().intField("seek_time"), kDay + 32410);
+    EXPECT_EQ(copy->getCurrentVideoTime()->start, kDay + 32400);
+    EXPECT_EQ(spans.last(), (QList<QVariant>{kDay + 32400, kDay + 32420}));
+
+    // In the gap before a record: that record from its beginning, no position.
+    page->getVideoStartTime(kDay + 34000);
+    ASSERT_TRUE(waitAction(*sim, 1, 3));
+    EXPECT_EQ(actions(*sim, 1).back().textField("filename"), "rec0");
+    EXPECT_EQ(copy->getCurrentVideoTime()->start, kDay + 36000);
+    EXPECT_EQ(copy->getVideoStatus(), 1);
+
+    // Speeds: the table's commands; a factor the table lacks changes nothing.
+    struct Case { int direction, factor, action, speed; const char *label; } cases[] = {
+        {1, 4, 6, 4, "4x"}, {0, 2, 7, 2, "1/2x"}, {1, 8, 6, 8, "8x"}, {1, 0, 9, -1, "1x"}};
+    size_t fast = 0, slow = 0, normal = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        emit page->toolBar()->playBackSpeedSelect(c.direction, c.factor);
+        size_t &n = c.action == 6 ? fast : c.action == 7 ? slow : normal;
+        ++n;
+        ASSERT_TRUE(waitAction(*sim, c.action, n));
+        if (c.speed >= 0) {
+            EXPECT_EQ(actions(*sim, c.action).back().intField("speed"), c.speed);
+        }
+        EXPECT_EQ(copy->getSpeedString(), QString::fromLatin1(c.label));
+    }
+    emit page->toolBar()->playBackSpeedSelect(1, 7);
+    EXPECT_EQ(copy->getVideoPlaybackSpeed(), 0) << "speed is err: the stored speed stands";
+
+    // Stop: closed, close mode on, the timeline emptied; routing the tile again restarts nothing.
+    QSignalSpy lists(page, &PbVideoWindows::sendPbVideoInfo);
+    emit page->toolBar()->playBackStopVideo();
+    EXPECT_EQ(copy->getVideoStatus(), 0);
+    EXPECT_TRUE(copy->getIsCloseMode());
+    ASSERT_FALSE(lists.isEmpty());
+    EXPECT_EQ(lists.last().at(1).toInt(), 0);
+}
