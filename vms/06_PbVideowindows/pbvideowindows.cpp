@@ -8,6 +8,7 @@
 #include "config/configinfo.h"
 #include "cuatomcalendar.h"
 #include "pbclipdownload.h"
+#include "pbsync_lantarget.h"
 #include "pbwindowsworkerthread.h"
 #include "pbvideowindows_form.h"
 #include "playbacklabel.h"
@@ -34,6 +35,7 @@ PbVideoWindows::PbVideoWindows(QWidget *parent)
     createSync();
     clipDownload = new PbClipDownload(this);
     InitVideo();
+    createSyncTargets();
     qApp->installEventFilter(this);
     ui->stackedSettingWidget->installEventFilter(this);
     change_video_1(0);

@@ -20,6 +20,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 #include "qv_records.h"
 
 class CalendarWidget;
@@ -37,6 +40,7 @@ class cloudSetting;
 class pBDeviceTree;
 class pbDetectPage;
 class PbSync;
+class PbLanSyncTarget;
 class MqttPlayWindow;
 class PbClipDownload;
 class PbWindowsWorkerThread;
@@ -245,6 +249,7 @@ private:
 
     // The sync engine (pbvideowindows_sync.cpp).
     void createSync();
+    void createSyncTargets();
     void syncRefresh();
     void destroySync();
     void syncEventOnly();
@@ -269,6 +274,7 @@ private:
     QSlider *audioSlider = nullptr;
     bool audioSliderHidden = true;
     PbSync *pbSync = nullptr;
+    std::vector<std::unique_ptr<PbLanSyncTarget>> syncTargets;
     PbClipDownload *clipDownload = nullptr;
     PbWindowsWorkerThread *workerThread = nullptr;
     QTimer *pbLabStopTimer = nullptr;

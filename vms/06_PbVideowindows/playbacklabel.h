@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class CameraDevice;
 class DownloadAlarmVideoThread;
@@ -151,6 +152,8 @@ public:
     void cameraClickedPlay(unsigned long long camera_id);
     void setCamera(CameraDevice *camera);
     lab_info_t *getLabInfo() { return &labInfo; }
+    // Held while the LAN camera is swapped; the sync engine holds it while it uses the camera.
+    std::recursive_mutex &lanMutex() { return lanBindMutex; }
 
     // Binding.
     void iotClickedPlay(unsigned long long camera_id, int channel, QString channelSerial);
@@ -287,6 +290,7 @@ private:
     int bindGeneration = 0;
     QVPlayer *qvplayer = nullptr;
     CameraDevice *current_camera = nullptr;
+    std::recursive_mutex lanBindMutex;
     lab_info_t labInfo;
     // The last LAN frame time reported; shared with the player's callback thread.
     std::shared_ptr<std::atomic<qint64>> lanFrameTime = std::make_shared<std::atomic<qint64>>(0);
@@ -297,13 +301,13 @@ private:
     QMutex paintMutex;
 
     // State.
-    int renderState = -1;
+    std::atomic<int> renderState{-1};
     int sdLoginResult = 0;
     int decodeMode = 0;
     int curStartUtc = 0;
     int curEndUtc = 0;
     bool sendImageUtcFlag = true;
-    int currPlayUtcTime = 0;
+    std::atomic<int> currPlayUtcTime{0};
     bool dayPlayEnded = false;
     int tzHours = 0;
     int tzMinutes = 0;
@@ -319,7 +323,7 @@ private:
     bool leftPressed = false;
     bool maximizedMark = false;
     bool doubleClickGuard = false;
-    bool cameraChanged = false;
+    std::atomic<bool> cameraChanged{false};
     bool destroying = false;
     QString lastPaintedText;
 

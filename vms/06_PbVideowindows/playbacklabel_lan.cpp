@@ -69,10 +69,11 @@ void PlayBackLabel::unbindLanCamera()
     disconnect(camera, &CameraDevice::sendNextVideoTime, this, &PlayBackLabel::refresh_start_end_Utc);
     disconnect(camera, &CameraDevice::sendCurrCameraVideoListCamera, this, &PlayBackLabel::sendCurrCameraVideoListLab);
     {
+        std::lock_guard<std::recursive_mutex> sync(lanBindMutex);
         QMutexLocker lock(&bindMutex);
         labInfo.handle = nullptr;
+        current_camera = nullptr;
     }
-    current_camera = nullptr;
     *lanFrameTime = 0;
     // A copy without a download is deleted here: nothing of it is read afterwards.
     camera->pbCameraDisconnect(&labInfo);
@@ -101,10 +102,11 @@ void PlayBackLabel::setCamera(CameraDevice *camera)
     else if (current_qvcamera)
         releaseCloudDevice();
     {
+        std::lock_guard<std::recursive_mutex> sync(lanBindMutex);
         QMutexLocker lock(&bindMutex);
         labInfo.handle = camera->getHandle();
+        current_camera = camera;
     }
-    current_camera = camera;
     setToolTip(camera->getName());
     camera->setCurrPbScreen(&labInfo);
     cameraChanged = true;

@@ -7,6 +7,8 @@
 #include "tz_guard.h"
 
 #include "02_PbDeviceTree/pbdevicetree.h"
+#include "05_VideoWindow/screenselect.h"
+#include "06_PbVideowindows/pbsync.h"
 #include "06_PbVideowindows/pbvideowindows.h"
 #include "06_PbVideowindows/playbacklabel.h"
 #include "06_PbVideowindows/playbacksetting.h"
@@ -17,6 +19,7 @@
 #include "mainvms.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -230,4 +233,41 @@ TEST_F(PbLanTest, PauseContinueSeeksAndSpeedsDriveTheCamera)
     EXPECT_TRUE(copy->getIsCloseMode());
     ASSERT_FALSE(lists.isEmpty());
     EXPECT_EQ(lists.last().at(1).toInt(), 0);
+}
+
+// Two LAN tiles with synchronised playback: the engine drives both (the empty tiles and cloud
+// tiles take no part), a seek on one moves the other to the same moment, and their frame times
+// stay within the allowance of each other.
+TEST_F(PbLanTest, SyncKeepsTwoLanTilesTogether)
+{
+    emit page->picker()->sendScreenIdx(1);
+    ASSERT_TRUE(clickCamera(0));
+    ASSERT_TRUE(clickCamera(1));
+    CameraDevice *a = tile(0)->getCameraPoint();
+    CameraDevice *b = tile(1)->getCameraPoint();
+    ASSERT_NE(a, b);
+    ASSERT_TRUE(waitFor([&] { return a->getVideoStatus() == 1 && b->getVideoStatus() == 1; }, 10000));
+    emit page->toolBar()->playBackAsyncPlay(true);
+    ASSERT_TRUE(page->syncRunning());
+    ASSERT_TRUE(waitFor([&] { return page->syncEngine()->get_pb_lab_list().size() == 2; }, 5000));
+
+    // Tile 1 seeks ahead: the engine takes it as the reference and moves tile 0 there.
+    page->getVideoStartTime(kDay + 28812);
+    ASSERT_TRUE(waitFor([&] {
+        for (const gnxp2sim::Request &r : actions(*sim, 5))
+            if (r.intField("seek_time") >= kDay + 28812)
+                return true;
+        return false;
+    }, 10000));
+    ASSERT_TRUE(waitFor([&] {
+        return tile(0)->getCurrPlayUtcTime() >= kDay + 28812 && tile(1)->getCurrPlayUtcTime() >= kDay + 28812;
+    }, 15000));
+    int worst = 0;
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(50);
+        worst = qMax(worst, qAbs(tile(0)->getCurrPlayUtcTime() - tile(1)->getCurrPlayUtcTime()));
+    }
+    EXPECT_LE(worst, 2) << "within the allowance (1 s) and one frame second";
+    emit page->toolBar()->playBackAsyncPlay(false);
+    EXPECT_FALSE(page->syncRunning());
 }
