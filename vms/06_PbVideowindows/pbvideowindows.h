@@ -245,6 +245,10 @@ private:
     void lanStep();
     void lanStop();
     void lanEventsOnly(PlayBackLabel *tile);
+    // LAN downloads (pbvideowindows_landownload.cpp).
+    void lanDownload(int start_time, int end_time);
+    void startDownloadQueue();
+    void dropPendingDownload(DownloadDevice *loader);
     void keepListOverWindow();
 
     // The sync engine (pbvideowindows_sync.cpp).

@@ -6,11 +6,16 @@
 
 #include "camera/downloaddevice.h"
 #include "pbclipdownload.h"
+#include "pbwindowsworkerthread.h"
 
 #include <QDebug>
 
 void PbVideoWindows::pbStartDownloadVideo(int start_time, int end_time)
 {
+    if (currentCamera && currentPbLab) {
+        lanDownload(start_time, end_time);
+        return;
+    }
     clipDownload->pbStartDownloadVideo(currentPbLab, currentQVCamera, currentCamera != nullptr, m_eventOnly != 0,
                                        start_time, end_time);
 }
@@ -30,6 +35,7 @@ void PbVideoWindows::deleteEndLoader(DownloadDevice *loader)
         qDebug() << " loader == NULL ";
         return;
     }
+    dropPendingDownload(loader);
     // Its own end report may be what calls this: it goes once that report has returned.
     loader->deleteLater();
 }

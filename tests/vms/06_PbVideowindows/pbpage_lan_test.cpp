@@ -4,21 +4,30 @@
 // move the timeline; a new day searches again; a day without records empties the timeline.
 #include "../13_LoginPage/session_fixture.h"
 #include "../camera/lan_playback_util.h"
+#include "clip_probe.h"
 #include "tz_guard.h"
 
 #include "02_PbDeviceTree/pbdevicetree.h"
 #include "05_VideoWindow/screenselect.h"
 #include "06_PbVideowindows/pbsync.h"
+#include "06_PbVideowindows/downloadvideo.h"
+#include "06_PbVideowindows/pbclipdownload.h"
 #include "06_PbVideowindows/pbvideowindows.h"
+#include "06_PbVideowindows/playbackdownload.h"
 #include "06_PbVideowindows/playbacklabel.h"
 #include "06_PbVideowindows/playbacksetting.h"
 #include "06_PbVideowindows/playbackvideotimeselect.h"
 #include "camera/cameradevice.h"
 #include "camera/playback_state.h"
 #include "camera/threadforsearchvideo.h"
+#include "config/configinfo.h"
 #include "mainvms.h"
 
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -270,4 +279,48 @@ TEST_F(PbLanTest, SyncKeepsTwoLanTilesTogether)
     EXPECT_LE(worst, 2) << "within the allowance (1 s) and one frame second";
     emit page->toolBar()->playBackAsyncPlay(false);
     EXPECT_FALSE(page->syncRunning());
+}
+
+// A range over the end of one record and the start of the next: two downloads, one row each, run
+// one after the other; each MP4 holds its part of the range.
+TEST_F(PbLanTest, ARangeOverTwoRecordsDownloadsTwoMp4s)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ConfigInfo::GetInstance()->setConfigDownloadPath(folder.path());
+    ASSERT_TRUE(clickCamera());
+    CameraDevice *copy = tile(0)->getCameraPoint();
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+
+    emit page->timeline()->sendStartDownload(kDay + 28812, kDay + 32406);
+    PlaybackDownload *list = page->clipDownloader()->listWindow();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rows().size(), 2);
+    DownloadVideo *first = list->rows().at(0);
+    DownloadVideo *second = list->rows().at(1);
+    EXPECT_EQ(first->nameLabel()->toolTip(), "Door");
+    ASSERT_TRUE(waitFor([&] { return first->getCurrVideoIsFinish() && second->getCurrVideoIsFinish(); }, 60000));
+    EXPECT_EQ(first->progressBar()->value(), 100);
+    EXPECT_EQ(second->progressBar()->value(), 100);
+    // The device was asked for the two files in the range's order, each for its own part.
+    std::vector<gnxp2sim::Request> asked = actions(*sim, 10);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].textField("filename"), "rec2");
+    EXPECT_EQ(asked[0].intField("file_start_time"), kDay + 28812);
+    EXPECT_EQ(asked[0].intField("file_stop_time"), kDay + 28820);
+    EXPECT_EQ(asked[1].textField("filename"), "rec1");
+    EXPECT_EQ(asked[1].intField("file_start_time"), kDay + 32400);
+    EXPECT_EQ(asked[1].intField("file_stop_time"), kDay + 32406);
+
+    // Each loader goes once its file is written.
+    ASSERT_TRUE(waitFor([&] { return !first->getLoader() && !second->getLoader(); }, 30000));
+    const QStringList files = QDir(folder.path()).entryList({"*.mp4"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(",").toStdString();
+    const double expected[2] = {8.0, 6.0};
+    for (int i = 0; i < 2; ++i) {
+        const cliptest::Probe p = cliptest::probe(QDir(folder.path()).filePath(files[i]));
+        ASSERT_TRUE(p.ok) << files[i].toStdString();
+        EXPECT_NEAR(p.seconds, expected[i], p.gop + 0.2) << files[i].toStdString();
+    }
+    EXPECT_EQ(camera->virtualCameras().size(), 1) << "the playing copy only";
 }
