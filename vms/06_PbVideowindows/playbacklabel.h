@@ -150,6 +150,8 @@ public:
     // LAN binding (playbacklabel_lan.cpp): a copy of the clicked camera plays in this tile.
     CameraDevice *getCameraPoint() const { return current_camera; }
     void cameraClickedPlay(unsigned long long camera_id);
+    // A registered LAN camera clicked or dropped: a playback copy of it is bound here.
+    void playLanCamera(CameraDevice *camera);
     void setCamera(CameraDevice *camera);
     lab_info_t *getLabInfo() { return &labInfo; }
     // Held while the LAN camera is swapped; the sync engine holds it while it uses the camera.

@@ -42,15 +42,18 @@ void PlayBackLabel::registerLanFrameTime()
 void PlayBackLabel::cameraClickedPlay(unsigned long long camera_id)
 {
     qDebug() << "PlayBackLabel::cameraClickedPlay";
-    if (digitalZoomMode)
+    // The tree's id is the camera's address.
+    playLanCamera(reinterpret_cast<CameraDevice *>(quintptr(camera_id)));
+}
+
+void PlayBackLabel::playLanCamera(CameraDevice *camera)
+{
+    if (!camera || digitalZoomMode)
         return;
     if (isDownloading) {
         showDialog(CUS_MESSAGE_DOWNLOAD_BUSY);
         return;
     }
-    auto *camera = reinterpret_cast<CameraDevice *>(quintptr(camera_id));
-    if (!camera)
-        return;
     // A copy of its own: several tiles may play one camera; the model releases the copy.
     auto *copy = new CameraDevice;
     copy->setCameraParentCam(camera);
