@@ -16,6 +16,7 @@
 
 #include "clip_probe.h"
 
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -125,6 +126,10 @@ TEST_F(PbLinksTest, PanelEventClickedInCloudModePlaysInTheCurrentTile)
     ASSERT_TRUE(waitUntil([&] { return panel->tiles().size() == 4; }, 20000));
     EXPECT_EQ(panel->curDevice(), record("CAM1"));
 
+    // The panel exports the event's clip to an MP4 in the background; the tile plays that file.
+    ASSERT_TRUE(waitUntil([&] {
+        return panel->alarms().size() > 1 && QFileInfo(panel->alarms().at(1).mp4Path).size() > 0;
+    }, 30000));
     QSignalSpy render(tile(0), &PlayBackLabel::rendersuccess);
     QSignalSpy icons(panel, &pbDetectPage::sendPreAndNextButtonIcon);
     panel->tiles()[1]->playButton()->click();
@@ -134,7 +139,7 @@ TEST_F(PbLinksTest, PanelEventClickedInCloudModePlaysInTheCurrentTile)
     EXPECT_EQ(page->settingStack()->currentIndex(), 1);
     ASSERT_EQ(icons.count(), 1);
     EXPECT_EQ(icons.last(), (QList<QVariant>{true, true}));
-    ASSERT_TRUE(waitUntil([&] { return render.count() > 0; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return render.count() > 0; }, 30000));
     ASSERT_TRUE(waitUntil([&] { return !tile(0)->getAlarmImage()->currentImage().isNull(); }, 10000));
 
     // The clip bar's next button steps the panel on, which plays the next event in the tile.
