@@ -4,6 +4,8 @@
 #include "camera/playback_state.h"
 #include "playbacklabel.h"
 
+#include <QPointer>
+
 #include <cstring>
 #include <mutex>
 
@@ -24,6 +26,22 @@ void onCamera(PlayBackLabel *tile, Use use)
     std::lock_guard<std::recursive_mutex> lock(tile->lanMutex());
     if (CameraDevice *c = tile->getCameraPoint())
         use(c);
+}
+
+// A playback command: it runs on the GUI thread, where the camera and its frame player live,
+// in the order the engine gave it (a camera gone by then is skipped).
+template <typename Use>
+void command(PlayBackLabel *tile, Use use)
+{
+    std::lock_guard<std::recursive_mutex> lock(tile->lanMutex());
+    CameraDevice *c = tile->getCameraPoint();
+    if (!c)
+        return;
+    QPointer<CameraDevice> camera(c);
+    QMetaObject::invokeMethod(c, [camera, use] {
+        if (camera)
+            use(camera.data());
+    }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -117,35 +135,36 @@ int PbLanSyncTarget::speedCode() const
 
 void PbLanSyncTarget::reapplySpeed()
 {
-    onCamera(tile, [](CameraDevice *c) { c->setVideoPlaybackSpeedSync(); });
+    command(tile, [](CameraDevice *c) { c->setVideoPlaybackSpeedSync(); });
 }
 
 void PbLanSyncTarget::pause()
 {
-    onCamera(tile, [](CameraDevice *c) { c->cameraPlaybackPause(); });
+    command(tile, [](CameraDevice *c) { c->cameraPlaybackPause(); });
 }
 
 void PbLanSyncTarget::resume()
 {
-    onCamera(tile, [](CameraDevice *c) { c->cameraPlaybackContinue(); });
+    command(tile, [](CameraDevice *c) { c->cameraPlaybackContinue(); });
 }
 
 void PbLanSyncTarget::position(int utc)
 {
-    onCamera(tile, [utc](CameraDevice *c) { c->cameraPlaybackPosition(utc); });
+    command(tile, [utc](CameraDevice *c) { c->cameraPlaybackPosition(utc); });
 }
 
 void PbLanSyncTarget::close()
 {
-    onCamera(tile, [](CameraDevice *c) { c->cameraPlaybackClose(); });
+    command(tile, [](CameraDevice *c) { c->cameraPlaybackClose(); });
 }
 
 void PbLanSyncTarget::open()
 {
-    onCamera(tile, [](CameraDevice *c) { c->cameraPlaybackOpen(); });
+    command(tile, [](CameraDevice *c) { c->cameraPlaybackOpen(); });
 }
 
 void PbLanSyncTarget::start(const char *fileName, int start, int end)
 {
-    onCamera(tile, [=](CameraDevice *c) { c->cameraPlaybackStart(fileName, start, end); });
+    const QByteArray name(fileName ? fileName : "");
+    command(tile, [name, start, end](CameraDevice *c) { c->cameraPlaybackStart(name.constData(), start, end); });
 }

@@ -2,7 +2,8 @@
 // A playback tile with a LAN camera as the synchronisation engine drives it. The engine calls
 // in from its own thread: every call holds the tile's LAN lock, so the camera copy cannot be
 // swapped or let go during it, and a tile without a camera answers with neutral values. The
-// camera's commands only queue work for its playback worker.
+// playback commands are posted to the GUI thread in the engine's order (the camera opens its
+// frame player there) and queue work for the camera's playback worker.
 #include "pbsync_target.h"
 
 #include <QByteArray>
