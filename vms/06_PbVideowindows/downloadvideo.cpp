@@ -1,6 +1,7 @@
 #include "06_PbVideowindows/downloadvideo.h"
 
 #include "apphome.h"
+#include "camera/downloaddevice.h"
 
 #include <QDebug>
 #include <QFile>
@@ -27,6 +28,8 @@ DownloadVideo::DownloadVideo(QWidget *parent, QString name, QString start, QStri
 
 DownloadVideo::~DownloadVideo()
 {
+    if (!thread && !finished && loader)
+        loader->stopToDownload();
     if (thread && thread->isPolling() && !finished)
         DownloadVideoThread::stopCut(player);
     delete thread; // stops and joins the poll
@@ -120,6 +123,11 @@ void DownloadVideo::displayQVIsFinishPage()
 
 void DownloadVideo::sendCurrentPage()
 {
+    if (!thread) {
+        cancelLan();
+        emit sendDeleteCurrWgt(this);
+        return;
+    }
     if (!finished) {
         thread->stopPolling();
         DownloadVideoThread::stopCut(player);

@@ -2,12 +2,12 @@
 // One row of the download list: what is downloaded (device name, start and end), its progress
 // and its end state, and one button that cancels a running download and removes the row. A
 // cloud row follows a clip cut of the SDK player through its own poll thread, which asks the
-// player for the cut's progress once a second. LAN rows (a loader of the LAN device model that
-// reports progress by signal) join here with that model: a second constructor, the
-// recvLoadspeedAndPercent and displayIsFinishPage slots.
+// player for the cut's progress once a second. A LAN row (downloadvideo_lan.cpp) follows a
+// loader of the LAN device model, which reports progress by signal.
 //
 // The row owns its poll thread and joins it when it goes; the player must outlive the row (the
 // page destroys the list before its tiles).
+#include <QPointer>
 #include <QThread>
 #include <QWidget>
 
@@ -15,6 +15,7 @@
 
 #include "qvplayer.h"
 
+class DownloadDevice;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -56,6 +57,8 @@ class DownloadVideo : public QWidget
 public:
     // A cloud row: device name, start text, end text, initial percent and the cutting player.
     DownloadVideo(QWidget *parent, QString name, QString start, QString end, int percent, QVPlayer *player);
+    // A LAN row: device name, start text, end text, initial percent and the loader.
+    DownloadVideo(QWidget *parent, QString name, QString start, QString end, int percent, DownloadDevice *loader);
     // A row still running stops its cut; the poll thread is joined either way.
     ~DownloadVideo() override;
 
@@ -63,6 +66,7 @@ public:
     bool getCurrVideoIsFinish() const { return finished; }
     bool isInterrupted() const { return interrupted; }
     QVPlayer *getPlayer() const { return player; }
+    DownloadDevice *getLoader() const;
     DownloadVideoThread *pollThread() const { return thread; }
     QProgressBar *progressBar() const { return bar; }
     QLabel *endLabel() const { return endText; }
@@ -75,6 +79,8 @@ signals:
     void sendDownloadIsEnd();
 
 public slots:
+    void recvLoadspeedAndPercent(int speed, int percent);
+    void displayIsFinishPage();
     void displayQVIsFinishPage();
 
 private slots:
@@ -83,8 +89,11 @@ private slots:
 
 private:
     void buildForm(const QString &name, const QString &start, const QString &end, int percent);
+    void cancelLan();
 
     QVPlayer *player = nullptr;
+    // The loader goes by itself once its file is written: the row only follows it.
+    QPointer<DownloadDevice> loader;
     DownloadVideoThread *thread = nullptr;
     bool finished = false;
     bool interrupted = false;

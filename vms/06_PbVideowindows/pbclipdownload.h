@@ -50,6 +50,12 @@ public:
                               int start_time, int end_time);
 
     PlaybackDownload *listWindow() const;
+    // The list window, created (hidden) when it does not exist yet.
+    PlaybackDownload *ensureListWindow();
+    // The bottom-right notice of a download that started; its button shows the list.
+    void showDownloadingNotice();
+    // A notice with only a title (a refused request).
+    static void toast(const QString &title);
 
 public slots:
     // The tool bar's download button: the list window, created when needed, shown.
@@ -58,11 +64,9 @@ public slots:
     void destoryDownloadWgt();
 
 private:
-    PlaybackDownload *ensureListWindow();
     void placeListWindow();
     void connectTiles();
     void cut(PlayBackLabel *tile, QVDevice *device, qint64 clipStart, qint64 end);
-    static void toast(const QString &title);
 
     QWidget *page;
     QPointer<PlaybackDownload> pb_load_wgt;

@@ -38,14 +38,8 @@ void PbClipDownload::cut(PlayBackLabel *tile, QVDevice *device, qint64 clipStart
         return;
     }
 
-    auto *notice = new CustomTip(nullptr);
-    notice->setText(tr("提示"), tr("下载中"));
-    notice->setWidgetDownloading();
+    showDownloadingNotice();
     QPointer<PbClipDownload> self(this);
-    connect(notice, &CustomTip::signalCloseTipSignal, this, [self] {
-        if (self && self->pb_load_wgt)
-            self->displayDownloadWgt();
-    });
 
     QVPlayer *player = tile->getQVPlayer();
     QPointer<PlayBackLabel> cutTile(tile);
@@ -71,4 +65,16 @@ void PbClipDownload::cut(PlayBackLabel *tile, QVDevice *device, qint64 clipStart
     QByteArray second = QFile::encodeName(paths.at(1));
     getIotUser()->crop_sd_multi_history(player, first.data(), second.data(), ids, lenses, 0, startStamp.data(),
                                         endStamp.data(), answered);
+}
+
+void PbClipDownload::showDownloadingNotice()
+{
+    auto *notice = new CustomTip(nullptr);
+    notice->setText(tr("提示"), tr("下载中"));
+    notice->setWidgetDownloading();
+    QPointer<PbClipDownload> self(this);
+    connect(notice, &CustomTip::signalCloseTipSignal, this, [self] {
+        if (self && self->pb_load_wgt)
+            self->displayDownloadWgt();
+    });
 }

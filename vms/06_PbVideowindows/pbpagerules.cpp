@@ -125,3 +125,51 @@ AlarmDays alarmDays(const QByteArray &json)
 }
 
 } // namespace pbrules
+
+namespace pbrules {
+
+LanSeek lanSeek(const S_RECORD_FILEINFO *files, int count, int t)
+{
+    LanSeek out;
+    if (!files || count <= 0)
+        return out;
+    count = qMin(count, int(QV_DAY_TABLE_CAPACITY));
+    for (int k = 0; k < count; ++k) {
+        if (t >= files[k].startTime && t <= files[k].endTime) {
+            out.kind = LanSeek::Inside;
+            out.index = k;
+            return out;
+        }
+        if (k + 1 < count && t < files[k].startTime && t > files[k + 1].endTime) {
+            out.kind = LanSeek::Gap;
+            out.index = k;
+            return out;
+        }
+    }
+    // Outside the day's records: the nearest record of the day from its beginning.
+    out.kind = LanSeek::Gap;
+    out.index = t < files[count - 1].startTime ? count - 1 : 0;
+    return out;
+}
+
+LanSpeed lanSpeed(int direction, int factor)
+{
+    LanSpeed out;
+    switch (factor) {
+    case 0:
+        out.valid = true;
+        out.stateText = QStringLiteral("1x");
+        out.command = 3;
+        return out;
+    case 2: case 3: case 4: case 5: case 6: case 8: case 32:
+        out.valid = true;
+        out.nonNormal = true;
+        out.command = direction == 1 ? 2 : 1;
+        out.stateText = direction == 1 ? QString::asprintf("%dx", factor) : QString::asprintf("1/%dx", factor);
+        return out;
+    default:
+        return out;
+    }
+}
+
+} // namespace pbrules

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "qv_records.h"
+#include "netmsgdef.h"
 
 namespace pbrules {
 
@@ -49,5 +50,28 @@ struct AlarmDays
     int year = 0;
 };
 AlarmDays alarmDays(const QByteArray &json);
+
+// Where a LAN seek to UTC second t goes in a record-file table (latest first). Inside a record
+// the camera is positioned at t; in the gap before a record, or before the day's earliest
+// record, that record starts from its beginning; after the day's latest record the latest
+// record starts from its beginning. None for an empty table.
+struct LanSeek
+{
+    enum Kind { None, Inside, Gap } kind = None;
+    int index = -1;
+};
+LanSeek lanSeek(const S_RECORD_FILEINFO *files, int count, int t);
+
+// A speed step of the tool bar on a LAN camera: the state text, whether the speed is other than
+// normal, and the command: 0 none (bad factor), 1 slow(f), 2 fast(f), 3 normal. A normal speed
+// asked while paused is sent as slow(0) or fast(0) by direction (the page decides that).
+struct LanSpeed
+{
+    bool valid = false;
+    QString stateText;
+    bool nonNormal = false;
+    int command = 0;
+};
+LanSpeed lanSpeed(int direction, int factor);
 
 } // namespace pbrules

@@ -7,6 +7,9 @@
 #include "cloudsetting.h"
 #include "config/configinfo.h"
 #include "cuatomcalendar.h"
+#include "pbclipdownload.h"
+#include "pbsync_lantarget.h"
+#include "pbwindowsworkerthread.h"
 #include "pbvideowindows_form.h"
 #include "playbacklabel.h"
 #include "playbacksetting.h"
@@ -30,11 +33,15 @@ PbVideoWindows::PbVideoWindows(QWidget *parent)
     messageListWidget->hide();
     messageListWidget->setIsWhichTree(false);
     createSync();
+    clipDownload = new PbClipDownload(this);
     InitVideo();
+    createSyncTargets();
     qApp->installEventFilter(this);
     ui->stackedSettingWidget->installEventFilter(this);
     change_video_1(0);
 
+    // The LAN download queue: constructed, started only when LAN downloads are queued.
+    workerThread = new PbWindowsWorkerThread(this);
     pbLabStopTimer = new QTimer(this);
     pbLabStopTimer->setInterval(120000);
     pbLabStopTimer->setSingleShot(true);
@@ -59,6 +66,12 @@ PbVideoWindows::~PbVideoWindows()
     delete messageListWidget;
     messageListWidget = nullptr;
     getIotUser()->playbackPlayerList.clear();
+    delete workerThread; // clears its run flag and waits for its loop
+    workerThread = nullptr;
+    // The download list's rows stop their cuts and join their polls while the tiles' players
+    // still exist.
+    delete clipDownload;
+    clipDownload = nullptr;
     destroySync();
     // The tiles report their closing while Qt deletes them, after this class is gone: nothing
     // of theirs may reach the page's handlers then.

@@ -20,6 +20,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 #include "qv_records.h"
 
 class CalendarWidget;
@@ -37,7 +40,11 @@ class cloudSetting;
 class pBDeviceTree;
 class pbDetectPage;
 class PbSync;
+class PbLanSyncTarget;
 class MqttPlayWindow;
+class PbClipDownload;
+class PbWindowsWorkerThread;
+class DownloadDevice;
 
 class PbVideoWindows : public QWidget
 {
@@ -79,6 +86,7 @@ public:
     const QList<PlayBackLabel *> &tiles() const { return pbLabList; }
     PlayBackLabel *currentTile() const { return currentPbLab; }
     QVDevice *currentCloudDevice() const { return currentQVCamera; }
+    CameraDevice *currentLanCamera() const;
     int channelType() const { return curChannelType; }
     bool isZoomed() const { return isVideoZoom; }
     quint32 selectedDay() const { return m_selectedDay; }
@@ -97,6 +105,8 @@ public:
     QSlider *volumeSlider() const { return audioSlider; }
     pbDetectPage *alarmList() const { return messageListWidget; }
     PbSync *syncEngine() const { return pbSync; }
+    PbClipDownload *clipDownloader() const { return clipDownload; }
+    PbWindowsWorkerThread *downloadQueue() const { return workerThread; }
     MqttPlayWindow *alarmClipPage() const;
     QTimer *stopTimer() const { return pbLabStopTimer; }
     QTimer *loginoutTimer() const { return pbLabLoginoutTimer; }
@@ -143,6 +153,8 @@ public slots:
     void getCurrPbLabIot(unsigned int chNo);
     void getCurrPbLabCamera(unsigned int chNo);
     void startFirstQVVideo(QVPlayer *qvplayer, QVDevice *qvcamera);
+    void startFirstVideo(void *lab, CameraDevice *camera);
+    void sendThreadVideoCnt(void *lab, CameraDevice *camera, int count);
     void localCloudStatusChangeVoid(int index, bool local);
 
     // Commands.
@@ -155,6 +167,11 @@ public slots:
     void setOnlyDisplayEventRecord(int state);
     void displayNextFrame();
     void playBackAudioValueChange(int value);
+
+    // Clip download of a timeline range (the unit does the work).
+    void pbStartDownloadVideo(int start_time, int end_time);
+    void closeEndLoader(DownloadDevice *loader);
+    void deleteEndLoader(DownloadDevice *loader);
 
     // Calendars, sync, pages.
     void cutomCalenderMoveAndShow();
@@ -214,8 +231,29 @@ private:
     void moveFeeds(PlayBackLabel *from, PlayBackLabel *to);
     void placeCalendar(CalendarWidget *calendar);
 
+    // LAN cameras (pbvideowindows_lan.cpp); a LAN "tile" pointer is the tile's binding record.
+    PlayBackLabel *tileOfLab(const void *lab) const;
+    PlayBackLabel *tileOfCamera(const CameraDevice *camera) const;
+    void relinkLanCamera(CameraDevice *from, CameraDevice *to);
+    bool searchDay(PlayBackLabel *tile, CameraDevice *camera);
+    bool lanTimeDay(const QDate &date);
+    // LAN commands (pbvideowindows_lancommands.cpp), for the current LAN camera.
+    QList<PlayBackLabel *> lanTargets() const;
+    void lanOperate();
+    void lanSeek(unsigned int time);
+    void lanSpeed(int direction, int factor);
+    void lanStep();
+    void lanStop();
+    void lanEventsOnly(PlayBackLabel *tile);
+    // LAN downloads (pbvideowindows_landownload.cpp).
+    void lanDownload(int start_time, int end_time);
+    void startDownloadQueue();
+    void dropPendingDownload(DownloadDevice *loader);
+    void keepListOverWindow();
+
     // The sync engine (pbvideowindows_sync.cpp).
     void createSync();
+    void createSyncTargets();
     void syncRefresh();
     void destroySync();
     void syncEventOnly();
@@ -224,8 +262,8 @@ private:
     QList<PlayBackLabel *> pbLabList;
     PlayBackLabel *currentPbLab = nullptr;
     PlayBackLabel *prevPbLab = nullptr;
-    // Routed LAN camera: stays null until the LAN device model routes cameras here.
-    CameraDevice *currentCamera = nullptr;
+    // LAN camera of the current tile as last routed.
+    QPointer<CameraDevice> currentCamera;
     QVDevice *currentQVCamera = nullptr;
     int curChannelType = 5;
     int curIndex = 0;
@@ -240,6 +278,9 @@ private:
     QSlider *audioSlider = nullptr;
     bool audioSliderHidden = true;
     PbSync *pbSync = nullptr;
+    std::vector<std::unique_ptr<PbLanSyncTarget>> syncTargets;
+    PbClipDownload *clipDownload = nullptr;
+    PbWindowsWorkerThread *workerThread = nullptr;
     QTimer *pbLabStopTimer = nullptr;
     QTimer *pbLabLoginoutTimer = nullptr;
 

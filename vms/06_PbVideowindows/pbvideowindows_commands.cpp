@@ -1,8 +1,10 @@
 // The tool bar's and timeline's commands on the current tile: play, pause and continue, seek,
 // speed, events only, single-frame step, stop, the stop before a clip is cut, the volume and
 // the move of the timeline and tool bar feeds and of the sound to a newly current tile.
-// LAN cameras are commanded here once the LAN device model exists (each branch marked below).
+// LAN cameras are commanded in pbvideowindows_lancommands.cpp.
 #include "pbvideowindows.h"
+
+#include "camera/cameradevice.h"
 
 #include "05_VideoWindow/videocontrlbox.h"
 #include "05_VideoWindow/videodigitalzoomwgt.h"
@@ -36,8 +38,10 @@ void PbVideoWindows::howToOperateVideo()
         }
     }
     qDebug() << "come in howToOperateVideo";
-    if (currentCamera)
-        return; // LAN play states: with the LAN device model.
+    if (currentCamera && currentPbLab) {
+        lanOperate();
+        return;
+    }
     QVDevice *d = currentQVCamera;
     if (!d || !currentPbLab)
         return;
@@ -93,8 +97,10 @@ void PbVideoWindows::howToOperateVideo()
 void PbVideoWindows::getVideoStartTime(unsigned int time)
 {
     qDebug() << "PbVideoWindows::getVideoStartTime(unsigned int time)" << time;
-    if (currentCamera)
-        return; // LAN seek: with the LAN device model.
+    if (currentCamera && currentPbLab) {
+        lanSeek(time);
+        return;
+    }
     if (!currentQVCamera || !currentPbLab)
         return;
     int count = 0;
@@ -106,8 +112,10 @@ void PbVideoWindows::setVideoPlaybackSpeed(int direction, int factor)
 {
     if (currentPbLab)
         currentPbLab->OperateDevice();
-    if (currentCamera)
-        return; // LAN speeds: with the LAN device model.
+    if (currentCamera) {
+        lanSpeed(direction, factor);
+        return;
+    }
     QVDevice *d = currentQVCamera;
     if (!d || !currentPbLab)
         return;
@@ -130,8 +138,11 @@ void PbVideoWindows::setOnlyDisplayEventRecord(int state)
     m_eventOnly = state == 2 ? 1 : 0;
     for (PlayBackLabel *tile : qAsConst(pbLabList)) {
         QVDevice *d = tile->getQVCameraPoint();
-        if (!d)
-            continue; // LAN tiles: with the LAN device model.
+        if (!d) {
+            if (tile->getCameraPoint())
+                lanEventsOnly(tile);
+            continue;
+        }
         d->eventOnly = m_eventOnly;
         if (d == currentQVCamera) {
             int count = 0;
@@ -148,8 +159,10 @@ void PbVideoWindows::setOnlyDisplayEventRecord(int state)
 
 void PbVideoWindows::displayNextFrame()
 {
-    if (currentCamera)
-        return; // LAN steps: with the LAN device model.
+    if (currentCamera) {
+        lanStep();
+        return;
+    }
     QVDevice *d = currentQVCamera;
     if (!d || !currentPbLab) {
         qDebug() << "currentCamera == NULL ";
@@ -168,8 +181,10 @@ void PbVideoWindows::displayNextFrame()
 
 void PbVideoWindows::stopVideo()
 {
-    if (currentCamera)
-        return; // LAN stop: with the LAN device model.
+    if (currentCamera && currentPbLab) {
+        lanStop();
+        return;
+    }
     QVDevice *d = currentQVCamera;
     if (!d || !currentPbLab)
         return;
@@ -265,8 +280,12 @@ void PbVideoWindows::playBackAudioValueChange(int value)
         m_volumeGear = gear;
         emit changeAudioIcon(gear);
     }
-    if (currentCamera || !currentPbLab || !currentPbLab->getQVCameraPoint())
-        return; // LAN volume: with the LAN device model.
+    if (currentCamera && currentPbLab) {
+        currentPbLab->getMplayer()->SetAudioVolume(value);
+        return;
+    }
+    if (!currentPbLab || !currentPbLab->getQVCameraPoint())
+        return;
     currentPbLab->OperateDevice();
     QVPlayer *p = currentPbLab->getQVPlayer();
     p->setaudiovolume(value);

@@ -2,6 +2,8 @@
 // closing, the event filter and the two page timers of the alarm clip page.
 #include "pbvideowindows.h"
 
+#include "camera/cameradevice.h"
+
 #include "02_PbDeviceTree/pbdetectpage.h"
 #include "05_VideoWindow/videocontrlbox.h"
 #include "05_VideoWindow/videodigitalzoomwgt.h"
@@ -14,6 +16,7 @@
 #include "playbackvideotimeselect.h"
 
 #include <QDebug>
+#include <QWindow>
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QSlider>
@@ -207,12 +210,26 @@ void PbVideoWindows::messageListShowOrHide(bool show)
         const QPoint g = mapToGlobal(QPoint(0, 0));
         messageListWidget->move(g.x() + width() - messageListWidget->width(), g.y());
     }
+    keepListOverWindow();
     messageListWidget->raise();
     messageListWidget->show();
     if (currentPbLab && currentPbLab->getQVPlayer() && currentPbLab->getQVCameraPoint())
         messageListWidget->setPbQvPlayer(currentPbLab->getQVPlayer(), currentPbLab->getQVCameraPoint(),
                                           currentPbLab->getVideoIndex());
     emit pbMessageaListWidgetShowOrHide(true);
+}
+
+// The list is a parentless tool window: without a transient parent a window manager stacks the
+// main window over it as soon as the user clicks the page.
+void PbVideoWindows::keepListOverWindow()
+{
+    QWidget *top = window();
+    if (top == this && !isVisible())
+        return;
+    top->winId();
+    messageListWidget->winId();
+    if (QWindow *handle = messageListWidget->windowHandle())
+        handle->setTransientParent(top->windowHandle());
 }
 
 void PbVideoWindows::messageListMinimized(bool minimize)

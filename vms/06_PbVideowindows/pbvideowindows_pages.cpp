@@ -3,6 +3,8 @@
 // the current tile.
 #include "pbvideowindows.h"
 
+#include "camera/cameradevice.h"
+
 #include "02_PbDeviceTree/pbdetectpage.h"
 #include "02_PbDeviceTree/pbdevicetree.h"
 #include "05_VideoWindow/screenselect.h"

@@ -2,6 +2,8 @@
 // answer and the first play of the day; and the page side of the local/cloud switch.
 #include "pbvideowindows.h"
 
+#include "camera/cameradevice.h"
+
 #include "02_PbDeviceTree/pbdetectpage.h"
 #include "13_LoginPage/iotlogin.h"
 #include "cloudsetting.h"
@@ -55,6 +57,7 @@ void PbVideoWindows::makeCurrent(PlayBackLabel *tile)
         return;
     prevPbLab = currentPbLab;
     currentPbLab = tile;
+    relinkLanCamera(currentCamera, nullptr);
     currentCamera = nullptr;
     emit sendCurrCameraChanged();
 }
@@ -151,31 +154,12 @@ void PbVideoWindows::getCurrPbLabIot(unsigned int chNo)
     getIotUser()->QVHttpToSDreFreshDp(tile->getQVPlayer(), d, day.year(), day.month(), day.day());
 }
 
-// An empty tile became current. LAN cameras are routed here once the LAN device model exists.
-void PbVideoWindows::getCurrPbLabCamera(unsigned int chNo)
-{
-    qDebug() << "getCurrPbLabCamera";
-    if (int(chNo) >= pbLabList.size())
-        return;
-    PlayBackLabel *tile = pbLabList.at(int(chNo));
-    if (tile != currentPbLab) {
-        makeCurrent(tile);
-        currentQVCamera = nullptr;
-        relinkRecordAdvance(prevPbLab, nullptr);
-    }
-    ui->playBackSetting->speedSupport(true);
-    if (!currentCamera) {
-        emptyDevice();
-        return;
-    }
-}
-
 void PbVideoWindows::getTimeDay(QDate date)
 {
     qDebug() << "PbVideoWindows::getTimeDay(const QDate &date)" << date;
     m_selectedDay = quint32(pbhelpers::localMidnightUtc(date));
-    if (currentCamera)
-        return; // LAN day search: with the LAN device model.
+    if (lanTimeDay(date))
+        return;
     QVDevice *d = currentQVCamera;
     if (!d || !currentPbLab || quint32(d->pbDay) == m_selectedDay)
         return;

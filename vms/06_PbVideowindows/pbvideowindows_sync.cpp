@@ -4,6 +4,8 @@
 
 #include "mqtt_playwindow.h"
 #include "pbsync.h"
+#include "pbsync_lantarget.h"
+#include "playbacklabel.h"
 #include "pbvideowindows_form.h"
 
 #include <QDebug>
@@ -11,6 +13,21 @@
 void PbVideoWindows::createSync()
 {
     pbSync = new PbSync;
+}
+
+// The engine drives the tiles that show a LAN camera; cloud tiles take no part. Called once the
+// tiles exist; the targets live as long as the page, after the engine has stopped.
+void PbVideoWindows::createSyncTargets()
+{
+    QHash<PlayBackLabel *, PbLanSyncTarget *> targets;
+    for (PlayBackLabel *tile : qAsConst(pbLabList)) {
+        syncTargets.emplace_back(new PbLanSyncTarget(tile));
+        targets.insert(tile, syncTargets.back().get());
+    }
+    pbSync->setTargetResolver([targets](PlayBackLabel *tile) -> PbSyncTarget * {
+        PbLanSyncTarget *t = targets.value(tile);
+        return t && t->hasCamera() ? t : nullptr;
+    });
 }
 
 void PbVideoWindows::syncRefresh()

@@ -2,6 +2,8 @@
 // one group per tile, the group after the tiles and the function group with its per-tile part.
 #include "pbvideowindows.h"
 
+#include "camera/cameradevice.h"
+
 #include "02_PbDeviceTree/pbdetectpage.h"
 #include "02_PbDeviceTree/pbdevicetree.h"
 #include "05_VideoWindow/screenselect.h"
@@ -12,6 +14,7 @@
 #include "cuatomcalendar.h"
 #include "mainvms.h"
 #include "mqtt_playwindow.h"
+#include "pbclipdownload.h"
 #include "pbsync.h"
 #include "pbvideowindows_form.h"
 #include "playbackhelpers.h"
@@ -31,7 +34,11 @@ void PbVideoWindows::connectConstructor()
     connect(pbLabStopTimer, &QTimer::timeout, this, &PbVideoWindows::pbLabToStop);
     connect(pbLabLoginoutTimer, &QTimer::timeout, this, &PbVideoWindows::pbLabToLoginout);
     pBDeviceTree *tree = ui->widget_2;
-    // LAN camera rows reach the tiles with the LAN device model.
+    connect(tree, &pBDeviceTree::cameraitemNvrClicked, this, [this](qulonglong id) {
+        const int index = int(PlayBackLabel::getPlaySelectIndex());
+        if (index >= 0 && index < pbLabList.size())
+            pbLabList.at(index)->cameraClickedPlay(id);
+    });
     connect(tree, &pBDeviceTree::iot_item_clicked, this, [this](qulonglong id, int channel, QString sn) {
         const int index = int(PlayBackLabel::getPlaySelectIndex());
         if (index >= 0 && index < pbLabList.size())
@@ -39,7 +46,9 @@ void PbVideoWindows::connectConstructor()
     });
     connect(tree, &pBDeviceTree::statusToOnlineSignal, this, &PbVideoWindows::onDeviceOnline);
     connect(tree, &pBDeviceTree::switchToDetect, this, [] {});
-    connect(messageListWidget, &pbDetectPage::sendVideoFile, this, &PbVideoWindows::playAlarmClip);
+    // The key points into the list's copy for this one emission: the tile copies it during the call.
+    connect(messageListWidget, &pbDetectPage::sendVideoFile, this, &PbVideoWindows::playAlarmClip,
+            Qt::DirectConnection);
     cloudSetting *clip = ui->cloudSettingWidget;
     connect(messageListWidget, &pbDetectPage::sendPreAndNextButtonIcon, this, [clip](bool previous, bool next) {
         clip->setPreButtonIcon(previous);
@@ -63,6 +72,7 @@ void PbVideoWindows::connectTile(PlayBackLabel *tile)
         if (isVideoZoom)
             onVideoDoubleClick(unsigned(chIndex));
     });
+    connect(tile, &PlayBackLabel::sendCurrCameraVideoListLab, this, &PbVideoWindows::sendThreadVideoCnt);
     connect(tile, &PlayBackLabel::enterLabelEvent, this, &PbVideoWindows::enterLabelEvent);
     connect(tile, &PlayBackLabel::sendCameraConnected, this, &PbVideoWindows::getCurrPbLabCamera, Qt::QueuedConnection);
     connect(tile, &PlayBackLabel::videoDoubleClick, this, &PbVideoWindows::onVideoDoubleClick);
@@ -133,6 +143,8 @@ void PbVideoWindows::connectFunction()
     connect(this, &PbVideoWindows::reesetSelectFramePos, line, &PlayBackVideoTimeSelect::refreshSelectFrame);
     for (PlayBackLabel *tile : qAsConst(pbLabList))
         connectTileFunction(tile);
+    clipDownload->setTiles(pbLabList);
+    connect(this, &PbVideoWindows::sendStartCameraFirstVideo, this, &PbVideoWindows::startFirstVideo);
     connect(this, &PbVideoWindows::sendStartFirstVideo, this, &PbVideoWindows::startFirstQVVideo);
     connect(bar, &PlayBackSetting::playBackPlayVideo, this, &PbVideoWindows::howToOperateVideo);
     connect(bar, &PlayBackSetting::playBackCropVideo, this, &PbVideoWindows::cropStopVideo);
@@ -141,7 +153,7 @@ void PbVideoWindows::connectFunction()
     connect(bar, &PlayBackSetting::playBackDisplayEventRecord, this, &PbVideoWindows::setOnlyDisplayEventRecord);
     connect(bar, &PlayBackSetting::playBackNext, this, &PbVideoWindows::displayNextFrame, Qt::QueuedConnection);
     connect(bar, &PlayBackSetting::playBackVideoCrop, line, &PlayBackVideoTimeSelect::createCropFrame);
-    // playBackVideoDownload and the timeline's sendStartDownload go to the clip download.
+    connect(bar, &PlayBackSetting::playBackVideoDownload, clipDownload, &PbClipDownload::displayDownloadWgt);
     connect(bar, &PlayBackSetting::showCustomCalender, this, &PbVideoWindows::cutomCalenderMoveAndShow);
     connect(clip, &cloudSetting::showCustomCalender, this, &PbVideoWindows::alarmCalenderMoveAndShow);
     connect(clip, &cloudSetting::detectNext, messageListWidget, &pbDetectPage::PlayNext);
@@ -183,6 +195,7 @@ void PbVideoWindows::connectFunction()
     connect(this, &PbVideoWindows::sendCurrCameraChanged, this, &PbVideoWindows::disconnectPreCameraWithProcessBar);
     connect(line, &PlayBackVideoTimeSelect::sendCurrPlayingTime, bar, &PlayBackSetting::playBackSetVideoPlayTime);
     connect(line, &PlayBackVideoTimeSelect::sendCurrVideoStartTime, this, &PbVideoWindows::getVideoStartTime);
+    connect(line, &PlayBackVideoTimeSelect::sendStartDownload, this, &PbVideoWindows::pbStartDownloadVideo);
     connect(this, SIGNAL(sendStartSeekVideo(bool)), bar, SLOT(playBackStartSeekVideo(bool)));
 }
 
@@ -253,10 +266,13 @@ void PbVideoWindows::onCurrentTileIndex(unsigned int index)
     if (int(index) >= pbLabList.size())
         return;
     PlayBackLabel *tile = pbLabList.at(int(index));
-    if (tile->getQVCameraPoint()) {
+    CameraDevice *camera = tile->getCameraPoint();
+    if (camera && camera != currentCamera) {
+        ui->playBackTime->setIsQvCamera(false);
+        getCurrPbLabCamera(index);
+    } else if (tile->getQVCameraPoint()) {
         getCurrPbLabIot(index);
-    } else {
-        // An empty tile (LAN cameras are routed here with the LAN device model).
+    } else if (!camera) {
         ui->playBackTime->setIsQvCamera(false);
         getCurrPbLabCamera(index);
     }

@@ -29,6 +29,16 @@ int PbWindowsWorkerThread::pendingTasks()
     return tasks.count();
 }
 
+QList<PbWindowsWorkerThread::Task> PbWindowsWorkerThread::takeTasksOf(DownloadDevice *loader)
+{
+    QMutexLocker locker(&lock);
+    QList<Task> out;
+    for (int i = tasks.count() - 1; i >= 0; --i)
+        if (tasks.at(i).loader == loader)
+            out.prepend(tasks.takeAt(i));
+    return out;
+}
+
 void PbWindowsWorkerThread::run()
 {
     if (!runFlag)

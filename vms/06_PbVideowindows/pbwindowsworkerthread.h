@@ -1,8 +1,7 @@
 #pragma once
 // The playback page's LAN download queue: one download at a time, oldest task first, looked at
-// every 100 ms. The page constructs it and does not start it; nothing feeds it until LAN
-// playback downloads exist. The loader's own calls belong to the LAN device model, which hands
-// them in through LoaderCalls when its loader lands.
+// every 100 ms. The page starts it with its first LAN download and hands in the loader's calls
+// through LoaderCalls.
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -42,6 +41,8 @@ public:
     void setLoaderCalls(const LoaderCalls &calls);
     void addTask(const Task &task);
     int pendingTasks();
+    // Takes out the waiting tasks of a loader that goes before its turn.
+    QList<Task> takeTasksOf(DownloadDevice *loader);
     bool isBusy() const { return busy; }
     void stop() { runFlag = false; }
 

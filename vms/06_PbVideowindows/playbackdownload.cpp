@@ -42,6 +42,15 @@ void PlaybackDownload::createIotDownloadVideo(char *path, QString name, QString 
     connect(row, &DownloadVideo::sendDownloadIsEnd, this, &PlaybackDownload::isEndToClose);
 }
 
+void PlaybackDownload::createDownloadVideo(QString name, QString start, QString end, DownloadDevice *loader,
+                                           int percent)
+{
+    auto *row = new DownloadVideo(nullptr, name, start, end, percent, loader);
+    listLayout->insertWidget(videoList.count(), row);
+    videoList.append(row);
+    connect(row, &DownloadVideo::sendDeleteCurrWgt, this, &PlaybackDownload::deleteLoadVideo);
+}
+
 void PlaybackDownload::announceFinished(DownloadVideo *row)
 {
     if (!row->getPlayer())

@@ -2,8 +2,8 @@
 // The download task window of the playback page: a frameless, application-modal, movable window
 // listing clip downloads as rows, telling the tiles when a download of their device is over and
 // opening the download folder. The page creates it on first need and keeps it. Cloud rows come
-// through createIotDownloadVideo when the SDK has answered a cut; LAN rows
-// (createDownloadVideo with a loader of the LAN device model) come with that model.
+// through createIotDownloadVideo when the SDK has answered a cut; LAN rows through
+// createDownloadVideo with a loader of the LAN device model.
 #include <QList>
 #include <QMap>
 #include <QPoint>
@@ -11,6 +11,7 @@
 
 #include "qvplayer.h"
 
+class DownloadDevice;
 class DownloadVideo;
 class QGraphicsDropShadowEffect;
 class QLabel;
@@ -28,6 +29,7 @@ public:
     // Items of the list layout: the rows and the trailing spacer (never below 1).
     int getCurrVideoCount() const;
     void createIotDownloadVideo(char *path, QString name, QString start, QString end, QVPlayer *player, int percent);
+    void createDownloadVideo(QString name, QString start, QString end, DownloadDevice *loader, int percent);
     void initUi();
 
     const QList<DownloadVideo *> &rows() const { return videoList; }

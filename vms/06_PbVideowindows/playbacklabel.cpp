@@ -92,6 +92,7 @@ PlayBackLabel::PlayBackLabel(QWidget *parent)
                 self->playerDecodeModeCallback(mode);
         }, Qt::QueuedConnection);
     });
+    registerLanFrameTime();
     connect(this, &PlayBackLabel::playSuccess, this, &PlayBackLabel::showPlayerView);
     connect(this, &PlayBackLabel::d3d11RenderSuccess, this, &PlayBackLabel::showWidgetHwnd);
 

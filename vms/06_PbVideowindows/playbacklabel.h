@@ -13,7 +13,7 @@
 // playbacklabel_bind.cpp (binding, SD login results, small slots),
 // playbacklabel_drop.cpp (drag and drop, tile swap), playbacklabel_sleep.cpp (battery sleep),
 // playbacklabel_layout.* (the pure paint and frame-time rules).
-// LAN cameras bind here once the LAN device model exists (setCamera, receiveImg).
+// playbacklabel_lan.cpp binds a LAN camera copy (setCamera) and passes its frame times on.
 #include <QByteArray>
 #include <QFont>
 #include <QFrame>
@@ -24,7 +24,13 @@
 #include <QString>
 
 #include "qvplayer.h"
+#include "camera/lab_info.h"
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class CameraDevice;
 class DownloadAlarmVideoThread;
 class QSvgWidget;
 class QTimer;
@@ -141,6 +147,16 @@ public:
     // Frame time of the cloud player (its image record, the camera's wall clock).
     void receiveQVImg(qv_image_info_t *info);
 
+    // LAN binding (playbacklabel_lan.cpp): a copy of the clicked camera plays in this tile.
+    CameraDevice *getCameraPoint() const { return current_camera; }
+    void cameraClickedPlay(unsigned long long camera_id);
+    // A registered LAN camera clicked or dropped: a playback copy of it is bound here.
+    void playLanCamera(CameraDevice *camera);
+    void setCamera(CameraDevice *camera);
+    lab_info_t *getLabInfo() { return &labInfo; }
+    // Held while the LAN camera is swapped; the sync engine holds it while it uses the camera.
+    std::recursive_mutex &lanMutex() { return lanBindMutex; }
+
     // Binding.
     void iotClickedPlay(unsigned long long camera_id, int channel, QString channelSerial);
     void setQvCamera(QVDevice *device, int channel, const QString &channelSerial);
@@ -186,6 +202,7 @@ signals:
     void sendThisVideoTime(int start_time, int end_time);
     void sendLabelNextVideoTime(int start_time, int end_time);
     void closeLabQvcameraToDeleteAlarm(QVDevice *point);
+    void sendCurrCameraVideoListLab(void *video_lab, CameraDevice *camera, int count);
     // Alarm clip playback.
     void setTimeLabelSignal(int duration);
     void rendersuccess();
@@ -205,6 +222,8 @@ public slots:
     void closeToolBoxs();
     void videoDigitalZoomCtl(int digital_zoom);
     void downloadFinish(char *id);
+    // Frame time (UTC) of the bound LAN camera's playback.
+    void receiveImg(int time);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -256,6 +275,10 @@ private:
     void swapWith(PlayBackLabel *source);
     void dropCloudDevice(const QString &tag);
 
+    // LAN binding.
+    void unbindLanCamera();
+    void registerLanFrameTime();
+
     // Sleep.
     void onOperation();
     void sleepNotice();
@@ -268,6 +291,11 @@ private:
     QVDevice *pendingDevice = nullptr;
     int bindGeneration = 0;
     QVPlayer *qvplayer = nullptr;
+    CameraDevice *current_camera = nullptr;
+    std::recursive_mutex lanBindMutex;
+    lab_info_t labInfo;
+    // The last LAN frame time reported; shared with the player's callback thread.
+    std::shared_ptr<std::atomic<qint64>> lanFrameTime = std::make_shared<std::atomic<qint64>>(0);
     MemPlayer mplayer;
     StandardPlayer *standardPlayer = nullptr;
     void *renderWindow = nullptr;
@@ -275,13 +303,13 @@ private:
     QMutex paintMutex;
 
     // State.
-    int renderState = -1;
+    std::atomic<int> renderState{-1};
     int sdLoginResult = 0;
     int decodeMode = 0;
     int curStartUtc = 0;
     int curEndUtc = 0;
     bool sendImageUtcFlag = true;
-    int currPlayUtcTime = 0;
+    std::atomic<int> currPlayUtcTime{0};
     bool dayPlayEnded = false;
     int tzHours = 0;
     int tzMinutes = 0;
@@ -297,7 +325,7 @@ private:
     bool leftPressed = false;
     bool maximizedMark = false;
     bool doubleClickGuard = false;
-    bool cameraChanged = false;
+    std::atomic<bool> cameraChanged{false};
     bool destroying = false;
     QString lastPaintedText;
 

@@ -73,6 +73,8 @@ void PlayBackLabel::release(bool destroyingTile)
         fourthGenerationCamera = nullptr;
         dormancyBox->hide();
     }
+    // The LAN copy lets the tile's player and binding go (and goes itself without a download).
+    unbindLanCamera();
     emit closeLabQvcameraToDeleteAlarm(current_qvcamera);
     if (QVDevice *device = current_qvcamera) {
         unregisterCloudCallbacks();

@@ -120,3 +120,42 @@ TEST(PbPageRules, AlarmDaysSkipMalformedEntries)
         EXPECT_EQ(d.year, c.year) << c.json;
     }
 }
+
+TEST(PbPageRules, LanSeekTable)
+{
+    // Latest first: [300, 400], [100, 200], [10, 50].
+    S_RECORD_FILEINFO files[3] = {};
+    const int spans[3][2] = {{300, 400}, {100, 200}, {10, 50}};
+    for (int i = 0; i < 3; ++i) {
+        files[i].startTime = spans[i][0];
+        files[i].endTime = spans[i][1];
+    }
+    struct Case { int t; pbrules::LanSeek::Kind kind; int index; } cases[] = {
+        {350, pbrules::LanSeek::Inside, 0}, {300, pbrules::LanSeek::Inside, 0}, {400, pbrules::LanSeek::Inside, 0},
+        {150, pbrules::LanSeek::Inside, 1}, {10, pbrules::LanSeek::Inside, 2},
+        {250, pbrules::LanSeek::Gap, 0},    {60, pbrules::LanSeek::Gap, 1},
+        {5, pbrules::LanSeek::Gap, 2},      {500, pbrules::LanSeek::Gap, 0}};
+    for (const Case &c : cases) {
+        const pbrules::LanSeek s = pbrules::lanSeek(files, 3, c.t);
+        EXPECT_EQ(s.kind, c.kind) << c.t;
+        EXPECT_EQ(s.index, c.index) << c.t;
+    }
+    EXPECT_EQ(pbrules::lanSeek(files, 0, 150).kind, pbrules::LanSeek::None);
+    EXPECT_EQ(pbrules::lanSeek(nullptr, 3, 150).kind, pbrules::LanSeek::None);
+}
+
+TEST(PbPageRules, LanSpeedTable)
+{
+    struct Case { int d, f; bool valid; const char *text; int command; } cases[] = {
+        {0, 8, true, "1/8x", 1}, {0, 4, true, "1/4x", 1}, {0, 2, true, "1/2x", 1},
+        {1, 2, true, "2x", 2},   {1, 4, true, "4x", 2},   {1, 8, true, "8x", 2},
+        {0, 0, true, "1x", 3},   {1, 0, true, "1x", 3},   {1, 32, true, "32x", 2},
+        {1, 7, false, "", 0},    {0, 64, false, "", 0},   {1, -2, false, "", 0}};
+    for (const Case &c : cases) {
+        const pbrules::LanSpeed s = pbrules::lanSpeed(c.d, c.f);
+        EXPECT_EQ(s.valid, c.valid) << c.d << " " << c.f;
+        EXPECT_EQ(s.stateText, QString::fromLatin1(c.text)) << c.d << " " << c.f;
+        EXPECT_EQ(s.command, c.command) << c.d << " " << c.f;
+        EXPECT_EQ(s.nonNormal, c.valid && c.f != 0);
+    }
+}

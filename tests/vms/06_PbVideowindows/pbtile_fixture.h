@@ -26,6 +26,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -66,12 +67,15 @@ inline qint64 pbAt(int h, int m, int s)
 class PbTileTest : public TreeTest
 {
 protected:
+    // The account the session signs in with; a derived fixture may add to it in its constructor.
+    std::string cloudJson = kPbTileFixture;
+
     void SetUp() override
     {
         zone = std::make_unique<pbtest::TzGuard>("Asia/Shanghai");
         TreeTest::SetUp();
         PlayBackLabel::playSelectIndex = 0;
-        signIn(kPbTileFixture);
+        signIn(cloudJson.c_str());
         for (const char *sn : {"CAM1", "DUO1", "PWD1", "BAT1", "UNI1", "NOSD1", "NVR1"})
             setStatus(sn, "online");
         setStatus("OFF1", "offline");
