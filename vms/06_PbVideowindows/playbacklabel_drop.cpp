@@ -166,6 +166,10 @@ void PlayBackLabel::dropEvent(QDropEvent *event)
         swapWith(source);
     } else if (tag.startsWith(QLatin1String("iot_cam_"))) {
         dropCloudDevice(tag);
+    } else if (CameraDevice *camera = dropdata::resolveLanCam(tag)) {
+        // A LAN camera row: only a camera the registry holds is taken.
+        playLanCamera(camera);
+        restyleSelection(chNo, true);
     } else {
         qDebug() << "dropEvent not self";
         event->ignore();

@@ -6,6 +6,7 @@
 #include "05_VideoWindow/videocontrlbox.h"
 #include "05_VideoWindow/videodigitalzoomwgt.h"
 #include "camera/cameradevice.h"
+#include "camera/registeredcamera.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 #include "toolWidget/customstatebox.h"
 #include "QvplayerImage.h"
@@ -42,8 +43,8 @@ void PlayBackLabel::registerLanFrameTime()
 void PlayBackLabel::cameraClickedPlay(unsigned long long camera_id)
 {
     qDebug() << "PlayBackLabel::cameraClickedPlay";
-    // The tree's id is the camera's address.
-    playLanCamera(reinterpret_cast<CameraDevice *>(quintptr(camera_id)));
+    // The id is a camera's address: it is taken only when the registry holds that camera.
+    playLanCamera(registeredCamera(camera_id));
 }
 
 void PlayBackLabel::playLanCamera(CameraDevice *camera)

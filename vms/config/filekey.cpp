@@ -43,11 +43,20 @@ QString securitySetting(const char *envName, const char *jsonKey, const QString 
 
 bool fileKey(FileKey &key)
 {
-    // Re-read only when the source changes (another security file or VELKOR_FILE_KEY).
-    static QMutex mutex;
-    static QString cachedSource = QStringLiteral("-");
-    static bool cachedOk = false;
-    static FileKey cachedKey{};
+    // Re-read only when the source changes (another security file or VELKOR_FILE_KEY). Held on
+    // the heap and never freed: objects destroyed at exit (the LAN registry) still save with it.
+    struct Cache
+    {
+        QMutex mutex;
+        QString source = QStringLiteral("-");
+        bool ok = false;
+        FileKey key{};
+    };
+    static Cache *const cache = new Cache;
+    QMutex &mutex = cache->mutex;
+    QString &cachedSource = cache->source;
+    bool &cachedOk = cache->ok;
+    FileKey &cachedKey = cache->key;
 
     const QString home = homeDirectory();
     const QString source = resourcePathIn(home, QStringLiteral("rc/security.json")) + QChar(0) + (qEnvironmentVariableIsSet(kKeyEnv) ? QStringLiteral("env:") : QString())

@@ -4,6 +4,7 @@
 // move the timeline; a new day searches again; a day without records empties the timeline.
 #include "../13_LoginPage/session_fixture.h"
 #include "../camera/lan_playback_util.h"
+#include "../camera/registered_for_test.h"
 #include "clip_probe.h"
 #include "tz_guard.h"
 
@@ -65,11 +66,13 @@ protected:
         camera->setHandle(login->handle);
         camera->setChan(0);
         camera->setName("Door");
+        registered = std::make_unique<lantest::RegisteredForTest>(camera.get());
     }
 
     void TearDown() override
     {
         window.reset();
+        registered.reset();
         camera.reset();
         login.reset();
         sim.reset();
@@ -96,6 +99,7 @@ protected:
     std::unique_ptr<gnxp2sim::Simulator> sim;
     std::unique_ptr<Login> login;
     std::unique_ptr<CameraDevice> camera;
+    std::unique_ptr<lantest::RegisteredForTest> registered;
 };
 
 } // namespace

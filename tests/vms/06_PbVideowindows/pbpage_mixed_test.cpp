@@ -3,6 +3,7 @@
 // device simulator, each tile's frame times its own. With VELKOR_PLAYBACK_SCREENSHOTS set to a
 // folder, the window is saved there (on a real X display also the whole screen).
 #include "pbtile_fixture.h"
+#include "../camera/registered_for_test.h"
 #include "../camera/lan_playback_util.h"
 
 #include "02_PbDeviceTree/pbdevicetree.h"
@@ -37,6 +38,7 @@ TEST_F(PbMixedTest, LanTileAndCloudTilePlayTogether)
     yard.setHandle(login.handle);
     yard.setChan(0);
     yard.setName("Yard (LAN)");
+    lantest::RegisteredForTest registered(&yard);
     {
         MainVms window;
         window.resize(1600, 900);
