@@ -94,6 +94,9 @@ void DeviceTotalList::adoptHandle(device_type_t &rec)
     }
 }
 
+// What the registry leaves at process exit stays reachable from here (not reported as leaked).
+static QList<DeviceTotalList::RecordPtr> *volatile g_leftAtExit[2];
+
 DeviceTotalList *DeviceTotalList::getInstance()
 {
     DeviceTotalList *list = m_pInstance.load(std::memory_order_acquire);
@@ -121,13 +124,11 @@ DeviceTotalList::~DeviceTotalList()
     if (!QCoreApplication::instance()) {
         // Process exit after the application object: device objects and their threads are
         // left to the end of the process rather than torn down without an event loop.
-        // Held from a static so they stay reachable, not leaked.
-        static QList<RecordPtr> *leftAtExit[2];
         std::lock_guard<std::mutex> lock(g_list_mutex);
         if (!m_item_list.isEmpty())
-            leftAtExit[0] = new QList<RecordPtr>(std::move(m_item_list));
+            g_leftAtExit[0] = new QList<RecordPtr>(std::move(m_item_list));
         if (!m_pending.isEmpty())
-            leftAtExit[1] = new QList<RecordPtr>(std::move(m_pending));
+            g_leftAtExit[1] = new QList<RecordPtr>(std::move(m_pending));
         return;
     }
     QList<RecordPtr> records, pending;
