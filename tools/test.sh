@@ -17,7 +17,8 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1:detect_stack
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan-qt.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-bash tools/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The plain build: the client and the benchmarks without sanitizers (the tests build below).
+bash tools/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -- Velkor velkor_resources velkor_benches
 bash tools/build.sh build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitize[@]}" -DVELKOR_BENCH=OFF
 bash tools/build.sh build-asan "${clang[@]}" -DVELKOR_C_ONLY=ON "${sanitize[@]}"
 bash tools/build.sh build-tsan "${clang[@]}" -DVELKOR_C_ONLY=ON -DVELKOR_SANITIZE=thread
