@@ -25,8 +25,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace qvemu::media;
@@ -123,7 +126,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = 21;
+    const int rounds = 30; // a whole number of turns of the order, both ways
 
     {
         // What a fresh cache costs: the demo's first live tiles encode these two clips.
@@ -174,9 +177,11 @@ int main(int argc, char **argv)
         while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
             av_frame_unref(f.get());
     };
-    // The tiles' path into a shown tile: decode, one conversion to the size shown, hand-over
-    // to the widget and its paint. The events are run after each picture, so every picture is
-    // painted (counted) and the GUI thread's share is in the process CPU time.
+    // The tiles' path into a shown tile, on the threads the players use: a player thread
+    // decodes, converts to the size shown and hands the picture over, the GUI thread takes it
+    // and paints it while the next one decodes. Like a player at the stream's pace, the player
+    // thread hands a picture over only once the one before it is painted, so every picture is
+    // painted (counted) and none is passed over.
     QWidget window;
     window.resize(1920, 1080);
     QvplayerImage big(true, &window);
@@ -186,10 +191,11 @@ int main(int argc, char **argv)
     big.installEventFilter(&painted);
     pump(100);
     std::shared_ptr<FrameSink> sink = sinkOf(big.getRenderWindow());
-    // Where the tile's time goes on the thread that decodes, converts and paints.
+    // Where the tile's time goes, per picture: the player thread's conversion and hand-over,
+    // and the GUI thread's share (taking the picture, painting it).
     struct
     {
-        double convert = 0, handOver = 0, paint = 0;
+        double player = 0, gui = 0;
         long pictures = 0;
     } stages;
     auto tilePass = [&](QSize size) {
@@ -197,30 +203,52 @@ int main(int argc, char **argv)
             big.setGeometry(0, 0, size.width(), size.height());
             pump(50);
         }
-        VideoDecoder d;
-        FrameConverter conv;
-        d.open(AV_CODEC_ID_H264, 1920, 1080, threads);
         const bool tile = size == QSize(960, 540);
-        auto out = [&](const AVFrame *f) {
-            double t0 = threadCpuUs();
-            QImage picture = conv.convert(f, sink->wanted());
-            double t1 = threadCpuUs();
-            sink->post(picture, QString());
-            picture = QImage();
-            QCoreApplication::processEvents(); // the picture reaches the widget ...
-            double t2 = threadCpuUs();
-            QCoreApplication::processEvents(); // ... and its update request paints it
-            if (tile) {
-                stages.convert += t1 - t0;
-                stages.handOver += t2 - t1;
-                stages.paint += threadCpuUs() - t2;
-                stages.pictures++;
+        std::mutex m;
+        std::condition_variable cv;
+        long posted = 0, shown = 0;
+        bool done = false;
+        double playerUs = 0;
+        std::thread player([&] {
+            VideoDecoder d;
+            FrameConverter conv;
+            d.open(AV_CODEC_ID_H264, 1920, 1080, threads);
+            auto out = [&](const AVFrame *f) {
+                {
+                    std::unique_lock<std::mutex> l(m);
+                    cv.wait(l, [&] { return shown == posted; });
+                    posted++;
+                }
+                double t0 = threadCpuUs();
+                sink->post(conv.convert(f, sink->wanted()), QString(), [&] {
+                    std::lock_guard<std::mutex> l(m);
+                    shown++;
+                    cv.notify_one();
+                });
+                playerUs += threadCpuUs() - t0;
+            };
+            for (const PacketPtr &p : clip->packets)
+                d.decode(p.get(), out);
+            d.decode(nullptr, out);
+            std::lock_guard<std::mutex> l(m);
+            done = true;
+            QMetaObject::invokeMethod(&big, [] {}, Qt::QueuedConnection); // wakes the GUI thread
+        });
+        double gui0 = threadCpuUs();
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> l(m);
+                if (done && shown == posted)
+                    break;
             }
-        };
-        for (const PacketPtr &p : clip->packets)
-            d.decode(p.get(), out);
-        d.decode(nullptr, out);
-        QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        player.join();
+        if (tile) {
+            stages.player += playerUs;
+            stages.gui += threadCpuUs() - gui0;
+            stages.pictures += posted;
+        }
     };
     // Where the tile's extra cost lies: the players' decoder alone, then with the conversion.
     auto stagePass = [&](bool convert) {
@@ -235,8 +263,10 @@ int main(int argc, char **argv)
             d.decode(p.get(), out);
         d.decode(nullptr, out);
     };
-    // The ways take turns, so a busy spell of the machine hits them alike; the tile sits next to
-    // the bare decode, and every other round runs them in the reverse order.
+    // The ways take turns, so a busy spell of the machine hits them alike. A pass costs more or
+    // less by where it runs in the round (by up to a tenth here, whatever ran before it), so the
+    // order turns by one way each round, and runs reversed in every other set of turns: each
+    // way runs at each place, after each other way, equally often.
     enum { BARE, TILE, CONV, DEC, FULL, WAYS };
     std::vector<Sample> ways[WAYS];
     int tilePaints = 1 << 30;
@@ -254,8 +284,10 @@ int main(int argc, char **argv)
         }
     };
     for (int r = 0; r < rounds; r++)
-        for (int i = 0; i < WAYS; i++)
-            run(r % 2 ? WAYS - 1 - i : i);
+        for (int i = 0; i < WAYS; i++) {
+            const int at = (i + r) % WAYS;
+            run((r / WAYS) % 2 ? WAYS - 1 - at : at);
+        }
     int64_t bytes = 0;
     for (const PacketPtr &p : clip->packets)
         bytes += p->size;
@@ -278,8 +310,8 @@ int main(int argc, char **argv)
     }
     std::printf("  pictures painted in the tile per pass: %d of %zu\n", tilePaints, clip->packets.size());
     const double pictures = double(std::max(1L, stages.pictures));
-    std::printf("  960x540 tile, thread CPU per picture: convert %.0f us, hand-over %.0f us, paint %.0f us\n",
-                stages.convert / pictures, stages.handOver / pictures, stages.paint / pictures);
+    std::printf("  960x540 tile, thread CPU per picture: player thread's conversion and hand-over %.0f us, GUI thread %.0f us\n",
+                stages.player / pictures, stages.gui / pictures);
     window.hide();
 
     // 25 live sub-stream tiles through the emulated cloud.
