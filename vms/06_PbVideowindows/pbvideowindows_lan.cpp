@@ -226,12 +226,8 @@ void PbVideoWindows::sendThreadVideoCnt(void *lab, CameraDevice *camera, int cou
     tile->setIsDefaultImage(true);
     emit stopSendImageUtcToLabel(0, 0, tile, false);
     camera->setVideoStatus(0);
-    if (current) {
-        emit sendPbVideoInfo(nullptr, 0);
-        ui->playBackTime->resetVideoPlayTime(true);
-        ui->playBackTime->restorePosition();
-        emit sendStartSeekVideo(false);
-    }
+    if (current)
+        clearTimeline();
 }
 
 // The first play of a LAN camera's day: its earliest record (earliest event record under
@@ -255,10 +251,7 @@ void PbVideoWindows::startFirstVideo(void *lab, CameraDevice *camera)
             tile->setIsDefaultImage(true);
         } else if (camera == currentCamera) {
             qDebug() << " camera->getCameraVideoCount() <= 0";
-            emit sendPbVideoInfo(nullptr, 0);
-            ui->playBackTime->resetVideoPlayTime(true);
-            ui->playBackTime->restorePosition();
-            emit sendStartSeekVideo(false);
+            clearTimeline();
         }
         return;
     }
