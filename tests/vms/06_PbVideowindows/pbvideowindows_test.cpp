@@ -15,6 +15,20 @@
 
 using namespace velkor::test;
 
+namespace {
+
+// The device record of an NVR channel row, by the channel's serial, or null.
+QVDevice *channelRecordOf(QVHttpReq *http, const char *channelSn)
+{
+    for (int t = 0; t < http->nvrChannelNum; ++t)
+        for (int c = 0; c < http->nvrChannels[t].channelNum; ++c)
+            if (std::strcmp(http->nvrChannels[t].channels[c].chnSn, channelSn) == 0)
+                return &http->nvrChannels[t].channels[c].device;
+    return nullptr;
+}
+
+} // namespace
+
 TEST_F(PbPageTest, ConstructionAndTheTwoLayouts)
 {
     EXPECT_EQ(page->minimumSize(), QSize(1250, 613));
@@ -570,11 +584,7 @@ TEST_F(PbPageTest, MainWindowIdleStopAndPageSwitch)
 // when the channel's day answer arrives, and takes them back when it goes.
 TEST_F(PbPageTest, NvrChannelRecordGetsDayTablesOfThePage)
 {
-    QVDevice *channel = nullptr;
-    for (int t = 0; t < http->nvrChannelNum && !channel; ++t)
-        for (int c = 0; c < http->nvrChannels[t].channelNum; ++c)
-            if (std::strcmp(http->nvrChannels[t].channels[c].chnSn, "NVR1CH2") == 0)
-                channel = &http->nvrChannels[t].channels[c].device;
+    QVDevice *channel = channelRecordOf(http, "NVR1CH2");
     ASSERT_NE(channel, nullptr);
     ASSERT_EQ(channel->recInfo, nullptr);
     // The day answer of a player that queried the channel's 2 March.
@@ -604,11 +614,7 @@ TEST_F(PbPageTest, NvrChannelRecordGetsDayTablesOfThePage)
 // and plays the channel's day from its first record.
 TEST_F(PbPageTest, NvrChannelRowPlaysItsDay)
 {
-    QVDevice *channel = nullptr;
-    for (int t = 0; t < http->nvrChannelNum && !channel; ++t)
-        for (int c = 0; c < http->nvrChannels[t].channelNum; ++c)
-            if (std::strcmp(http->nvrChannels[t].channels[c].chnSn, "NVR1CH2") == 0)
-                channel = &http->nvrChannels[t].channels[c].device;
+    QVDevice *channel = channelRecordOf(http, "NVR1CH2");
     ASSERT_NE(channel, nullptr);
     showFixtureDay();
     PlayBackLabel::playSelectIndex = 0;
