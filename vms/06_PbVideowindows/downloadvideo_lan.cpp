@@ -43,9 +43,7 @@ void DownloadVideo::recvLoadspeedAndPercent(int speed, int percent)
 
 void DownloadVideo::displayIsFinishPage()
 {
-    stack->setCurrentIndex(1);
-    endText->setText(tr("已完成"));
-    endText->setStyleSheet(QStringLiteral("color: #DDDDDD;"));
+    displayQVIsFinishPage();
     if (loader)
         emit loader->playbackDownloadCloseSignal();
 }
