@@ -66,9 +66,16 @@ int DownloadAlarmVideoThread::convert(downloadAlarmffmpegParams &job)
         QMutexLocker l(&lock);
         run = converter;
     }
+    QList<bool> existed;
+    for (const QString &out : job.outputs)
+        existed << QFileInfo::exists(out);
     int ret = run(int(job.args.size()), argv.data());
     if (ret != 0) {
         qWarning("ffmpegprogress error.[%d]", ret);
+        // A part written by the failed run would pass for a saved clip on the next save.
+        for (int i = 0; i < job.outputs.size(); i++)
+            if (!existed.at(i))
+                QFile::remove(job.outputs.at(i));
         return ret;
     }
     // Success only when every output is there and holds more than a stub.

@@ -121,6 +121,34 @@ TEST_F(AlarmQueueTest, SuccessOnlyWithWholeOutputs)
     EXPECT_EQ(results.at(2).at(0).toInt(), -2);
 }
 
+// A failed run leaves no part of its own behind, or the next save would take it for a saved
+// clip; a file that was there before the run stays.
+TEST_F(AlarmQueueTest, FailedRunRemovesOnlyWhatItWrote)
+{
+    QFile before(out(1));
+    ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+    before.write(QByteArray(6000, 'k'));
+    before.close();
+    thread.setConverter([](int argc, char **argv) {
+        for (int i = argc - 2; i < argc; i++) {
+            QFile part(QString::fromLocal8Bit(argv[i]));
+            if (part.open(QIODevice::Append))
+                part.write(QByteArray(100, 'p'));
+        }
+        return -3;
+    });
+    QSignalSpy results(&thread, &DownloadAlarmVideoThread::downloadResultSignal);
+    thread.start();
+    downloadAlarmffmpegParams both = job(out(0));
+    both.args << QFile::encodeName(out(1));
+    both.outputs << out(1);
+    thread.commit(both);
+    ASSERT_TRUE(waitFor([&] { return results.count() == 1; }));
+    EXPECT_EQ(results.at(0).at(0).toInt(), -3);
+    EXPECT_FALSE(QFile::exists(out(0)));
+    EXPECT_TRUE(QFile::exists(out(1)));
+}
+
 TEST_F(AlarmQueueTest, StopFinishesTheRunningJobAndDropsTheQueuedOnesInOrder)
 {
     QSignalSpy results(&thread, &DownloadAlarmVideoThread::downloadResultSignal);
