@@ -87,10 +87,6 @@ void PbVideoWindows::getCurrPbLabCamera(unsigned int chNo)
     emit sendCurrCameraPlaybackSpeed(currentCamera->getSpeedString());
     switch (currentCamera->getVideoStatus()) {
     case 0:
-        tile->setRefreshPauseTime();
-        tile->setLabelPlayVideoStatus(false);
-        tile->setRefreshPauseTime();
-        break;
     case 2:
         tile->setLabelPlayVideoStatus(false);
         tile->setRefreshPauseTime();
