@@ -237,6 +237,8 @@ private:
     void relinkLanCamera(CameraDevice *from, CameraDevice *to);
     bool searchDay(PlayBackLabel *tile, CameraDevice *camera);
     bool lanTimeDay(const QDate &date);
+    // The camera's list for the timeline: its event records under events only, else all.
+    void sendLanVideoInfo(CameraDevice *camera);
     // LAN commands (pbvideowindows_lancommands.cpp), for the current LAN camera.
     QList<PlayBackLabel *> lanTargets() const;
     void lanOperate();

@@ -131,11 +131,10 @@ void PbVideoWindows::getCurrPbLabCamera(unsigned int chNo)
             return;
         emit sendStartCameraFirstVideo(currentCamera->getCurrPbScreen(), currentCamera);
         emit sendPbVideoInfo(currentCamera->getAllVideoList(), *currentCamera->getCameraVideoCount());
-    } else if (m_eventOnly) {
-        currentCamera->refreshEventVideoInfo();
-        emit sendPbVideoInfo(currentCamera->getEventVideoList(), *currentCamera->getOutputVideoCnt());
     } else {
-        emit sendPbVideoInfo(currentCamera->getAllVideoList(), *currentCamera->getCameraVideoCount());
+        if (m_eventOnly)
+            currentCamera->refreshEventVideoInfo();
+        sendLanVideoInfo(currentCamera);
     }
     const CameraVideoTime *now = currentCamera->getCurrentVideoTime();
     emit sendCurrVideoStartEndTime(now->start, now->end);
@@ -155,6 +154,14 @@ bool PbVideoWindows::searchDay(PlayBackLabel *tile, CameraDevice *camera)
     thread->setThreadRunEnable(false);
     thread->start(QThread::InheritPriority);
     return true;
+}
+
+void PbVideoWindows::sendLanVideoInfo(CameraDevice *camera)
+{
+    if (m_eventOnly)
+        emit sendPbVideoInfo(camera->getEventVideoList(), *camera->getOutputVideoCnt());
+    else
+        emit sendPbVideoInfo(camera->getAllVideoList(), *camera->getCameraVideoCount());
 }
 
 // A day picked while a LAN camera is current: its search starts again for that day (with sync,

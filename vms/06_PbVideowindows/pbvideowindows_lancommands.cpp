@@ -54,10 +54,7 @@ void PbVideoWindows::lanOperate()
         currentPbLab->setIsDefaultImage(false);
         currentPbLab->setIsSampleMode(false);
         ui->playBackTime->resetVideoPlayTime(false);
-        if (m_eventOnly)
-            emit sendPbVideoInfo(camera->getEventVideoList(), *camera->getOutputVideoCnt());
-        else
-            emit sendPbVideoInfo(camera->getAllVideoList(), *camera->getCameraVideoCount());
+        sendLanVideoInfo(camera);
         if (m_sync)
             for (PlayBackLabel *tile : lanTargets())
                 if (tile != currentPbLab && tile->getCameraPoint()->getVideoStatus() == 0
@@ -270,12 +267,8 @@ void PbVideoWindows::lanEventsOnly(PlayBackLabel *tile)
     } else {
         c->refreshAllVideoList();
     }
-    if (c == currentCamera) {
-        if (on)
-            emit sendPbVideoInfo(c->getEventVideoList(), *c->getOutputVideoCnt());
-        else
-            emit sendPbVideoInfo(c->getAllVideoList(), *c->getCameraVideoCount());
-    }
+    if (c == currentCamera)
+        sendLanVideoInfo(c);
     // The first play sets the status from what it started (nothing started stays stopped).
     emit sendStartCameraFirstVideo(tile->getLabInfo(), c);
 }
