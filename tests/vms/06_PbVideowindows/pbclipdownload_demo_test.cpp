@@ -8,6 +8,7 @@
 #include "../../platform/cloud_test_util.h"
 #include "clip_probe.h"
 #include "tz_guard.h"
+#include "sd_chain.h"
 
 #include "01_DeviceTree/droppayload.h"
 #include "06_PbVideowindows/downloadvideo.h"
@@ -63,16 +64,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(signInDemoAccount(http));
         reportDemoStatuses(http);
         useDemoLocalAccount();
-        auto link = [this](auto signal, auto slot) { QObject::connect(session, signal, session, slot); };
-        link(&IOTLogin::toQVplayerSDNeedAuthSignal, &IOTLogin::QVplayerSDNeedAuth);
-        link(&IOTLogin::qvplayerSDLoginEnd, &IOTLogin::HttpToGetSD);
-        link(&IOTLogin::qvplayerSDLoginSuccess, &IOTLogin::QVplayerToGetMonth);
-        link(&IOTLogin::searchSdMonthData, &IOTLogin::QVplayerToMonthDataAnalysis);
-        link(&IOTLogin::searchSdDayData, &IOTLogin::QVplayerToDayDataAnalysis);
-        link(&IOTLogin::searchSdDaySuccess_v1, &IOTLogin::getIotTodayTime_v1);
-        link(&IOTLogin::searchSdDaySuccess_v2, &IOTLogin::getIotTodayTime_v2);
-        link(&IOTLogin::getIotTodayTimeData_v1, &IOTLogin::getIotTodayTimeDataAnalysis_v1);
-        link(&IOTLogin::getIotTodayTimeData_v2, &IOTLogin::getIotTodayTimeDataAnalysis_v2);
+        forEachSdLink([this](auto signal, auto slot) { QObject::connect(session, signal, session, slot); });
         ASSERT_TRUE(folder.isValid());
         LanguageTranslator::GetInstance()->startWith(1, {}); // as the demo client shows it
         ConfigInfo::GetInstance()->setConfigDownloadPath(folder.path());

@@ -37,16 +37,7 @@ protected:
     // The session outlives the test: its chain links go, so the next test starts with one chain.
     void unwireSdChain()
     {
-        auto cut = [this](auto signal, auto slot) { QObject::disconnect(session, signal, session, slot); };
-        cut(&IOTLogin::toQVplayerSDNeedAuthSignal, &IOTLogin::QVplayerSDNeedAuth);
-        cut(&IOTLogin::qvplayerSDLoginEnd, &IOTLogin::HttpToGetSD);
-        cut(&IOTLogin::qvplayerSDLoginSuccess, &IOTLogin::QVplayerToGetMonth);
-        cut(&IOTLogin::searchSdMonthData, &IOTLogin::QVplayerToMonthDataAnalysis);
-        cut(&IOTLogin::searchSdDayData, &IOTLogin::QVplayerToDayDataAnalysis);
-        cut(&IOTLogin::searchSdDaySuccess_v1, &IOTLogin::getIotTodayTime_v1);
-        cut(&IOTLogin::searchSdDaySuccess_v2, &IOTLogin::getIotTodayTime_v2);
-        cut(&IOTLogin::getIotTodayTimeData_v1, &IOTLogin::getIotTodayTimeDataAnalysis_v1);
-        cut(&IOTLogin::getIotTodayTimeData_v2, &IOTLogin::getIotTodayTimeDataAnalysis_v2);
+        forEachSdLink([this](auto signal, auto slot) { QObject::disconnect(session, signal, session, slot); });
         // The session's own link.
         QObject::connect(session, &IOTLogin::toQVplayerSDNeedAuthSignal, session, &IOTLogin::QVplayerSDNeedAuth);
     }

@@ -5,6 +5,7 @@
 // record and the move to the next record), so a tile can be driven without the page.
 #include "../01_DeviceTree/tree_fixture.h"
 #include "tz_guard.h"
+#include "sd_chain.h"
 
 #include "05_VideoWindow/dormancybox.h"
 #include "05_VideoWindow/videocontrlbox.h"
@@ -104,18 +105,9 @@ protected:
     // The page's links of the SD chain.
     void wireSdChain()
     {
-        auto link = [this](auto signal, auto slot) {
+        forEachSdLink([this](auto signal, auto slot) {
             QObject::connect(session, signal, session, slot, Qt::UniqueConnection);
-        };
-        link(&IOTLogin::toQVplayerSDNeedAuthSignal, &IOTLogin::QVplayerSDNeedAuth);
-        link(&IOTLogin::qvplayerSDLoginEnd, &IOTLogin::HttpToGetSD);
-        link(&IOTLogin::qvplayerSDLoginSuccess, &IOTLogin::QVplayerToGetMonth);
-        link(&IOTLogin::searchSdMonthData, &IOTLogin::QVplayerToMonthDataAnalysis);
-        link(&IOTLogin::searchSdDayData, &IOTLogin::QVplayerToDayDataAnalysis);
-        link(&IOTLogin::searchSdDaySuccess_v1, &IOTLogin::getIotTodayTime_v1);
-        link(&IOTLogin::searchSdDaySuccess_v2, &IOTLogin::getIotTodayTime_v2);
-        link(&IOTLogin::getIotTodayTimeData_v1, &IOTLogin::getIotTodayTimeDataAnalysis_v1);
-        link(&IOTLogin::getIotTodayTimeData_v2, &IOTLogin::getIotTodayTimeDataAnalysis_v2);
+        });
     }
 
     // A shown tile of size w x h at (x, y), numbered n, with the session's result signals wired
