@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QMutexLocker>
 
+#include <memory>
+
 PbWindowsWorkerThread::PbWindowsWorkerThread(QObject *parent) : QThread(parent) {}
 
 PbWindowsWorkerThread::~PbWindowsWorkerThread()
@@ -53,8 +55,13 @@ void PbWindowsWorkerThread::run()
                 calls.open(task.loader, task.camera);
                 calls.start(task.loader, task.start, task.end, task.camera, task.text.constData());
                 busy = true;
+                // Only the first close report of a task frees the queue: a late second one
+                // would let the next two downloads run at once.
+                auto closed = std::make_shared<std::atomic<bool>>(false);
                 if (calls.whenClosed)
-                    calls.whenClosed(task.loader, [this] {
+                    calls.whenClosed(task.loader, [this, closed] {
+                        if (closed->exchange(true))
+                            return;
                         busy = false;
                         qDebug() << "PbWindowsWorkerThread record_finished";
                     });

@@ -70,6 +70,31 @@ TEST(PbWindowsWorkerThread, OneDownloadAtATimeOldestFirst)
     EXPECT_EQ(worker.pendingTasks(), 0);
 }
 
+// A loader may report its close twice (cancel, then stop): the late second report of the first
+// download must not start the third while the second runs.
+TEST(PbWindowsWorkerThread, ASecondCloseReportOfOneDownloadFreesNothing)
+{
+    Recorded r;
+    PbWindowsWorkerThread worker;
+    worker.setLoaderCalls(recording(r));
+    for (quintptr n = 1; n <= 3; ++n)
+        worker.addTask({loader(n), int(n), int(n) + 1, camera(n), "f"});
+    worker.start();
+    ASSERT_TRUE(velkor::test::waitUntil([&] { return r.count() == 2; }));
+    std::function<void()> first;
+    {
+        QMutexLocker lock(&r.lock);
+        first = r.closers.at(0);
+    }
+    first();
+    ASSERT_TRUE(velkor::test::waitUntil([&] { return r.count() == 4; }));
+    first();
+    QThread::msleep(300);
+    EXPECT_EQ(r.count(), 4u) << "the third waits for the second to close";
+    EXPECT_TRUE(worker.isBusy());
+    EXPECT_EQ(worker.pendingTasks(), 1);
+}
+
 TEST(PbWindowsWorkerThread, UnstartedOrStoppedQueueDoesNothing)
 {
     Recorded r;
