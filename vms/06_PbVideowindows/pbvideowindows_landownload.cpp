@@ -48,9 +48,12 @@ void PbVideoWindows::startDownloadQueue()
         }, Qt::QueuedConnection);
     };
     PbWindowsWorkerThread *queue = workerThread;
+    // A loader that goes without a close report (its download wrote nothing, so its row never
+    // reached 100 %) is closed as well: otherwise the queue would wait for it for ever.
     calls.whenClosed = [queue](DownloadDevice *loader, std::function<void()> done) {
         QObject::connect(loader, &DownloadDevice::playbackDownloadCloseSignal, queue, [done] { done(); },
                          Qt::QueuedConnection);
+        QObject::connect(loader, &QObject::destroyed, queue, [done] { done(); }, Qt::QueuedConnection);
     };
     workerThread->setLoaderCalls(calls);
     workerThread->start();

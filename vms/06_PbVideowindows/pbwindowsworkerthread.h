@@ -26,7 +26,7 @@ public:
     };
     // open(loader, camera), start(loader, start, end, camera, text) and whenClosed(loader, done),
     // which runs done when the loader reports its download closed (connected with the worker as
-    // context, so that it never runs after the worker is gone).
+    // context, so that it never runs after the worker is gone); done acts on its first run only.
     struct LoaderCalls
     {
         std::function<void(DownloadDevice *, CameraDevice *)> open;
