@@ -23,11 +23,17 @@ void notice(const QString &title, const QString &text)
 // A copy that is there and whole: a target of the same name holds the same clip already.
 bool copied(const QString &from, const QString &to, qint64 minBytes)
 {
-    if (!QFile::exists(to) && !QFile::copy(from, to)) {
+    const bool had = QFile::exists(to);
+    if (!had && !QFile::copy(from, to)) {
         qWarning() << "alarm clip copy failed" << to;
         return false;
     }
-    return QFileInfo(to).size() >= minBytes;
+    if (QFileInfo(to).size() >= minBytes)
+        return true;
+    // A stub copied here would pass for a saved clip on the next save.
+    if (!had)
+        QFile::remove(to);
+    return false;
 }
 
 } // namespace

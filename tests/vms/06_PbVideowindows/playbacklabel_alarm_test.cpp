@@ -246,6 +246,31 @@ TEST_F(PbAlarmTest, SavingConvertsOnceAndLibavformatOpensTheResult)
     EXPECT_EQ(done.count(), 1);
 }
 
+// An MP4 export too small to be a clip is not saved: no stub stays behind to pass for a saved
+// clip, so a second request fails the same way.
+TEST_F(PbAlarmTest, StubMp4IsNotSavedAndLeavesNothing)
+{
+    PlayBackLabel *tile = makeTile(0);
+    ASSERT_TRUE(bind(tile, record("CAM1")));
+    const QString m3u8 = playlist({0}, 4);
+    const QString stub = video + "/20260302100000_77_1.mp4";
+    QFile f(stub);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(100, 's'));
+    f.close();
+    play(tile, "", m3u8, stub, 4);
+    const QString out = cache.filePath("down/20260302100000_77.mp4");
+    for (int attempt = 0; attempt < 2; attempt++) {
+        tile->downloadAlarmVideo();
+        EXPECT_TRUE(tipTitles().contains(QString::fromUtf8("下载失败"))) << attempt;
+        EXPECT_FALSE(tipTitles().contains(QString::fromUtf8("下载成功"))) << attempt;
+        EXPECT_FALSE(QFile::exists(out)) << attempt;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<CustomTip *>(w))
+                delete w;
+    }
+}
+
 TEST_F(PbAlarmTest, TwoLensSavingWritesOneFilePerLens)
 {
     PlayBackLabel *tile = makeTile(0);
