@@ -3,6 +3,7 @@
 
 #include "camera_view.h"
 #include "qvplayer.h"
+#include "QVHttpReq.h"
 #include "emu_storage.h"
 #include "platform_log.h"
 
@@ -243,6 +244,18 @@ std::string mask(const std::string &secret)
 std::string str(const char *s)
 {
     return s ? std::string(s) : std::string();
+}
+
+Creds credsOf(const QVHttpReq *h)
+{
+    return {std::string(h->token, strnlen(h->token, sizeof h->token)), h->userId};
+}
+
+Answer code(int c)
+{
+    Answer a;
+    a.code = c;
+    return a;
 }
 
 void copyText(char *dst, size_t cap, const std::string &src)

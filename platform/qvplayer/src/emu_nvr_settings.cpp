@@ -31,18 +31,6 @@ Cloud &cloud()
     return Cloud::get();
 }
 
-Creds credsOf(const QVHttpReq *h)
-{
-    return {std::string(h->token, strnlen(h->token, sizeof h->token)), h->userId};
-}
-
-Answer code(int c)
-{
-    Answer a;
-    a.code = c;
-    return a;
-}
-
 std::string valueOf(const QVMap &dp, const char *id, const std::string &fallback)
 {
     auto it = dp.find(id);

@@ -14,11 +14,6 @@ using namespace qvemu;
 
 namespace {
 
-Creds credsOf(const QVHttpReq *h)
-{
-    return {std::string(h->token, strnlen(h->token, sizeof h->token)), h->userId};
-}
-
 std::vector<int> lensesOf(const QVCaps &caps)
 {
     std::vector<int> out;
