@@ -31,6 +31,8 @@ public:
     explicit NVRSetWgt(QWidget *parent = nullptr);
     ~NVRSetWgt() override;
 
+    // Binds the window to `nvr`, shows its records as they are now and shows the window.
+    void openFor(NvrLink *nvr);
     void displayCurrNVRInfo(NvrLink *nvr);
     void displayCurrDiskInfo(NvrLink *nvr);
     void storage_get_set(NvrLink *nvr);
