@@ -181,8 +181,6 @@ void VideoLable::videoWindowPtzCtl(int code, CameraDevice *camera)
 void VideoLable::dropLanCamera(CameraDevice *camera)
 {
     qDebug() << "str.contains(camera_,Qt::CaseSensitive)";
-    paintMutex.lock();
-    paintMutex.unlock();
     millisSeconds = QDateTime::currentMSecsSinceEpoch();
     setCamera(camera);
     hideOverlaysForDrop();
