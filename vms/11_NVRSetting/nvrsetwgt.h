@@ -90,6 +90,8 @@ private:
     void redraw(Redraw page);
     void runNext();
     void reportFailure();
+    // Every channel camera of the NVR leaves the tiles that show it.
+    void releaseChannelTiles();
     void showStorage();
     void stopFormatPoll(const QString &notice);
 
