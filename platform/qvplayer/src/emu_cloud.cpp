@@ -258,6 +258,22 @@ Answer code(int c)
     return a;
 }
 
+std::function<void(Answer &)> codeReply(std::function<void(int)> cb)
+{
+    return [cb](Answer &a) {
+        if (cb)
+            cb(a.code);
+    };
+}
+
+std::function<void(Answer &)> textReply(std::function<void(int, const std::string &)> cb)
+{
+    return [cb](Answer &a) {
+        if (cb)
+            cb(a.code, a.text);
+    };
+}
+
 void copyText(char *dst, size_t cap, const std::string &src)
 {
     size_t n = std::min(src.size(), cap - 1);

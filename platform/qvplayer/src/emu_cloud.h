@@ -216,6 +216,9 @@ std::string str(const char *s);
 Creds credsOf(const QVHttpReq *h);
 // An answer carrying only a result code.
 Answer code(int c);
+// A request's answer function: hands the code (and the text) to cb, when there is one.
+std::function<void(Answer &)> codeReply(std::function<void(int)> cb);
+std::function<void(Answer &)> textReply(std::function<void(int, const std::string &)> cb);
 void copyText(char *dst, size_t cap, const std::string &src);
 
 } // namespace qvemu

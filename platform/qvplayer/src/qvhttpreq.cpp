@@ -19,22 +19,6 @@ using namespace qvemu;
 
 namespace {
 
-std::function<void(Answer &)> codeReply(QVCodeCallback cb)
-{
-    return [cb](Answer &a) {
-        if (cb)
-            cb(a.code);
-    };
-}
-
-std::function<void(Answer &)> textReply(QVTextCallback cb)
-{
-    return [cb](Answer &a) {
-        if (cb)
-            cb(a.code, a.text);
-    };
-}
-
 std::function<void(Answer &)> mapReply(QVMapCallback cb)
 {
     return [cb](Answer &a) {
