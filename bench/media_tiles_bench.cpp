@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <memory>
@@ -198,6 +199,7 @@ int main(int argc, char **argv)
         double player = 0, gui = 0;
         long pictures = 0;
     } stages;
+    bool tileStalled = false; // under the pass's mutex while a pass runs
     auto tilePass = [&](QSize size) {
         if (big.size() != size) {
             big.setGeometry(0, 0, size.width(), size.height());
@@ -216,7 +218,11 @@ int main(int argc, char **argv)
             auto out = [&](const AVFrame *f) {
                 {
                     std::unique_lock<std::mutex> l(m);
-                    cv.wait(l, [&] { return shown == posted; });
+                    // A picture never painted would hold the player for good: the pass ends.
+                    if (tileStalled || !cv.wait_for(l, std::chrono::seconds(10), [&] { return shown == posted; })) {
+                        tileStalled = true;
+                        return;
+                    }
                     posted++;
                 }
                 double t0 = threadCpuUs();
@@ -238,7 +244,7 @@ int main(int argc, char **argv)
         for (;;) {
             {
                 std::lock_guard<std::mutex> l(m);
-                if (done && shown == posted)
+                if (done && (shown == posted || tileStalled))
                     break;
             }
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -287,6 +293,10 @@ int main(int argc, char **argv)
         for (int i = 0; i < WAYS; i++) {
             const int at = (i + r) % WAYS;
             run((r / WAYS) % 2 ? WAYS - 1 - at : at);
+            if (tileStalled) {
+                std::fprintf(stderr, "the tile stopped painting the pictures handed to it\n");
+                return 1;
+            }
         }
     int64_t bytes = 0;
     for (const PacketPtr &p : clip->packets)

@@ -61,12 +61,7 @@ CameraItem::CameraItem(unsigned long long cameraId, QWidget *parent)
 
     const bool connected = cam && cam->getCameraState()->bconnect == 1;
     SetCameraState(connected ? CAMERA_ONLINE : CAMERA_OFFLINE);
-    if (connected && cam->getCameraState()->brecord != 0) {
-        m_rec->show();
-        m_recording = true;
-    } else {
-        hideRec();
-    }
+    SetRec(connected ? cam->getCameraState()->brecord : 0);
 
     connect(m_funcButton0, &QPushButton::clicked, this, &CameraItem::showCameraSetWgt);
     m_nameLabel->setCursorPosition(0);

@@ -4,6 +4,7 @@
 #include "01_DeviceTree/droppayload.h"
 #include "01_DeviceTree/iotitem.h"
 #include "01_DeviceTree/lanrowlinks.h"
+#include "05_VideoWindow/overlaykit.h"
 #include "10_CameraSetting/camerastorage.h"
 #include "13_LoginPage/iotlogin.h"
 #include "camera/cameradevice.h"
@@ -29,13 +30,7 @@ namespace {
 
 QPushButton *iconButton(QWidget *parent, const char *name, const char *icon)
 {
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setFixedSize(28, 28);
-    b->setIcon(QIcon(icon));
-    b->setIconSize(QSize(28, 28));
-    b->setText(QString());
-    return b;
+    return overlaykit::iconButton(parent, name, QString::fromLatin1(icon), QSize(28, 28), false);
 }
 
 } // namespace

@@ -441,10 +441,7 @@ void IOTNvrItem::showCameraSetWgt()
         m_cloudNvr = new CloudNvr(m_record, this);
         m_settings = new NVRSetWgt(this);
     }
-    m_settings->displayCurrNVRInfo(m_cloudNvr);
-    m_settings->displayCurrDiskInfo(m_cloudNvr);
-    m_settings->storage_get_set(m_cloudNvr);
-    m_settings->show();
+    m_settings->openFor(m_cloudNvr);
     const QSize free = QGuiApplication::primaryScreen()->size() - m_settings->size();
     m_settings->move(free.width() / 2, free.height() / 2);
 }

@@ -2,6 +2,7 @@
 
 #include "01_DeviceTree/cameraitem.h"
 #include "01_DeviceTree/lanrowlinks.h"
+#include "05_VideoWindow/overlaykit.h"
 #include "11_NVRSetting/nvrsetwgt.h"
 #include "13_LoginPage/iotlogin.h"
 #include "camera/devicetotallist.h"
@@ -28,13 +29,7 @@ const char *const kDown = ":/image/down.png";
 
 QPushButton *iconButton(QWidget *parent, const char *name, const char *icon)
 {
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setFixedSize(28, 28);
-    b->setIcon(QIcon(icon));
-    b->setIconSize(QSize(28, 28));
-    b->setText(QString());
-    return b;
+    return overlaykit::iconButton(parent, name, QString::fromLatin1(icon), QSize(28, 28), false);
 }
 
 } // namespace

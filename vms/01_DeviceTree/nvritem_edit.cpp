@@ -118,10 +118,7 @@ void NvrItem::openSettings()
         m_setWgt = new NVRSetWgt(this);
     if (!m_link)
         m_link = new NvrDeviceLink(m_nvr, m_mayUpdate, this);
-    m_setWgt->displayCurrNVRInfo(m_link);
-    m_setWgt->displayCurrDiskInfo(m_link);
-    m_setWgt->storage_get_set(m_link);
-    m_setWgt->show();
+    m_setWgt->openFor(m_link);
 }
 
 void NvrItem::changeName(qulonglong deviceId)

@@ -145,20 +145,21 @@ void pbDetectPage::buildForm()
 
 void pbDetectPage::setIsWhichTree(bool live) { m_live = live; }
 
+bool pbDetectPage::takeDevice(QVPlayer *player, QVDevice *device)
+{
+    if (device && device == m_device)
+        return false;
+    if (!device)
+        TodeleteALLPicLabel();
+    m_device = device;
+    m_player = player;
+    return device != nullptr;
+}
+
 void pbDetectPage::setPbQvPlayer(QVPlayer *player, QVDevice *device, int)
 {
-    if (!isVisible())
+    if (!isVisible() || !takeDevice(player, device))
         return;
-    if (!device) {
-        TodeleteALLPicLabel();
-        m_device = nullptr;
-        m_player = player;
-        return;
-    }
-    if (device == m_device)
-        return;
-    m_player = player;
-    m_device = device;
     m_deviceTime = static_cast<quint32>(device->pbDay);
     const QString day = QDateTime::fromSecsSinceEpoch(m_deviceTime).toString(QStringLiteral("yyyyMMdd"));
     clearList();
@@ -167,18 +168,8 @@ void pbDetectPage::setPbQvPlayer(QVPlayer *player, QVDevice *device, int)
 
 void pbDetectPage::setCurPreQvPlayer(QVPlayer *player, QVDevice *device, bool live)
 {
-    if (!live)
+    if (!live || !takeDevice(player, device))
         return;
-    if (!device) {
-        TodeleteALLPicLabel();
-        m_device = nullptr;
-        m_player = player;
-        return;
-    }
-    if (device == m_device)
-        return;
-    m_player = player;
-    m_device = device;
     const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     clearList();
     refreshDetectPage(day);
@@ -186,11 +177,8 @@ void pbDetectPage::setCurPreQvPlayer(QVPlayer *player, QVDevice *device, bool li
 
 void pbDetectPage::changeCurQvPlayerTime(QVPlayer *player, QVDevice *device)
 {
-    if (device)
-        return;
-    TodeleteALLPicLabel();
-    m_device = nullptr;
-    m_player = player;
+    if (!device)
+        takeDevice(player, nullptr);
 }
 
 void pbDetectPage::selectDetectDate(const QDate &date)

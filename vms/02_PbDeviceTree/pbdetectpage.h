@@ -148,6 +148,8 @@ private:
     void workerDone();
     void pictureFailed(const QString &picturePath);
     void deleteAllTiles();
+    // Binds the panel to a player's device (none empties it); true when the device is new.
+    bool takeDevice(QVPlayer *player, QVDevice *device);
     void updateMoreButton();
     void handOff(int index);
     const QVector<device_num_info_t> *savedDevices() const;

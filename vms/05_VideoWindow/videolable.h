@@ -266,6 +266,9 @@ private:
     void stopTalkAndRecording(QVDevice *device);
     bool isOwnDevice(const QVDevice *device) const;
     void clearPadWishes();
+    // What any new binding starts from: one picture, no sleep or its timers, no login error,
+    // no pad wishes.
+    void resetForBinding();
 
     // Sleep.
     void onOperation();

@@ -85,6 +85,18 @@ void VideoLable::clearPadWishes()
     digitalZoomOn = false;
 }
 
+void VideoLable::resetForBinding()
+{
+    paintMode = -1;
+    multiScreenRestore();
+    releaseSleepingCamera();
+    inactivityTimer->stop();
+    sleepTimer->stop();
+    dormancyTimer->stop();
+    loginErrorCode = 0;
+    clearPadWishes();
+}
+
 void VideoLable::stopTalkAndRecording(QVDevice *device)
 {
     if (device->isTalking)
@@ -105,14 +117,7 @@ void VideoLable::setQvCamera(QVDevice *device, int channel, const QString &chann
         ++lanBinding;
         releaseLanCamera({});
     }
-    paintMode = -1;
-    multiScreenRestore();
-    releaseSleepingCamera();
-    inactivityTimer->stop();
-    sleepTimer->stop();
-    dormancyTimer->stop();
-    loginErrorCode = 0;
-    clearPadWishes();
+    resetForBinding();
 
     IOTLogin *session = getIotUser();
     const int tileNumber = int(screenIndex) + 1;

@@ -87,12 +87,16 @@ void VideoLable::dropEvent(QDropEvent *event)
     }
     if (VideoLable *source = tileOfTag(tag)) {
         swapWith(source);
-    } else if (CameraDevice *camera = dropdata::resolveLanCam(tag)) {
+        event->acceptProposedAction();
+        return;
+    }
+    // A paint under way ends before the tile takes another device.
+    paintMutex.lock();
+    paintMutex.unlock();
+    if (CameraDevice *camera = dropdata::resolveLanCam(tag)) {
         dropLanCamera(camera);
     } else {
         qDebug() << "str.contains(iot_cam_,Qt::CaseSensitive)";
-        paintMutex.lock();
-        paintMutex.unlock();
         dropCloudDevice(tag);
     }
     event->acceptProposedAction();

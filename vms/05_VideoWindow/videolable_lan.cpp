@@ -64,14 +64,7 @@ void VideoLable::cameraClickedPlay(unsigned long long camera_id)
 void VideoLable::setCamera(CameraDevice *camera)
 {
     setPort();
-    multiScreenRestore();
-    paintMode = -1;
-    releaseSleepingCamera();
-    inactivityTimer->stop();
-    sleepTimer->stop();
-    dormancyTimer->stop();
-    loginErrorCode = 0;
-    clearPadWishes();
+    resetForBinding();
     disconnectShowHandlers();
     const quint32 binding = ++lanBinding;
     ++liveBinding; // a cloud logout still under way binds nothing any more
@@ -188,8 +181,6 @@ void VideoLable::videoWindowPtzCtl(int code, CameraDevice *camera)
 void VideoLable::dropLanCamera(CameraDevice *camera)
 {
     qDebug() << "str.contains(camera_,Qt::CaseSensitive)";
-    paintMutex.lock();
-    paintMutex.unlock();
     millisSeconds = QDateTime::currentMSecsSinceEpoch();
     setCamera(camera);
     hideOverlaysForDrop();

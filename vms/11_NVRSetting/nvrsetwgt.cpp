@@ -126,6 +126,15 @@ void NVRSetWgt::displayCurrNVRInfo(NvrLink *nvr)
     });
 }
 
+void NVRSetWgt::openFor(NvrLink *nvr)
+{
+    if (!nvr)
+        return;
+    displayCurrNVRInfo(nvr);
+    showStorage();
+    show();
+}
+
 void NVRSetWgt::showStorage()
 {
     displayCurrDiskInfo(m_nvr);

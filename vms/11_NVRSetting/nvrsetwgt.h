@@ -31,6 +31,8 @@ public:
     explicit NVRSetWgt(QWidget *parent = nullptr);
     ~NVRSetWgt() override;
 
+    // Binds the window to `nvr`, shows its records as they are now and shows the window.
+    void openFor(NvrLink *nvr);
     void displayCurrNVRInfo(NvrLink *nvr);
     void displayCurrDiskInfo(NvrLink *nvr);
     void storage_get_set(NvrLink *nvr);
@@ -88,6 +90,8 @@ private:
     void redraw(Redraw page);
     void runNext();
     void reportFailure();
+    // Every channel camera of the NVR leaves the tiles that show it.
+    void releaseChannelTiles();
     void showStorage();
     void stopFormatPoll(const QString &notice);
 

@@ -165,8 +165,7 @@ void NVRSetWgt::toDeleteDevice()
         qDebug() << "curr_nvr == NULL";
         return;
     }
-    for (int i = 0; i < m_nvr->getCameraNum(); i++)
-        emit CameraStorage::GetInstance()->sendCurrCameraDelToLabs(m_nvr->camera(i));
+    releaseChannelTiles();
     hide();
 }
 
@@ -179,8 +178,13 @@ void NVRSetWgt::toRebootDevice()
         return;
     }
     // The tiles let every channel camera go before the NVR drops its connections.
-    for (int i = 0; i < m_nvr->getCameraNum(); i++)
-        emit CameraStorage::GetInstance()->sendCurrCameraDelToLabs(m_nvr->camera(i));
+    releaseChannelTiles();
     hide();
     m_nvr->deviceReboot();
+}
+
+void NVRSetWgt::releaseChannelTiles()
+{
+    for (int i = 0; i < m_nvr->getCameraNum(); i++)
+        emit CameraStorage::GetInstance()->sendCurrCameraDelToLabs(m_nvr->camera(i));
 }

@@ -3,6 +3,7 @@
 
 #include "camera_view.h"
 #include "qvplayer.h"
+#include "QVHttpReq.h"
 #include "emu_storage.h"
 #include "platform_log.h"
 
@@ -243,6 +244,34 @@ std::string mask(const std::string &secret)
 std::string str(const char *s)
 {
     return s ? std::string(s) : std::string();
+}
+
+Creds credsOf(const QVHttpReq *h)
+{
+    return {std::string(h->token, strnlen(h->token, sizeof h->token)), h->userId};
+}
+
+Answer code(int c)
+{
+    Answer a;
+    a.code = c;
+    return a;
+}
+
+std::function<void(Answer &)> codeReply(std::function<void(int)> cb)
+{
+    return [cb](Answer &a) {
+        if (cb)
+            cb(a.code);
+    };
+}
+
+std::function<void(Answer &)> textReply(std::function<void(int, const std::string &)> cb)
+{
+    return [cb](Answer &a) {
+        if (cb)
+            cb(a.code, a.text);
+    };
 }
 
 void copyText(char *dst, size_t cap, const std::string &src)

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QVPlayer;
+class QVHttpReq;
 
 namespace qvemu {
 
@@ -211,6 +212,13 @@ std::string mask(const std::string &secret);
 std::string hexDigest(const std::string &text, int chars);
 void storageKeys(const std::string &sessionToken, std::string *sk, std::string *sts);
 std::string str(const char *s);
+// The session a request is made under, read on the caller's thread.
+Creds credsOf(const QVHttpReq *h);
+// An answer carrying only a result code.
+Answer code(int c);
+// A request's answer function: hands the code (and the text) to cb, when there is one.
+std::function<void(Answer &)> codeReply(std::function<void(int)> cb);
+std::function<void(Answer &)> textReply(std::function<void(int, const std::string &)> cb);
 void copyText(char *dst, size_t cap, const std::string &src);
 
 } // namespace qvemu

@@ -31,18 +31,6 @@ Cloud &cloud()
     return Cloud::get();
 }
 
-Creds credsOf(const QVHttpReq *h)
-{
-    return {std::string(h->token, strnlen(h->token, sizeof h->token)), h->userId};
-}
-
-Answer code(int c)
-{
-    Answer a;
-    a.code = c;
-    return a;
-}
-
 std::string valueOf(const QVMap &dp, const char *id, const std::string &fallback)
 {
     auto it = dp.find(id);
@@ -149,10 +137,7 @@ void QVHttpReq::getNvrSettings(const char *sn, QVTextCallback cb)
         Answer a;
         a.text = settingsText(*dp);
         return a;
-    }, [cb](Answer &a) {
-        if (cb)
-            cb(a.code, a.text);
-    });
+    }, textReply(cb));
 }
 
 void QVHttpReq::setNvrSettings(const char *sn, const char *json, QVCodeCallback cb)
@@ -169,10 +154,7 @@ void QVHttpReq::setNvrSettings(const char *sn, const char *json, QVCodeCallback 
         for (const auto &v : values)
             (*dp)[v.first] = v.second;
         return code(OK);
-    }, [cb](Answer &a) {
-        if (cb)
-            cb(a.code);
-    });
+    }, codeReply(cb));
 }
 
 void QVHttpReq::formatNvrDisk(const char *sn, int diskId, QVCodeCallback cb)
@@ -202,8 +184,5 @@ void QVHttpReq::formatNvrDisk(const char *sn, int diskId, QVCodeCallback cb)
             return code(BAD_REQUEST);
         (*dp)[kDisks] = printJson(disks.get());
         return code(OK);
-    }, [cb](Answer &a) {
-        if (cb)
-            cb(a.code);
-    });
+    }, codeReply(cb));
 }

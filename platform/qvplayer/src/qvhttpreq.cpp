@@ -19,27 +19,6 @@ using namespace qvemu;
 
 namespace {
 
-Creds credsOf(const QVHttpReq *h)
-{
-    return {std::string(h->token, strnlen(h->token, sizeof h->token)), h->userId};
-}
-
-std::function<void(Answer &)> codeReply(QVCodeCallback cb)
-{
-    return [cb](Answer &a) {
-        if (cb)
-            cb(a.code);
-    };
-}
-
-std::function<void(Answer &)> textReply(QVTextCallback cb)
-{
-    return [cb](Answer &a) {
-        if (cb)
-            cb(a.code, a.text);
-    };
-}
-
 std::function<void(Answer &)> mapReply(QVMapCallback cb)
 {
     return [cb](Answer &a) {
@@ -54,13 +33,6 @@ std::string args(std::initializer_list<std::string> parts)
     for (const std::string &p : parts)
         s += (s.size() > 1 ? "," : "") + p;
     return s + ")";
-}
-
-Answer code(int c)
-{
-    Answer a;
-    a.code = c;
-    return a;
 }
 
 Cloud &cloud()

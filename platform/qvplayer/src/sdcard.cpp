@@ -69,10 +69,7 @@ void eventTimes(QVHttpReq *h, const char *name, int64_t deviceId, int channel, i
             break;
         }
         return a;
-    }, [cb](Answer &a) {
-        if (cb)
-            cb(a.code, a.text);
-    });
+    }, textReply(cb));
 }
 
 } // namespace

@@ -61,10 +61,7 @@ public:
     NVRSetWgt *open()
     {
         window = std::make_unique<NVRSetWgt>();
-        window->displayCurrNVRInfo(nvr.get());
-        window->displayCurrDiskInfo(nvr.get());
-        window->storage_get_set(nvr.get());
-        window->show();
+        window->openFor(nvr.get());
         return window.get();
     }
     // Requests after the login, as "cmd" or "cmd/action".

@@ -1,7 +1,9 @@
 // Arbitrary bytes as the cloud's HTTP answers the client reads: the first byte picks the answer
 // (SD month and day records, preset list, storage credentials, update offer, live login data,
-// capability map, watch position), the rest is its body, read within its length.
+// capability map, watch position, a cloud NVR's settings), the rest is its body, read within
+// its length.
 #include "05_VideoWindow/watchtowerposition.h"
+#include "11_NVRSetting/cloudnvr.h"
 #include "13_LoginPage/cloudupload.h"
 #include "13_LoginPage/liveauth.h"
 #include "13_LoginPage/presetcache.h"
@@ -80,6 +82,18 @@ void watchPosition(const QByteArray &body)
     (void)s;
 }
 
+void nvrSettings(const QByteArray &body)
+{
+    NV_ResponseStorageSet storage{};
+    NV_ResponseNetCard card{};
+    if (!CloudNvr::parseSettings(body, &storage, &card))
+        return;
+    if (storage.nparts < 0 || storage.nparts > 16 || card.ncards != 1)
+        fuzzing::broken("the records' counts within their tables");
+    if (card.netCard[0].ip[sizeof card.netCard[0].ip - 1] != '\0' || card.dns1[sizeof card.dns1 - 1] != '\0')
+        fuzzing::broken("the records' texts end in their fields");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -88,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const QByteArray body = fuzzing::bytesOf(data + 1, size - 1);
-    switch (data[0] % 8) {
+    switch (data[0] % 9) {
     case 0: month(body); break;
     case 1: day(body, data[0]); break;
     case 2: presetList(body); break;
@@ -96,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 4: updateOffer(body); break;
     case 5: loginData(body); break;
     case 6: capabilities(body); break;
-    default: watchPosition(body); break;
+    case 7: watchPosition(body); break;
+    default: nvrSettings(body); break;
     }
     return 0;
 }

@@ -14,11 +14,6 @@ using namespace qvemu;
 
 namespace {
 
-Creds credsOf(const QVHttpReq *h)
-{
-    return {std::string(h->token, strnlen(h->token, sizeof h->token)), h->userId};
-}
-
 std::vector<int> lensesOf(const QVCaps &caps)
 {
     std::vector<int> out;
@@ -155,10 +150,7 @@ void QVHttpReq::getAlarmMessageList_v2(const char *day, int64_t deviceId, int ch
                               return withCode(BAD_REQUEST);
                           return withCode(OK, alarmListReply(cam, d, lastId, base));
                       },
-                      [cb](Answer &a) {
-                          if (cb)
-                              cb(a.code, a.text);
-                      });
+                      textReply(cb));
 }
 
 void QVHttpReq::getAlarmMessageListRedPoint(int64_t deviceId, int month, QVTextCallback cb)
@@ -174,8 +166,5 @@ void QVHttpReq::getAlarmMessageListRedPoint(int64_t deviceId, int month, QVTextC
                               return withCode(BAD_REQUEST);
                           return withCode(OK, alarmRedPointReply(cam, month));
                       },
-                      [cb](Answer &a) {
-                          if (cb)
-                              cb(a.code, a.text);
-                      });
+                      textReply(cb));
 }
