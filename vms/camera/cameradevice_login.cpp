@@ -30,13 +30,19 @@ int CameraDevice::Login(gnxpLoginCallback cb)
     setHandle(handle);
     if (ownsHandle(old))
         m_loginThread->releaseHandle(old);
+    startLoginOn(handle, ip, port, cb);
+    return -1;
+}
+
+// Pushes keep arriving after a relogin: the callback goes onto each new handle.
+void CameraDevice::startLoginOn(void *handle, const QString &ip, int port, gnxpLoginCallback cb)
+{
     m_loginThread->startLogin(handle, ip, port, m_user, m_password, [this, handle, cb](int ret) {
         kes_gnxp2_client_set_async_msg(handle, client_upload_ipc_msg_cb, this);
         m_pushHandle = handle;
         if (cb)
             cb(ret);
     });
-    return -1;
 }
 
 int CameraDevice::deviceReLogin(gnxpLoginCallback cb)
@@ -54,15 +60,7 @@ int CameraDevice::deviceReLogin(gnxpLoginCallback cb)
         return -1;
     }
     setHandle(handle);
-    // Pushes keep arriving after a relogin: the callback goes onto the new handle too.
-    m_loginThread->startLogin(handle, getIpAddr(), getPort(), m_user, m_password,
-                              [this, handle, cb](int ret) {
-                                  kes_gnxp2_client_set_async_msg(handle, client_upload_ipc_msg_cb,
-                                                                 this);
-                                  m_pushHandle = handle;
-                                  if (cb)
-                                      cb(ret);
-                              });
+    startLoginOn(handle, getIpAddr(), getPort(), cb);
     return 0;
 }
 
