@@ -140,10 +140,7 @@ void DeviceTotalList::startSavedLogin(const SavedDevice &saved)
         nvr->setSavedChannelNames(names);
         // The record waits in the pending list; it enters the registry whatever the answer.
         device_type_t *raw = rec.get();
-        {
-            std::lock_guard<std::mutex> lock(g_list_mutex);
-            m_pending.append(rec);
-        }
+        holdPending(rec);
         nvr->Login([this, raw](int r) {
             if (r == 0)
                 buildSavedChannels(*raw);
@@ -160,10 +157,7 @@ void DeviceTotalList::startSavedLogin(const SavedDevice &saved)
         cam->setSn(saved.sn);
         cam->setType(1);
         device_type_t *raw = rec.get();
-        {
-            std::lock_guard<std::mutex> lock(g_list_mutex);
-            m_pending.append(rec);
-        }
+        holdPending(rec);
         cam->Login([this, raw](int) { enterPending(raw); });
     }
 }
@@ -172,11 +166,8 @@ void DeviceTotalList::enterPending(device_type_t *rec)
 {
     {
         std::lock_guard<std::mutex> lock(g_list_mutex);
-        for (int i = 0; i < m_pending.size(); ++i)
-            if (m_pending.at(i).get() == rec) {
-                m_item_list.append(m_pending.takeAt(i));
-                break;
-            }
+        if (RecordPtr mine = takePendingLocked(rec))
+            m_item_list.append(mine);
     }
     emit itemListRefresh();
 }

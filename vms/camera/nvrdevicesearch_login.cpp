@@ -171,12 +171,7 @@ uint64_t DeviceTotalList::addSearchDevToDeviceList(uint64_t index)
         return 0;
     adoptHandle(*rec);
     // A device the user logged in is kept: registered, polled and saved.
-    {
-        std::lock_guard<std::mutex> lock(g_list_mutex);
-        m_item_list.append(rec);
-        saveLocked();
-    }
-    emit itemListRefresh();
+    registerAndSave(rec);
     return rec->index();
 }
 
@@ -229,12 +224,7 @@ void DeviceTotalList::finishAddressLogin(NvrDevice *temp, int r, const gnxpLogin
         adoptHandle(*rec);
         qDebug() << "login_succeed";
         temp->deleteLater();
-        {
-            std::lock_guard<std::mutex> lock(g_list_mutex);
-            m_item_list.append(rec);
-            saveLocked();
-        }
-        emit itemListRefresh();
+        registerAndSave(rec);
         cb(result(0, 0, rec->index()));
         return;
     }
@@ -255,17 +245,12 @@ void DeviceTotalList::finishAddressLogin(NvrDevice *temp, int r, const gnxpLogin
     cam->setPort(temp->getPort());
     temp->deleteLater();
     device_type_t *raw = rec.get();
-    {
-        std::lock_guard<std::mutex> lock(g_list_mutex);
-        m_pending.append(rec);
-    }
+    holdPending(rec);
     cam->Login([this, raw, cb](int r2) {
         RecordPtr mine;
         {
             std::lock_guard<std::mutex> lock(g_list_mutex);
-            for (int i = 0; i < m_pending.size() && !mine; ++i)
-                if (m_pending.at(i).get() == raw)
-                    mine = m_pending.takeAt(i);
+            mine = takePendingLocked(raw);
         }
         if (!mine)
             return;
@@ -285,12 +270,7 @@ void DeviceTotalList::finishAddressLogin(NvrDevice *temp, int r, const gnxpLogin
         c->setChan(0);
         c->setType(1);
         qDebug() << "login_succeed";
-        {
-            std::lock_guard<std::mutex> lock(g_list_mutex);
-            m_item_list.append(mine);
-            saveLocked();
-        }
-        emit itemListRefresh();
+        registerAndSave(mine);
         cb(result(0, 1, mine->index()));
     });
 }
