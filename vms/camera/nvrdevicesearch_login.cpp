@@ -1,6 +1,7 @@
 // Logins of search results and of a typed address; a logged-in device enters the registry.
 #include "camera/cameradevice.h"
 #include "camera/devicetotallist.h"
+#include "camera/fieldtext.h"
 #include "camera/nvrdevice.h"
 #include "kes_gnxp2_client.h"
 
@@ -10,11 +11,6 @@
 #include <cstring>
 
 namespace {
-
-QString fieldText(const char *field, size_t size)
-{
-    return QString::fromUtf8(field, int(strnlen(field, size)));
-}
 
 // Whether the device that answered the login is the one the search found: a discovery answer
 // is not authenticated, so its address alone must not receive the credentials' result.
