@@ -17,18 +17,34 @@ namespace {
 
 const QString kRegistryFile = QStringLiteral("DeviceInfo.json");
 
+// The saved facts an NVR and a camera both carry.
+template <class Device> void saveCommon(const Device &d, SavedDevice &dev)
+{
+    dev.ip = d.getIpAddr();
+    dev.usr = d.getUsr();
+    dev.psk = d.getPsk();
+    dev.port = d.getPort();
+    dev.name = d.getName();
+    dev.sn = d.getSn();
+}
+
+template <class Device> void loadCommon(Device &d, const SavedDevice &saved)
+{
+    d.setIpAddr(saved.ip);
+    d.setUsr(saved.usr);
+    d.setPsk(saved.psk);
+    d.setName(saved.name);
+    d.setPort(saved.port);
+    d.setSn(saved.sn);
+}
+
 SavedDevice savedOf(const device_type_t &rec)
 {
     SavedDevice dev;
     if (rec.dev_type == 0) {
         NvrDevice *nvr = rec.nvr_item;
         dev.kind = SavedDevice::Nvr;
-        dev.ip = nvr->getIpAddr();
-        dev.usr = nvr->getUsr();
-        dev.psk = nvr->getPsk();
-        dev.port = nvr->getPort();
-        dev.name = nvr->getName();
-        dev.sn = nvr->getSn();
+        saveCommon(*nvr, dev);
         for (int i = 0; i < nvr->getCameraNum(); ++i)
             if (CameraDevice *cam = nvr->getSelectCamera(i))
                 dev.channels.append({cam->getChan(), cam->getName()});
@@ -39,12 +55,7 @@ SavedDevice savedOf(const device_type_t &rec)
     } else if (rec.dev_type == 1) {
         CameraDevice *cam = rec.ipc_item;
         dev.kind = SavedDevice::Camera;
-        dev.ip = cam->getIpAddr();
-        dev.usr = cam->getUsr();
-        dev.psk = cam->getPsk();
-        dev.port = cam->getPort();
-        dev.name = cam->getName();
-        dev.sn = cam->getSn();
+        saveCommon(*cam, dev);
     } else {
         dev.kind = SavedDevice::Other;
     }
@@ -128,12 +139,7 @@ void DeviceTotalList::startSavedLogin(const SavedDevice &saved)
     auto rec = newRecord(saved.kind == SavedDevice::Nvr ? 0 : 1);
     if (rec->dev_type == 0) {
         NvrDevice *nvr = rec->nvr_item;
-        nvr->setIpAddr(saved.ip);
-        nvr->setUsr(saved.usr);
-        nvr->setPsk(saved.psk);
-        nvr->setName(saved.name);
-        nvr->setPort(saved.port);
-        nvr->setSn(saved.sn);
+        loadCommon(*nvr, saved);
         QList<QPair<int, QString>> names;
         for (const SavedChannel &c : saved.channels)
             names.append({c.chan, c.name});
@@ -148,13 +154,8 @@ void DeviceTotalList::startSavedLogin(const SavedDevice &saved)
         });
     } else {
         CameraDevice *cam = rec->ipc_item;
-        cam->setIpAddr(saved.ip);
         cam->setChan(0);
-        cam->setUsr(saved.usr);
-        cam->setPsk(saved.psk);
-        cam->setName(saved.name);
-        cam->setPort(saved.port);
-        cam->setSn(saved.sn);
+        loadCommon(*cam, saved);
         cam->setType(1);
         device_type_t *raw = rec.get();
         holdPending(rec);
