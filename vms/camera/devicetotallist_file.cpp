@@ -50,8 +50,7 @@ SavedDevice savedOf(const device_type_t &rec)
                 dev.channels.append({cam->getChan(), cam->getName()});
         // Offline since the load: keep the names the file had.
         if (dev.channels.isEmpty())
-            for (const auto &saved : nvr->getSavedChannelNames())
-                dev.channels.append({saved.first, saved.second});
+            dev.channels = nvr->getSavedChannelNames();
     } else if (rec.dev_type == 1) {
         CameraDevice *cam = rec.ipc_item;
         dev.kind = SavedDevice::Camera;
@@ -140,10 +139,7 @@ void DeviceTotalList::startSavedLogin(const SavedDevice &saved)
     if (rec->dev_type == 0) {
         NvrDevice *nvr = rec->nvr_item;
         loadCommon(*nvr, saved);
-        QList<QPair<int, QString>> names;
-        for (const SavedChannel &c : saved.channels)
-            names.append({c.chan, c.name});
-        nvr->setSavedChannelNames(names);
+        nvr->setSavedChannelNames(saved.channels);
         // The record waits in the pending list; it enters the registry whatever the answer.
         device_type_t *raw = rec.get();
         holdPending(rec);
@@ -178,9 +174,7 @@ void DeviceTotalList::buildSavedChannels(device_type_t &rec)
     NvrDevice *nvr = rec.nvr_item;
     if (nvr->refreshCameraList() != 0)
         return;
-    QList<SavedChannel> saved;
-    for (const auto &c : nvr->getSavedChannelNames())
-        saved.append({c.first, c.second});
+    const QList<SavedChannel> saved = nvr->getSavedChannelNames();
     for (int i = 0; i < nvr->getCameraNum(); ++i) {
         CameraDevice *cam = nvr->getSelectCamera(i);
         if (!cam)
