@@ -33,6 +33,15 @@ void releaseHandle(DeviceBase *dev)
     }
 }
 
+// The search result with that index, or null.
+template <class Device> Device *byIndex(const QList<Device *> &found, uint64_t index)
+{
+    for (Device *d : found)
+        if (d->getDeviceIndex() == index)
+            return d;
+    return nullptr;
+}
+
 ret_type_t result(int64_t ret, int32_t kind, uint64_t id = ~0ull)
 {
     ret_type_t r;
@@ -51,11 +60,7 @@ ret_type_t DeviceTotalList::NvrLogin(uint64_t index, const QString &usr, const Q
     NvrDevice *nvr = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_searchMutex);
-        for (NvrDevice *n : qAsConst(m_nvr_search_list))
-            if (n->getDeviceIndex() == index) {
-                nvr = n;
-                break;
-            }
+        nvr = byIndex(m_nvr_search_list, index);
     }
     if (!nvr || judgeObjectExtistBaseOnIP(nvr->getIpAddr()) == -1) {
         ret.ret = 1;
@@ -91,11 +96,7 @@ ret_type_t DeviceTotalList::CameraLogin(uint64_t index, const QString &usr, cons
     CameraDevice *cam = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_searchMutex);
-        for (CameraDevice *c : qAsConst(m_ipc_search_list))
-            if (c->getDeviceIndex() == index) {
-                cam = c;
-                break;
-            }
+        cam = byIndex(m_ipc_search_list, index);
     }
     if (!cam || judgeObjectExtistBaseOnIP(cam->getIpAddr()) == -1) {
         ret.ret = 1;
@@ -130,9 +131,7 @@ uint64_t DeviceTotalList::addSearchDevToDeviceList(uint64_t index)
     RecordPtr rec;
     {
         std::lock_guard<std::mutex> lock(m_searchMutex);
-        for (NvrDevice *found : qAsConst(m_nvr_search_list)) {
-            if (found->getDeviceIndex() != index)
-                continue;
+        if (NvrDevice *found = byIndex(m_nvr_search_list, index)) {
             rec = newRecord(0);
             NvrDevice *nvr = rec->nvr_item;
             // The record takes the handle over: it is released once, with the record.
@@ -143,11 +142,7 @@ uint64_t DeviceTotalList::addSearchDevToDeviceList(uint64_t index)
             nvr->setPort(found->getPort());
             nvr->setSn(found->getSn());
             std::memcpy(nvr->getNvrUserInfo(), found->getNvrUserInfo(), sizeof(NV_ResponseUserinfo));
-            break;
-        }
-        for (CameraDevice *found : qAsConst(m_ipc_search_list)) {
-            if (rec || found->getDeviceIndex() != index)
-                continue;
+        } else if (CameraDevice *found = byIndex(m_ipc_search_list, index)) {
             rec = newRecord(1);
             CameraDevice *cam = rec->ipc_item;
             cam->setName(found->getSn());
@@ -160,7 +155,6 @@ uint64_t DeviceTotalList::addSearchDevToDeviceList(uint64_t index)
             cam->setSn(found->getSn());
             cam->setUsr(found->getUsr());
             cam->setPsk(found->getPsk());
-            break;
         }
     }
     if (!rec)
