@@ -18,14 +18,9 @@ int CameraDevice::Login(gnxpLoginCallback cb)
     int port = getPort();
     QString ip = getIpAddr();
     qDebug("client_disconnect_cb != NULL");
-    void *handle = DeviceLoginThread::createCommandHandle();
-    if (!handle) {
-        qDebug() << "kes_gnxp2_client_create_err[" << handle << "]";
-        // The caller waits for an answer: it gets one.
-        if (cb)
-            cb(-1);
+    void *handle = DeviceLoginThread::createCommandHandle(cb);
+    if (!handle)
         return -1;
-    }
     void *old = getHandle();
     setHandle(handle);
     if (ownsHandle(old))
@@ -52,13 +47,9 @@ int CameraDevice::deviceReLogin(gnxpLoginCallback cb)
     setHandle(nullptr);
     if (ownsHandle(old))
         m_loginThread->releaseHandle(old);
-    void *handle = DeviceLoginThread::createCommandHandle();
-    if (!handle) {
-        qDebug() << "kes_gnxp2_client_create_err[" << handle << "]";
-        if (cb)
-            cb(-1);
+    void *handle = DeviceLoginThread::createCommandHandle(cb);
+    if (!handle)
         return -1;
-    }
     setHandle(handle);
     startLoginOn(handle, getIpAddr(), getPort(), cb);
     return 0;
