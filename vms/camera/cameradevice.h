@@ -247,6 +247,7 @@ private:
     std::atomic<void *> m_pushHandle{nullptr}; // handle whose pushes reach this camera
     void finishLoginThread();
     bool ownsHandle(void *handle) const;
+    void startLoginOn(void *handle, const QString &ip, int port, gnxpLoginCallback cb);
 
 private slots:
     void snapshotResult(int ret);

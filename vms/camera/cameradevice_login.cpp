@@ -18,25 +18,26 @@ int CameraDevice::Login(gnxpLoginCallback cb)
     int port = getPort();
     QString ip = getIpAddr();
     qDebug("client_disconnect_cb != NULL");
-    void *handle = DeviceLoginThread::createCommandHandle();
-    if (!handle) {
-        qDebug() << "kes_gnxp2_client_create_err[" << handle << "]";
-        // The caller waits for an answer: it gets one.
-        if (cb)
-            cb(-1);
+    void *handle = DeviceLoginThread::createCommandHandle(cb);
+    if (!handle)
         return -1;
-    }
     void *old = getHandle();
     setHandle(handle);
     if (ownsHandle(old))
         m_loginThread->releaseHandle(old);
+    startLoginOn(handle, ip, port, cb);
+    return -1;
+}
+
+// Pushes keep arriving after a relogin: the callback goes onto each new handle.
+void CameraDevice::startLoginOn(void *handle, const QString &ip, int port, gnxpLoginCallback cb)
+{
     m_loginThread->startLogin(handle, ip, port, m_user, m_password, [this, handle, cb](int ret) {
         kes_gnxp2_client_set_async_msg(handle, client_upload_ipc_msg_cb, this);
         m_pushHandle = handle;
         if (cb)
             cb(ret);
     });
-    return -1;
 }
 
 int CameraDevice::deviceReLogin(gnxpLoginCallback cb)
@@ -46,23 +47,11 @@ int CameraDevice::deviceReLogin(gnxpLoginCallback cb)
     setHandle(nullptr);
     if (ownsHandle(old))
         m_loginThread->releaseHandle(old);
-    void *handle = DeviceLoginThread::createCommandHandle();
-    if (!handle) {
-        qDebug() << "kes_gnxp2_client_create_err[" << handle << "]";
-        if (cb)
-            cb(-1);
+    void *handle = DeviceLoginThread::createCommandHandle(cb);
+    if (!handle)
         return -1;
-    }
     setHandle(handle);
-    // Pushes keep arriving after a relogin: the callback goes onto the new handle too.
-    m_loginThread->startLogin(handle, getIpAddr(), getPort(), m_user, m_password,
-                              [this, handle, cb](int ret) {
-                                  kes_gnxp2_client_set_async_msg(handle, client_upload_ipc_msg_cb,
-                                                                 this);
-                                  m_pushHandle = handle;
-                                  if (cb)
-                                      cb(ret);
-                              });
+    startLoginOn(handle, getIpAddr(), getPort(), cb);
     return 0;
 }
 

@@ -41,6 +41,17 @@ void *DeviceLoginThread::createCommandHandle()
     return f ? f() : defaultFactory();
 }
 
+void *DeviceLoginThread::createCommandHandle(const gnxpLoginCallback &cb)
+{
+    void *handle = createCommandHandle();
+    if (!handle) {
+        qDebug() << "kes_gnxp2_client_create_err[" << handle << "]";
+        if (cb)
+            cb(-1);
+    }
+    return handle;
+}
+
 void DeviceLoginThread::setHandleFactory(HandleFactory factory)
 {
     g_factory = factory;

@@ -33,6 +33,8 @@ public:
     // How devices make their command handles; tests replace it to make creation fail.
     using HandleFactory = void *(*)();
     static void *createCommandHandle();
+    // The same, or null after answering cb with -1: a caller waiting for a login gets an answer.
+    static void *createCommandHandle(const gnxpLoginCallback &cb);
     static void setHandleFactory(HandleFactory factory); // null restores the default
 
 signals:

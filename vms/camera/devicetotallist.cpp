@@ -163,6 +163,30 @@ void DeviceTotalList::appendRecord(const RecordPtr &rec)
     emit itemListRefresh();
 }
 
+void DeviceTotalList::registerAndSave(const RecordPtr &rec)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_list_mutex);
+        m_item_list.append(rec);
+        saveLocked();
+    }
+    emit itemListRefresh();
+}
+
+void DeviceTotalList::holdPending(const RecordPtr &rec)
+{
+    std::lock_guard<std::mutex> lock(g_list_mutex);
+    m_pending.append(rec);
+}
+
+DeviceTotalList::RecordPtr DeviceTotalList::takePendingLocked(device_type_t *rec)
+{
+    for (int i = 0; i < m_pending.size(); ++i)
+        if (m_pending.at(i).get() == rec)
+            return m_pending.takeAt(i);
+    return {};
+}
+
 int DeviceTotalList::getDeviceNum()
 {
     std::lock_guard<std::mutex> lock(g_list_mutex);

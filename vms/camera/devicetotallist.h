@@ -125,6 +125,11 @@ private:
     void buildSavedChannels(device_type_t &rec);
     // A record whose login was started moves from the pending list to the registered one.
     void enterPending(device_type_t *rec);
+    // The pending list holds a record while its login has not answered.
+    void holdPending(const RecordPtr &rec);
+    RecordPtr takePendingLocked(device_type_t *rec);
+    // A logged-in record is registered, the file saved, and the change announced.
+    void registerAndSave(const RecordPtr &rec);
     void finishAddressLogin(NvrDevice *temp, int r, const gnxpLoginRetTypeCallback &cb);
     // A record that took over a logged-in handle: channels and pushes now reach its objects.
     void adoptHandle(device_type_t &rec);

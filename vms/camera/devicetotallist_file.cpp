@@ -17,34 +17,44 @@ namespace {
 
 const QString kRegistryFile = QStringLiteral("DeviceInfo.json");
 
+// The saved facts an NVR and a camera both carry.
+template <class Device> void saveCommon(const Device &d, SavedDevice &dev)
+{
+    dev.ip = d.getIpAddr();
+    dev.usr = d.getUsr();
+    dev.psk = d.getPsk();
+    dev.port = d.getPort();
+    dev.name = d.getName();
+    dev.sn = d.getSn();
+}
+
+template <class Device> void loadCommon(Device &d, const SavedDevice &saved)
+{
+    d.setIpAddr(saved.ip);
+    d.setUsr(saved.usr);
+    d.setPsk(saved.psk);
+    d.setName(saved.name);
+    d.setPort(saved.port);
+    d.setSn(saved.sn);
+}
+
 SavedDevice savedOf(const device_type_t &rec)
 {
     SavedDevice dev;
     if (rec.dev_type == 0) {
         NvrDevice *nvr = rec.nvr_item;
         dev.kind = SavedDevice::Nvr;
-        dev.ip = nvr->getIpAddr();
-        dev.usr = nvr->getUsr();
-        dev.psk = nvr->getPsk();
-        dev.port = nvr->getPort();
-        dev.name = nvr->getName();
-        dev.sn = nvr->getSn();
+        saveCommon(*nvr, dev);
         for (int i = 0; i < nvr->getCameraNum(); ++i)
             if (CameraDevice *cam = nvr->getSelectCamera(i))
                 dev.channels.append({cam->getChan(), cam->getName()});
         // Offline since the load: keep the names the file had.
         if (dev.channels.isEmpty())
-            for (const auto &saved : nvr->getSavedChannelNames())
-                dev.channels.append({saved.first, saved.second});
+            dev.channels = nvr->getSavedChannelNames();
     } else if (rec.dev_type == 1) {
         CameraDevice *cam = rec.ipc_item;
         dev.kind = SavedDevice::Camera;
-        dev.ip = cam->getIpAddr();
-        dev.usr = cam->getUsr();
-        dev.psk = cam->getPsk();
-        dev.port = cam->getPort();
-        dev.name = cam->getName();
-        dev.sn = cam->getSn();
+        saveCommon(*cam, dev);
     } else {
         dev.kind = SavedDevice::Other;
     }
@@ -128,22 +138,11 @@ void DeviceTotalList::startSavedLogin(const SavedDevice &saved)
     auto rec = newRecord(saved.kind == SavedDevice::Nvr ? 0 : 1);
     if (rec->dev_type == 0) {
         NvrDevice *nvr = rec->nvr_item;
-        nvr->setIpAddr(saved.ip);
-        nvr->setUsr(saved.usr);
-        nvr->setPsk(saved.psk);
-        nvr->setName(saved.name);
-        nvr->setPort(saved.port);
-        nvr->setSn(saved.sn);
-        QList<QPair<int, QString>> names;
-        for (const SavedChannel &c : saved.channels)
-            names.append({c.chan, c.name});
-        nvr->setSavedChannelNames(names);
+        loadCommon(*nvr, saved);
+        nvr->setSavedChannelNames(saved.channels);
         // The record waits in the pending list; it enters the registry whatever the answer.
         device_type_t *raw = rec.get();
-        {
-            std::lock_guard<std::mutex> lock(g_list_mutex);
-            m_pending.append(rec);
-        }
+        holdPending(rec);
         nvr->Login([this, raw](int r) {
             if (r == 0)
                 buildSavedChannels(*raw);
@@ -151,19 +150,11 @@ void DeviceTotalList::startSavedLogin(const SavedDevice &saved)
         });
     } else {
         CameraDevice *cam = rec->ipc_item;
-        cam->setIpAddr(saved.ip);
         cam->setChan(0);
-        cam->setUsr(saved.usr);
-        cam->setPsk(saved.psk);
-        cam->setName(saved.name);
-        cam->setPort(saved.port);
-        cam->setSn(saved.sn);
+        loadCommon(*cam, saved);
         cam->setType(1);
         device_type_t *raw = rec.get();
-        {
-            std::lock_guard<std::mutex> lock(g_list_mutex);
-            m_pending.append(rec);
-        }
+        holdPending(rec);
         cam->Login([this, raw](int) { enterPending(raw); });
     }
 }
@@ -172,11 +163,8 @@ void DeviceTotalList::enterPending(device_type_t *rec)
 {
     {
         std::lock_guard<std::mutex> lock(g_list_mutex);
-        for (int i = 0; i < m_pending.size(); ++i)
-            if (m_pending.at(i).get() == rec) {
-                m_item_list.append(m_pending.takeAt(i));
-                break;
-            }
+        if (RecordPtr mine = takePendingLocked(rec))
+            m_item_list.append(mine);
     }
     emit itemListRefresh();
 }
@@ -186,9 +174,7 @@ void DeviceTotalList::buildSavedChannels(device_type_t &rec)
     NvrDevice *nvr = rec.nvr_item;
     if (nvr->refreshCameraList() != 0)
         return;
-    QList<SavedChannel> saved;
-    for (const auto &c : nvr->getSavedChannelNames())
-        saved.append({c.first, c.second});
+    const QList<SavedChannel> saved = nvr->getSavedChannelNames();
     for (int i = 0; i < nvr->getCameraNum(); ++i) {
         CameraDevice *cam = nvr->getSelectCamera(i);
         if (!cam)

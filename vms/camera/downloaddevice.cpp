@@ -2,6 +2,7 @@
 
 #include "camera/cameradevice.h"
 #include "camera/downloadworkerthread.h"
+#include "camera/fieldtext.h"
 #include "config/configinfo.h"
 #include "ffmpeg/recoder.h"
 
@@ -86,7 +87,8 @@ int DownloadDevice::cameraPlaybackDownloadStart(int start, int end, CameraDevice
     m_worker->setVoidChoose(DownloadWorkerThread::Start, getHandle(), m_ctx.channel, &m_ctx);
     QString path = buildOutputPath(ConfigInfo::GetInstance()->getConfigDownloadPath(),
                                    m_camera->getType() == 1, m_camera->getName(),
-                                   QString::fromUtf8(m_camera->getCameraState()->serial),
+                                   fieldText(m_camera->getCameraState()->serial,
+                                             sizeof m_camera->getCameraState()->serial),
                                    m_cropStart, m_cropEnd);
     m_worker->setOutputFileName(path);
     m_recorder->start_record(path);

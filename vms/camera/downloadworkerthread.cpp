@@ -132,8 +132,7 @@ bool DownloadWorkerThread::ffmpegToHVC1(int codec)
     std::vector<QByteArray> args = {"ffmpeg.exe"};
     if (QFileInfo::exists(output))
         args.push_back("-y");
-    for (const char *a : {"-i"})
-        args.push_back(a);
+    args.push_back("-i");
     args.push_back(input.toUtf8());
     for (const char *a : {"-c:v", "copy", "-vtag", "hvc1"})
         args.push_back(a);

@@ -3,12 +3,12 @@
 // records, its connect status and one channel camera per channel it reports, all sharing its
 // command handle. Holds no lock of its own; callers serialise through the registry.
 #include "camera/devicebase.h"
+#include "camera/deviceinfofile.h"
 #include "camera/deviceloginthread.h"
 #include "netmsgdef.h"
 
 #include <QList>
 #include <QMap>
-#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -64,9 +64,9 @@ public:
     NV_ResponseStorageSet *getNvrStorageInfo() { return &m_storage; }
     NV_ResponseUserinfo *getNvrUserInfo() { return &m_userInfo; }
 
-    // Channel names of a registry entry whose NVR was offline at load: {channel, name}.
-    void setSavedChannelNames(const QList<QPair<int, QString>> &names) { m_savedNames = names; }
-    QList<QPair<int, QString>> getSavedChannelNames() const { return m_savedNames; }
+    // Channel names of a registry entry whose NVR was offline at load.
+    void setSavedChannelNames(const QList<velkor::SavedChannel> &names) { m_savedNames = names; }
+    QList<velkor::SavedChannel> getSavedChannelNames() const { return m_savedNames; }
 
     // Login and relogin.
     int Login(gnxpLoginCallback cb);
@@ -101,7 +101,7 @@ private:
     NV_ResponseStorageSet m_storage{};
     NV_ResponseUserinfo m_userInfo{};
     QMap<QString, QString> m_customNames;
-    QList<QPair<int, QString>> m_savedNames;
+    QList<velkor::SavedChannel> m_savedNames;
     DeviceLoginThread *m_loginThread = nullptr;
 };
 

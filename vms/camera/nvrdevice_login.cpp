@@ -12,14 +12,9 @@ int NvrDevice::Login(gnxpLoginCallback cb)
     int port = getPort();
     QString ip = getIpAddr();
     qDebug("client_disconnect_cb != NULL");
-    void *handle = DeviceLoginThread::createCommandHandle();
-    if (!handle) {
-        qDebug() << "kes_gnxp2_client_create_err[" << handle << "]";
-        // The caller waits for an answer: it gets one.
-        if (cb)
-            cb(-1);
+    void *handle = DeviceLoginThread::createCommandHandle(cb);
+    if (!handle)
         return -1;
-    }
     void *old = getHandle();
     adoptHandle(handle);
     m_loginThread->releaseHandle(old);

@@ -1,6 +1,7 @@
 // LAN search over discovery and the logins of what it found or of a typed address.
 #include "camera/cameradevice.h"
 #include "camera/devicetotallist.h"
+#include "camera/fieldtext.h"
 #include "camera/nvrdevice.h"
 #include "kes_gnxp2_client.h"
 #include "kes_gnxp_discovery.h"
@@ -45,11 +46,6 @@ bool systemInterfaces(QList<QString> &names)
     }
     freeifaddrs(list);
     return true;
-}
-
-QString fieldText(const char *field, size_t size)
-{
-    return QString::fromUtf8(field, int(strnlen(field, size)));
 }
 
 // Objects of the GUI thread are deleted there.

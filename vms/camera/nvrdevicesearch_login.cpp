@@ -1,6 +1,7 @@
 // Logins of search results and of a typed address; a logged-in device enters the registry.
 #include "camera/cameradevice.h"
 #include "camera/devicetotallist.h"
+#include "camera/fieldtext.h"
 #include "camera/nvrdevice.h"
 #include "kes_gnxp2_client.h"
 
@@ -10,11 +11,6 @@
 #include <cstring>
 
 namespace {
-
-QString fieldText(const char *field, size_t size)
-{
-    return QString::fromUtf8(field, int(strnlen(field, size)));
-}
 
 // Whether the device that answered the login is the one the search found: a discovery answer
 // is not authenticated, so its address alone must not receive the credentials' result.
@@ -37,6 +33,15 @@ void releaseHandle(DeviceBase *dev)
     }
 }
 
+// The search result with that index, or null.
+template <class Device> Device *byIndex(const QList<Device *> &found, uint64_t index)
+{
+    for (Device *d : found)
+        if (d->getDeviceIndex() == index)
+            return d;
+    return nullptr;
+}
+
 ret_type_t result(int64_t ret, int32_t kind, uint64_t id = ~0ull)
 {
     ret_type_t r;
@@ -55,11 +60,7 @@ ret_type_t DeviceTotalList::NvrLogin(uint64_t index, const QString &usr, const Q
     NvrDevice *nvr = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_searchMutex);
-        for (NvrDevice *n : qAsConst(m_nvr_search_list))
-            if (n->getDeviceIndex() == index) {
-                nvr = n;
-                break;
-            }
+        nvr = byIndex(m_nvr_search_list, index);
     }
     if (!nvr || judgeObjectExtistBaseOnIP(nvr->getIpAddr()) == -1) {
         ret.ret = 1;
@@ -95,11 +96,7 @@ ret_type_t DeviceTotalList::CameraLogin(uint64_t index, const QString &usr, cons
     CameraDevice *cam = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_searchMutex);
-        for (CameraDevice *c : qAsConst(m_ipc_search_list))
-            if (c->getDeviceIndex() == index) {
-                cam = c;
-                break;
-            }
+        cam = byIndex(m_ipc_search_list, index);
     }
     if (!cam || judgeObjectExtistBaseOnIP(cam->getIpAddr()) == -1) {
         ret.ret = 1;
@@ -134,9 +131,7 @@ uint64_t DeviceTotalList::addSearchDevToDeviceList(uint64_t index)
     RecordPtr rec;
     {
         std::lock_guard<std::mutex> lock(m_searchMutex);
-        for (NvrDevice *found : qAsConst(m_nvr_search_list)) {
-            if (found->getDeviceIndex() != index)
-                continue;
+        if (NvrDevice *found = byIndex(m_nvr_search_list, index)) {
             rec = newRecord(0);
             NvrDevice *nvr = rec->nvr_item;
             // The record takes the handle over: it is released once, with the record.
@@ -147,11 +142,7 @@ uint64_t DeviceTotalList::addSearchDevToDeviceList(uint64_t index)
             nvr->setPort(found->getPort());
             nvr->setSn(found->getSn());
             std::memcpy(nvr->getNvrUserInfo(), found->getNvrUserInfo(), sizeof(NV_ResponseUserinfo));
-            break;
-        }
-        for (CameraDevice *found : qAsConst(m_ipc_search_list)) {
-            if (rec || found->getDeviceIndex() != index)
-                continue;
+        } else if (CameraDevice *found = byIndex(m_ipc_search_list, index)) {
             rec = newRecord(1);
             CameraDevice *cam = rec->ipc_item;
             cam->setName(found->getSn());
@@ -164,19 +155,13 @@ uint64_t DeviceTotalList::addSearchDevToDeviceList(uint64_t index)
             cam->setSn(found->getSn());
             cam->setUsr(found->getUsr());
             cam->setPsk(found->getPsk());
-            break;
         }
     }
     if (!rec)
         return 0;
     adoptHandle(*rec);
     // A device the user logged in is kept: registered, polled and saved.
-    {
-        std::lock_guard<std::mutex> lock(g_list_mutex);
-        m_item_list.append(rec);
-        saveLocked();
-    }
-    emit itemListRefresh();
+    registerAndSave(rec);
     return rec->index();
 }
 
@@ -229,12 +214,7 @@ void DeviceTotalList::finishAddressLogin(NvrDevice *temp, int r, const gnxpLogin
         adoptHandle(*rec);
         qDebug() << "login_succeed";
         temp->deleteLater();
-        {
-            std::lock_guard<std::mutex> lock(g_list_mutex);
-            m_item_list.append(rec);
-            saveLocked();
-        }
-        emit itemListRefresh();
+        registerAndSave(rec);
         cb(result(0, 0, rec->index()));
         return;
     }
@@ -255,17 +235,12 @@ void DeviceTotalList::finishAddressLogin(NvrDevice *temp, int r, const gnxpLogin
     cam->setPort(temp->getPort());
     temp->deleteLater();
     device_type_t *raw = rec.get();
-    {
-        std::lock_guard<std::mutex> lock(g_list_mutex);
-        m_pending.append(rec);
-    }
+    holdPending(rec);
     cam->Login([this, raw, cb](int r2) {
         RecordPtr mine;
         {
             std::lock_guard<std::mutex> lock(g_list_mutex);
-            for (int i = 0; i < m_pending.size() && !mine; ++i)
-                if (m_pending.at(i).get() == raw)
-                    mine = m_pending.takeAt(i);
+            mine = takePendingLocked(raw);
         }
         if (!mine)
             return;
@@ -285,12 +260,7 @@ void DeviceTotalList::finishAddressLogin(NvrDevice *temp, int r, const gnxpLogin
         c->setChan(0);
         c->setType(1);
         qDebug() << "login_succeed";
-        {
-            std::lock_guard<std::mutex> lock(g_list_mutex);
-            m_item_list.append(mine);
-            saveLocked();
-        }
-        emit itemListRefresh();
+        registerAndSave(mine);
         cb(result(0, 1, mine->index()));
     });
 }

@@ -72,16 +72,11 @@ void ThreadForSearchVideo::searchDay()
         else if (r.fileType == kRecordFileEvent)
             m_times[events++] = span;
     }
-    int signalled = m_eventOnly ? events : kept;
-    if (m_eventOnly) {
-        qDebug("come in only event record");
-        *m_count = events;
-    } else {
-        qDebug("come in all record");
-        *m_count = kept;
-    }
+    const int listed = m_eventOnly ? events : kept;
+    qDebug(m_eventOnly ? "come in only event record" : "come in all record");
+    *m_count = listed;
     m_camera->copyVideoInfo(m_files, kept);
-    emit sendCurrCameraVideoList(m_tile, m_camera, signalled);
+    emit sendCurrCameraVideoList(m_tile, m_camera, listed);
     if (m_eventOnly)
         qDebug() << "----------------event_video_cnt" << events;
     else

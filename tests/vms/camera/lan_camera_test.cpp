@@ -27,8 +27,6 @@ using gnxp2sim::Kind;
 
 namespace {
 
-void onGone(void *, void *) {}
-
 // How many times the device was asked to start a preview stream.
 int previewOpens(const gnxp2sim::Simulator &sim)
 {
@@ -37,22 +35,6 @@ int previewOpens(const gnxp2sim::Simulator &sim)
         n += r.cmd == 100600 && r.intField("action") == 1;
     return n;
 }
-
-// A logged-in command handle, freed after the camera that uses it.
-struct Login
-{
-    void *handle = nullptr;
-    explicit Login(const gnxp2sim::Simulator &sim)
-    {
-        handle = kes_gnxp2_client_create(onGone, client_media_msg_cb, nullptr);
-        EXPECT_EQ(kes_gnxp2_client_login(handle, "127.0.0.1", sim.port(), "admin", "12"), 0);
-    }
-    ~Login()
-    {
-        kes_gnxp2_client_disconnect(handle);
-        kes_gnxp2_client_destory(handle);
-    }
-};
 
 std::unique_ptr<CameraDevice> camera(const Login &login)
 {

@@ -21,22 +21,7 @@
 
 namespace lanpb {
 
-inline void onGone(void *, void *) {}
-
-struct Login
-{
-    void *handle = nullptr;
-    explicit Login(const gnxp2sim::Simulator &sim)
-    {
-        handle = kes_gnxp2_client_create(onGone, client_media_msg_cb, nullptr);
-        EXPECT_EQ(kes_gnxp2_client_login(handle, "127.0.0.1", sim.port(), "admin", "12"), 0);
-    }
-    ~Login()
-    {
-        kes_gnxp2_client_disconnect(handle);
-        kes_gnxp2_client_destory(handle);
-    }
-};
+using lanstream::Login;
 
 // A playback tile: picture, player, its mutex and the handle of the camera it plays.
 struct PbTile

@@ -2,10 +2,12 @@
 // Shared by the LAN live tests: bounded waits, a simulated camera's stream made of a test
 // clip's real frames, and a live tile (picture widget, player, binding record).
 #include "camera/lab_info.h"
+#include "camera/preview_ctx.h"
 
 #include "MemPlayer.h"
 #include "QvplayerImage.h"
 #include "gnxp2sim.h"
+#include "kes_gnxp2_client.h"
 #include "media_file.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,23 @@
 #include <atomic>
 
 namespace lanstream {
+
+// A logged-in command handle, freed after the camera that uses it.
+struct Login
+{
+    void *handle = nullptr;
+    explicit Login(const gnxp2sim::Simulator &sim)
+    {
+        handle = kes_gnxp2_client_create(onGone, client_media_msg_cb, nullptr);
+        EXPECT_EQ(kes_gnxp2_client_login(handle, "127.0.0.1", sim.port(), "admin", "12"), 0);
+    }
+    ~Login()
+    {
+        kes_gnxp2_client_disconnect(handle);
+        kes_gnxp2_client_destory(handle);
+    }
+    static void onGone(void *, void *) {}
+};
 
 template <class Pred> bool waitFor(Pred pred, int ms = 10000)
 {
