@@ -128,28 +128,29 @@ bool DownloadWorkerThread::ffmpegToHVC1(int codec)
     if (codec != GNXP_STREAM_H265)
         return true;
     QString output = input.left(input.size() - 4) + "_hvc1" + input.right(4);
+    // Written beside and renamed over an earlier copy only once whole: a failed conversion
+    // leaves any copy already there as it was.
+    QString partial = input.left(input.size() - 4) + "_hvc1.part" + input.right(4);
     qDebug() << "outputFileName" << output << input;
-    std::vector<QByteArray> args = {"ffmpeg.exe"};
-    if (QFileInfo::exists(output))
-        args.push_back("-y");
-    args.push_back("-i");
-    args.push_back(input.toUtf8());
+    std::vector<QByteArray> args = {"ffmpeg.exe", "-y", "-i", input.toUtf8()};
     for (const char *a : {"-c:v", "copy", "-vtag", "hvc1"})
         args.push_back(a);
-    args.push_back(output.toUtf8());
+    args.push_back(partial.toUtf8());
     std::vector<char *> argv;
     for (QByteArray &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     int ret = ffmpegprocess(int(args.size()), argv.data(), nullptr);
-    if (ret != 0) {
+    // rename() replaces an earlier copy in one step; it refuses anything that is not a file.
+    const bool written = ret == 0 && QFileInfo(partial).isFile() && QFileInfo(partial).size() > 0
+                         && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(output).constData()) == 0;
+    if (!written) {
         // The download stays as it is: a failed copy never costs the recording.
+        QFile::remove(partial);
         std::printf("ffmpegprocess error\n");
         std::fflush(stdout);
         return false;
     }
-    if (!QFileInfo(output).isFile() || QFileInfo(output).size() <= 0)
-        return false;
     if (!QFile::remove(input))
         qDebug() << "Failed to remove file:" << input;
     return true;

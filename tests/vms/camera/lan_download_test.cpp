@@ -17,6 +17,7 @@ extern "C" {
 }
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
@@ -194,6 +195,25 @@ TEST_F(LanDownloadTest, AStopHalfWayKeepsWhatCameAndAFailedConversionKeepsTheInp
     EXPECT_GT(m.seconds, 2.0);
     EXPECT_LT(m.seconds, 600.0);
     EXPECT_TRUE(QFileInfo(hvc1).isDir());
+}
+
+TEST_F(LanDownloadTest, AFailedConversionLeavesAnEarlierCopyAsItWas)
+{
+    Run r(rectest::Codec::H265, 50, 0);
+    r.start(600);
+    QString out = r.dl->outputFileName();
+    QString hvc1 = out.left(out.size() - 4) + "_hvc1.mp4";
+    QFile earlier(hvc1);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier copy");
+    earlier.close();
+    QDir().mkpath(out.left(out.size() - 4) + "_hvc1.part.mp4"); // the new copy cannot be written
+    ASSERT_TRUE(waitFor([&] { return r.sim.framesSent(Kind::Playback) >= 150; }, 30000));
+    r.dl->stopToDownload();
+    ASSERT_TRUE(waitFor([&] { return r.deleting.size() == 1; }, 30000));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("an earlier copy"));
+    EXPECT_TRUE(openMp4(out).ok) << "the input stays when its copy fails";
 }
 
 TEST_F(LanDownloadTest, ProgressIsClampedAndAWindowWithNothingWrittenIsNoSuccess)
