@@ -52,11 +52,10 @@ void PbWindowsWorkerThread::run()
             if (!tasks.isEmpty() && calls.open && calls.start) {
                 qDebug() << "PbWindowsWorkerThread record_start";
                 const Task task = tasks.takeFirst();
-                calls.open(task.loader, task.camera);
-                calls.start(task.loader, task.start, task.end, task.camera, task.text.constData());
                 busy = true;
-                // Only the first close report of a task frees the queue: a late second one
-                // would let the next two downloads run at once.
+                // Watched before it starts, so a download that closes at once still frees the
+                // queue. Only the first close report of a task frees it: a late second one would
+                // let the next two downloads run at once.
                 auto closed = std::make_shared<std::atomic<bool>>(false);
                 if (calls.whenClosed)
                     calls.whenClosed(task.loader, [this, closed] {
@@ -65,6 +64,8 @@ void PbWindowsWorkerThread::run()
                         busy = false;
                         qDebug() << "PbWindowsWorkerThread record_finished";
                     });
+                calls.open(task.loader, task.camera);
+                calls.start(task.loader, task.start, task.end, task.camera, task.text.constData());
             }
         }
         msleep(50);
