@@ -163,7 +163,8 @@ TEST_F(ImageWorkerTest, JobsRunInOrderAndStopLeavesNoThread)
 {
     auto *worker = new ImageProcessWorkerThread;
     QStringList order;
-    QObject::connect(worker, &ImageProcessWorkerThread::saveLocalPicPathListAdd,
+    QObject here; // the keys are taken on this thread: the worker's signal comes from its own
+    QObject::connect(worker, &ImageProcessWorkerThread::saveLocalPicPathListAdd, &here,
                      [&order](const QString &key) { order << key; });
     for (int i = 0; i < 3; i++) {
         processInfo_t j = job(seal({{0, jpegOf(white)}}, "K", 1, false), "http://h/x.jpgx1", "K", {},
