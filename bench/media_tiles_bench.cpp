@@ -50,10 +50,13 @@ long rssKb(const char *field)
 }
 
 // Per-frame cost of one way of playing the clip, one sample per pass: wall time and process CPU
-// time (decoder and conversion threads included).
+// time (decoder and conversion threads included), and what of it the pass's own threads took:
+// the calling (GUI) thread and, for the tile, its player thread. The rest is libavcodec's
+// decoder threads.
 struct Sample
 {
-    double wallUs = 0, cpuUs = 0, faults = 0;
+    double wallUs = 0, cpuUs = 0, faults = 0, callerUs = 0, playerUs = 0;
+    double decoderThreadsUs() const { return cpuUs - callerUs - playerUs; }
 };
 
 double threadCpuUs()
@@ -70,16 +73,19 @@ long minorFaults()
     return ru.ru_minflt;
 }
 
+// `pass` returns the CPU time of a player thread it ran (0 for none).
 template <typename Pass>
 void measure(const Clip &clip, std::vector<Sample> &samples, Pass pass)
 {
     double frames = double(clip.packets.size());
     QElapsedTimer t;
-    double cpu0 = cpuSeconds();
+    double cpu0 = cpuSeconds(), caller0 = threadCpuUs();
     long faults0 = minorFaults();
     t.start();
-    pass();
+    double playerUs = pass();
     Sample s;
+    s.callerUs = (threadCpuUs() - caller0) / frames;
+    s.playerUs = playerUs / frames;
     s.faults = (minorFaults() - faults0) / frames;
     s.wallUs = t.nsecsElapsed() / 1000.0 / frames;
     s.cpuUs = (cpuSeconds() - cpu0) * 1e6 / frames;
@@ -89,7 +95,7 @@ void measure(const Clip &clip, std::vector<Sample> &samples, Pass pass)
 // The best pass (the one least disturbed by the machine's other work).
 Sample best(const std::vector<Sample> &v)
 {
-    Sample b{1e300, 1e300, 1e300};
+    Sample b{1e300, 1e300, 1e300, 0, 0};
     for (const Sample &s : v) {
         b.wallUs = std::min(b.wallUs, s.wallUs);
         b.cpuUs = std::min(b.cpuUs, s.cpuUs);
@@ -119,6 +125,14 @@ Spread roundRatios(const std::vector<Sample> &way, const std::vector<Sample> &ba
         return r[lo] + (r[hi] - r[lo]) * (pos - double(lo));
     };
     return r.empty() ? Spread{0, 0, 0} : Spread{at(0.25), at(0.5), at(0.75)};
+}
+
+double medianOf(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -210,8 +224,9 @@ int main(int argc, char **argv)
         std::condition_variable cv;
         long posted = 0, shown = 0;
         bool done = false;
-        double playerUs = 0;
+        double playerUs = 0, playerThreadUs = 0;
         std::thread player([&] {
+            const double start = threadCpuUs();
             VideoDecoder d;
             FrameConverter conv;
             d.open(AV_CODEC_ID_H264, 1920, 1080, threads);
@@ -236,6 +251,7 @@ int main(int argc, char **argv)
             for (const PacketPtr &p : clip->packets)
                 d.decode(p.get(), out);
             d.decode(nullptr, out);
+            playerThreadUs = threadCpuUs() - start;
             std::lock_guard<std::mutex> l(m);
             done = true;
             QMetaObject::invokeMethod(&big, [] {}, Qt::QueuedConnection); // wakes the GUI thread
@@ -255,6 +271,7 @@ int main(int argc, char **argv)
             stages.gui += threadCpuUs() - gui0;
             stages.pictures += posted;
         }
+        return playerThreadUs;
     };
     // Where the tile's extra cost lies: the players' decoder alone, then with the conversion.
     auto stagePass = [&](bool convert) {
@@ -268,6 +285,7 @@ int main(int argc, char **argv)
         for (const PacketPtr &p : clip->packets)
             d.decode(p.get(), out);
         d.decode(nullptr, out);
+        return 0.0;
     };
     // The ways take turns, so a busy spell of the machine hits them alike. A pass costs more or
     // less by where it runs in the round (by up to a tenth here, whatever ran before it), so the
@@ -278,15 +296,15 @@ int main(int argc, char **argv)
     int tilePaints = 1 << 30;
     auto run = [&](int way) {
         switch (way) {
-        case BARE: measure(*clip, ways[BARE], barePass); break;
-        case DEC: measure(*clip, ways[DEC], [&] { stagePass(false); }); break;
-        case CONV: measure(*clip, ways[CONV], [&] { stagePass(true); }); break;
+        case BARE: measure(*clip, ways[BARE], [&] { barePass(); return 0.0; }); break;
+        case DEC: measure(*clip, ways[DEC], [&] { return stagePass(false); }); break;
+        case CONV: measure(*clip, ways[CONV], [&] { return stagePass(true); }); break;
         case TILE:
             painted.paints = 0;
-            measure(*clip, ways[TILE], [&] { tilePass(QSize(960, 540)); });
+            measure(*clip, ways[TILE], [&] { return tilePass(QSize(960, 540)); });
             tilePaints = std::min(tilePaints, painted.paints.load());
             break;
-        default: measure(*clip, ways[FULL], [&] { tilePass(QSize(1920, 1080)); }); break;
+        default: measure(*clip, ways[FULL], [&] { return tilePass(QSize(1920, 1080)); }); break;
         }
     };
     for (int r = 0; r < rounds; r++)
@@ -322,6 +340,23 @@ int main(int argc, char **argv)
     const double pictures = double(std::max(1L, stages.pictures));
     std::printf("  960x540 tile, thread CPU per picture: player thread's conversion and hand-over %.0f us, GUI thread %.0f us\n",
                 stages.player / pictures, stages.gui / pictures);
+    // Each way's CPU by thread, median of its passes: the decoder threads run the same decoder
+    // in every way, so what they take beyond the bare decode is the cost of running beside the
+    // tile's own threads (shared caches and memory).
+    std::printf("  %-48s%12s%9s%18s\n", "CPU us per picture by thread, median of passes", "caller/GUI", "player",
+                "decoder threads");
+    const char *threadNames[] = {"bare libavcodec decode", "decode+convert+paint, 960x540 tile", "decode+convert to 960x540",
+                                 "the players' decoder alone", "decode+convert+paint, 1920x1080 view"};
+    for (int w : {BARE, DEC, CONV, TILE, FULL}) {
+        std::vector<double> caller, player, decoders;
+        for (const Sample &x : ways[w]) {
+            caller.push_back(x.callerUs);
+            player.push_back(x.playerUs);
+            decoders.push_back(x.decoderThreadsUs());
+        }
+        std::printf("    %-46s%12.0f%9.0f%18.0f\n", threadNames[w], medianOf(caller), medianOf(player),
+                    medianOf(decoders));
+    }
     window.hide();
 
     // 25 live sub-stream tiles through the emulated cloud.
