@@ -327,12 +327,12 @@ int main(int argc, char **argv)
     const Sample b = best(ways[BARE]);
     std::printf("  bare libavcodec decode                %8.0f               %8.0f                                 %8.1f\n",
                 b.wallUs, b.cpuUs, b.faults);
-    const char *names[] = {"", "decode+convert+paint, 960x540 tile  ", "decode+convert to 960x540           ",
-                           "the players' decoder alone          ", "decode+convert+paint, 1920x1080 view"};
+    const char *names[] = {"bare libavcodec decode", "decode+convert+paint, 960x540 tile", "decode+convert to 960x540",
+                           "the players' decoder alone", "decode+convert+paint, 1920x1080 view"};
     for (int w : {DEC, CONV, TILE, FULL}) {
         const Sample x = best(ways[w]);
         const Spread q = roundRatios(ways[w], ways[BARE]);
-        std::printf("  %s  %8.0f       %.2f    %8.0f       %.2f    %.2f (%.2f-%.2f)    %8.1f%s\n", names[w], x.wallUs,
+        std::printf("  %-36s  %8.0f       %.2f    %8.0f       %.2f    %.2f (%.2f-%.2f)    %8.1f%s\n", names[w], x.wallUs,
                     x.wallUs / b.wallUs, x.cpuUs, x.cpuUs / b.cpuUs, q.median, q.q1, q.q3, x.faults,
                     w == TILE ? "   (CPU target <= 1.15)" : "");
     }
@@ -345,8 +345,6 @@ int main(int argc, char **argv)
     // tile's own threads (shared caches and memory).
     std::printf("  %-48s%12s%9s%18s\n", "CPU us per picture by thread, median of passes", "caller/GUI", "player",
                 "decoder threads");
-    const char *threadNames[] = {"bare libavcodec decode", "decode+convert+paint, 960x540 tile", "decode+convert to 960x540",
-                                 "the players' decoder alone", "decode+convert+paint, 1920x1080 view"};
     for (int w : {BARE, DEC, CONV, TILE, FULL}) {
         std::vector<double> caller, player, decoders;
         for (const Sample &x : ways[w]) {
@@ -354,7 +352,7 @@ int main(int argc, char **argv)
             player.push_back(x.playerUs);
             decoders.push_back(x.decoderThreadsUs());
         }
-        std::printf("    %-46s%12.0f%9.0f%18.0f\n", threadNames[w], medianOf(caller), medianOf(player),
+        std::printf("    %-46s%12.0f%9.0f%18.0f\n", names[w], medianOf(caller), medianOf(player),
                     medianOf(decoders));
     }
     window.hide();
