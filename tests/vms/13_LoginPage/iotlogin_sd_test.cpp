@@ -2,6 +2,7 @@
 // SD chain wired as the playback page wires it.
 #include "player_fixture.h"
 
+#include "../06_PbVideowindows/sd_chain.h"
 #include "13_LoginPage/sdrecords.h"
 
 #include <QTemporaryDir>
@@ -19,20 +20,10 @@ protected:
         PlayerTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The playback page's links of the chain.
-        connect(&IOTLogin::qvplayerSDLoginEnd, &IOTLogin::HttpToGetSD);
-        connect(&IOTLogin::qvplayerSDLoginSuccess, &IOTLogin::QVplayerToGetMonth);
-        connect(&IOTLogin::searchSdMonthData, &IOTLogin::QVplayerToMonthDataAnalysis);
-        connect(&IOTLogin::searchSdDayData, &IOTLogin::QVplayerToDayDataAnalysis);
-        connect(&IOTLogin::searchSdDaySuccess_v1, &IOTLogin::getIotTodayTime_v1);
-        connect(&IOTLogin::searchSdDaySuccess_v2, &IOTLogin::getIotTodayTime_v2);
-        connect(&IOTLogin::getIotTodayTimeData_v1, &IOTLogin::getIotTodayTimeDataAnalysis_v1);
-        connect(&IOTLogin::getIotTodayTimeData_v2, &IOTLogin::getIotTodayTimeDataAnalysis_v2);
-    }
-    template <typename S, typename R>
-    void connect(S signal, R slot)
-    {
-        QObject::connect(session, signal, session, slot);
+        // The playback page's links of the chain; the session makes its own auth link, which
+        // stays single.
+        velkor::test::forEachSdLink(
+            [this](auto signal, auto slot) { QObject::connect(session, signal, session, slot, Qt::UniqueConnection); });
     }
     // Runs the road for a day and waits for the day's announcement.
     bool play(Tile &tile, int year, int month, int day, QSignalSpy &recinfo)

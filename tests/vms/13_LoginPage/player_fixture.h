@@ -70,18 +70,21 @@ struct Tile
     }
 };
 
-// Records a session signal of (serial text, code), such as the tiles' failure signals.
+// Records a session signal of (serial text, code), such as the tiles' failure signals. The
+// session outlives a test, so the link is cut when the recorder goes.
 struct SerialCodes
 {
     std::vector<std::pair<std::string, int>> seen;
 
     template <typename Signal>
     SerialCodes(IOTLogin *session, Signal signal)
+        : link(QObject::connect(session, signal, session,
+                                [this](char *sn, int code) { seen.emplace_back(sn ? sn : "", code); }))
     {
-        QObject::connect(session, signal, session, [this](char *sn, int code) {
-            seen.emplace_back(sn ? sn : "", code);
-        });
     }
+    ~SerialCodes() { QObject::disconnect(link); }
+    SerialCodes(const SerialCodes &) = delete;
+    SerialCodes &operator=(const SerialCodes &) = delete;
     int count() const { return int(seen.size()); }
     std::vector<int> codesOf(const std::string &sn) const
     {
@@ -91,6 +94,9 @@ struct SerialCodes
                 out.push_back(s.second);
         return out;
     }
+
+private:
+    QMetaObject::Connection link;
 };
 
 class PlayerTest : public SessionTest
