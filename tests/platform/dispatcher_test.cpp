@@ -1,5 +1,6 @@
 // The emulated cloud's SDK thread: a reset while the thread waits for a job's deadline drops the
-// job without the thread touching it again (ASan sees any use of the freed entry).
+// job without the thread touching it again (ASan sees any use of the freed entry); answers of a
+// lane whose application has gone are dropped, not run on the SDK thread.
 #include "dispatcher.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,30 @@ TEST(DispatcherTest, ResetWhileTheThreadWaitsForADeadline)
     EXPECT_EQ(ran.load(), 5);
     EXPECT_EQ(dropped.load(), 0);
     EXPECT_EQ(d.now(), 0);
+}
+
+TEST(DispatcherTest, AClosedLaneDropsItsAnswersUntilSwitchedAgain)
+{
+    qvemu::Dispatcher &d = qvemu::Dispatcher::get();
+    std::atomic<int> ran{0};
+    auto answer = [&d, &ran] {
+        d.schedule(0, [&d, &ran] { d.deliver(qvemu::Lane::Http, [&ran] { ++ran; }); });
+        return d.waitIdle(5000);
+    };
+    ASSERT_TRUE(answer()); // never switched: run on the SDK thread
+    EXPECT_EQ(ran.load(), 1);
+
+    d.switchLane(qvemu::Lane::Http, true);
+    d.closeLanes();
+    EXPECT_FALSE(d.laneSwitched(qvemu::Lane::Http));
+    ASSERT_TRUE(answer());
+    EXPECT_EQ(ran.load(), 1) << "an answer ran after its application went";
+    d.deliver(qvemu::Lane::Player, [&ran] { ++ran; }); // a lane that was never switched still runs
+    EXPECT_EQ(ran.load(), 2);
+
+    d.switchLane(qvemu::Lane::Http, false); // switched back to the SDK thread on purpose
+    ASSERT_TRUE(answer());
+    EXPECT_EQ(ran.load(), 3);
 }
 
 } // namespace

@@ -36,6 +36,9 @@ struct Dispatcher::Impl
     bool running = false;
     std::atomic<int64_t> vnow{0};
     QObject *targets[4] = {};
+    // Lanes whose application has gone: their answers are dropped, as they would reach a client
+    // that is being torn down.
+    bool closed[4] = {};
     // Targets switched away from and given to deleteLater: if their thread's event loop never
     // runs again, closeLanes() deletes them.
     struct Retired
@@ -121,6 +124,8 @@ void Dispatcher::deliver(Lane lane, std::function<void()> fn)
             // A switched lane whose application is gone drops the answer: nobody is left to take it.
             return;
         }
+        if (d->closed[static_cast<int>(lane)])
+            return;
     }
     fn();
 }
@@ -133,6 +138,7 @@ void Dispatcher::switchLane(Lane lane, bool on)
         std::lock_guard<std::mutex> lock(d->mutex);
         old = d->targets[static_cast<int>(lane)];
         d->targets[static_cast<int>(lane)] = target;
+        d->closed[static_cast<int>(lane)] = false;
         if (old) {
             d->retired.erase(std::remove_if(d->retired.begin(), d->retired.end(),
                                             [](const Impl::Retired &r) { return r.object.isNull(); }),
@@ -153,6 +159,8 @@ void Dispatcher::closeLanes()
         for (int i = 0; i < 4; ++i) {
             old[i] = d->targets[i];
             d->targets[i] = nullptr;
+            if (old[i])
+                d->closed[i] = true;
         }
         retired.swap(d->retired);
     }

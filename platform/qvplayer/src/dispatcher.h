@@ -2,7 +2,8 @@
 // The SDK thread and the answer lanes. Jobs run on the one SDK thread in virtual-time order
 // (due = virtual now + latency, ties by submission order), each after its real latency has
 // passed too, so answers come in the same order on every run. Answers leave through a lane:
-// queued to the thread that switched the lane, or run on the SDK thread.
+// queued to the thread that switched the lane, or run on the SDK thread; a switched lane whose
+// application has gone drops them.
 #include <cstdint>
 #include <functional>
 
@@ -22,8 +23,8 @@ public:
     void deliver(Lane lane, std::function<void()> fn);
     // Switches a lane to the calling thread (on) or back to the SDK thread (off).
     void switchLane(Lane lane, bool on);
-    // Every lane back to the SDK thread, for an application that is going: the objects of the
-    // calling thread are deleted at once.
+    // For an application that is going: the switched lanes drop their answers from now on (until
+    // switched again), and the objects of the calling thread are deleted at once.
     void closeLanes();
     bool laneSwitched(Lane lane) const;
 
