@@ -107,12 +107,6 @@ struct Stall : QObject
     }
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 QVDevice *record(QVHttpReq *http, const char *sn)
 {
     for (int l = 0; l < QV_DEVICE_LIST_COUNT; ++l)

@@ -127,14 +127,6 @@ Spread roundRatios(const std::vector<Sample> &way, const std::vector<Sample> &ba
     return r.empty() ? Spread{0, 0, 0} : Spread{at(0.25), at(0.5), at(0.75)};
 }
 
-double medianOf(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -352,8 +344,8 @@ int main(int argc, char **argv)
             player.push_back(x.playerUs);
             decoders.push_back(x.decoderThreadsUs());
         }
-        std::printf("    %-46s%12.0f%9.0f%18.0f\n", names[w], medianOf(caller), medianOf(player),
-                    medianOf(decoders));
+        std::printf("    %-46s%12.0f%9.0f%18.0f\n", names[w], median(caller), median(player),
+                    median(decoders));
     }
     window.hide();
 

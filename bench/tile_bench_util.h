@@ -1,6 +1,6 @@
 #pragma once
-// Pieces the tile benchmarks share: CPU time, running the event loop for a while, and counting
-// the paints a widget receives.
+// Pieces the tile benchmarks share: CPU time, running the event loop for a while, counting the
+// paints a widget receives, and the median of samples.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -10,7 +10,9 @@
 #include <sched.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace tilebench {
 
@@ -49,5 +51,11 @@ struct PaintCounter : QObject
         return false;
     }
 };
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 } // namespace tilebench
