@@ -5,11 +5,11 @@
 
 #include "05_VideoWindow/presetpointlist.h"
 #include "13_LoginPage/iotlogin.h"
+#include "config/jsoncheck.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 
 #include <QByteArray>
 #include <QDebug>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -87,7 +87,8 @@ void VideoLable::presetSnapped(QString path, int index)
         presetPointInfo point;
         const auto it = answer.find("1034");
         if (it != answer.end()) {
-            const QJsonObject pos = QJsonDocument::fromJson(QByteArray::fromStdString(it->second)).object();
+            QJsonObject pos;
+            velkor::parseStrictJsonObject(QByteArray::fromStdString(it->second), pos);
             point.p = pos.value(QStringLiteral("p")).toInt();
             point.t = pos.value(QStringLiteral("t")).toInt();
             point.v_id = pos.value(QStringLiteral("v_id")).toInt();

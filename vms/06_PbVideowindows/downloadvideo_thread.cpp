@@ -2,9 +2,9 @@
 // thread and may arrive after the row is gone, so they hold only the shared state: under its
 // lock they check that the thread object still exists before they emit anything.
 #include "06_PbVideowindows/downloadvideo.h"
+#include "config/jsoncheck.h"
 
 #include <QDebug>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
@@ -102,10 +102,10 @@ void DownloadVideoThread::answered(const std::shared_ptr<Shared> &shared, QVPlay
     const auto params = answer.find("params");
     if (params == answer.end())
         return;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(params->second));
-    if (!doc.isObject())
+    QJsonObject progress;
+    if (!velkor::parseStrictJsonObject(QByteArray::fromStdString(params->second), progress))
         return;
-    const int percent = doc.object().value(QStringLiteral("downloadpercent")).toInt(-1);
+    const int percent = progress.value(QStringLiteral("downloadpercent")).toInt(-1);
     qDebug() << "crop_precent" << percent;
     emit owner->download_percent(percent);
     if (percent != 100)

@@ -1,7 +1,8 @@
 #include "pbpagerules.h"
 
+#include "config/jsoncheck.h"
+
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -100,10 +101,10 @@ int volumeGear(int value)
 AlarmDays alarmDays(const QByteArray &json)
 {
     AlarmDays out;
-    const QJsonDocument doc = QJsonDocument::fromJson(json);
-    if (!doc.isObject())
+    QJsonObject answer;
+    if (!velkor::parseStrictJsonObject(json, answer))
         return out;
-    const QJsonValue result = doc.object().value(QStringLiteral("result"));
+    const QJsonValue result = answer.value(QStringLiteral("result"));
     if (!result.isObject())
         return out;
     static const QRegularExpression dayText(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));

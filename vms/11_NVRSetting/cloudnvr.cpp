@@ -1,6 +1,7 @@
 #include "cloudnvr.h"
 
 #include "10_CameraSetting/systeminfo.h"
+#include "config/jsoncheck.h"
 #include "qvplayer.h"
 
 #include <QDebug>
@@ -58,10 +59,9 @@ QString CloudNvr::getIpAddr() const
 bool CloudNvr::parseSettings(const QByteArray &json, NV_ResponseStorageSet *storage,
                              NV_ResponseNetCard *card)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(json);
-    if (!doc.isObject())
+    QJsonObject o;
+    if (!velkor::parseStrictJsonObject(json, o))
         return false;
-    const QJsonObject o = doc.object();
     *storage = NV_ResponseStorageSet{};
     storage->bCycle = o.value("cycle").toInt();
     storage->bRecordAllTime = o.value("recordAllTime").toInt();

@@ -1,10 +1,10 @@
 #include "filekey.h"
 
 #include "apphome.h"
+#include "jsoncheck.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
 
@@ -37,8 +37,9 @@ QString securitySetting(const char *envName, const char *jsonKey, const QString 
     QFile f(resourcePathIn(home, QStringLiteral("rc/security.json")));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.read(64 * 1024));
-    return doc.object().value(QLatin1String(jsonKey)).toString();
+    QJsonObject settings;
+    parseStrictJsonObject(f.read(64 * 1024), settings);
+    return settings.value(QLatin1String(jsonKey)).toString();
 }
 
 bool fileKey(FileKey &key)

@@ -1,5 +1,7 @@
 #include "jsoncheck.h"
 
+#include <QJsonDocument>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -249,6 +251,19 @@ bool isStrictJsonObject(const char *text, size_t length)
 bool isStrictJsonArray(const char *text, size_t length)
 {
     return text && Checker(text, length).document('[');
+}
+
+bool parseStrictJsonObject(const QByteArray &text, QJsonObject &out)
+{
+    out = QJsonObject();
+    if (!isStrictJsonObject(text.constData(), size_t(text.size())))
+        return false;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    out = doc.object();
+    return true;
 }
 
 } // namespace velkor

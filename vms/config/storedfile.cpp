@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QJsonParseError>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -42,20 +41,8 @@ QByteArray readAll(QFile &f)
 
 bool parseStoredBytes(const QByteArray &bytes, const FileKey &key, QJsonObject &out)
 {
-    const QByteArray text = encryption::decipherFileBytes(bytes, key);
     // Qt's parser loses memory on some malformed texts: only well-formed JSON reaches it.
-    if (!isStrictJsonObject(text.constData(), size_t(text.size()))) {
-        out = QJsonObject();
-        return false;
-    }
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        out = QJsonObject();
-        return false;
-    }
-    out = doc.object();
-    return true;
+    return parseStrictJsonObject(encryption::decipherFileBytes(bytes, key), out);
 }
 
 QByteArray storedBytes(const QJsonObject &obj, const FileKey &key)

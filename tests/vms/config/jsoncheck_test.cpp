@@ -3,7 +3,9 @@
 #include "config/jsoncheck.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -63,6 +65,23 @@ TEST(JsonCheck, ArraysAreCheckedTheSameWay)
         EXPECT_TRUE(velkor::isStrictJsonArray(good, std::strlen(good))) << good;
     for (const char *bad : {"{}", "[1,]", "[{\"a\":1,\"a\":1}]", "[1] 2"})
         EXPECT_FALSE(velkor::isStrictJsonArray(bad, std::strlen(bad))) << bad;
+}
+
+// The one door for outside texts: what the check passes comes out as Qt reads it, anything else
+// (a cloud answer naming a key twice among them) gives an empty object and false.
+TEST(JsonCheck, ParsingReadsOnlyWhatTheCheckPasses)
+{
+    QJsonObject out;
+    ASSERT_TRUE(velkor::parseStrictJsonObject(R"({"cycle":1,"disks":[{"id":7}],"dns1":"x"})", out));
+    EXPECT_EQ(out.value("cycle").toInt(), 1);
+    EXPECT_EQ(out.value("disks").toArray().at(0).toObject().value("id").toInt(), 7);
+    EXPECT_EQ(out.value("dns1").toString(), "x");
+    const QByteArray refused[] = {R"({"disks":[{"":1}],"disks":[{"":2}]})", "[]", "{\"a\":", "", "{} {}"};
+    for (const QByteArray &text : refused) {
+        out = QJsonObject{{"kept", 1}};
+        EXPECT_FALSE(velkor::parseStrictJsonObject(text, out)) << text.constData();
+        EXPECT_TRUE(out.isEmpty()) << text.constData();
+    }
 }
 
 } // namespace
