@@ -196,6 +196,7 @@ VideoLable::~VideoLable()
     delete aovPlayer;
     aovPlayer = nullptr;
     // Deleting the player ends its device session and streams.
+    getIotUser()->forgetPlayer(qvPlayer);
     delete qvPlayer;
     qvPlayer = nullptr;
     mVideoList.removeAll(this);

@@ -229,6 +229,7 @@ PlayBackLabel::~PlayBackLabel()
     delete standardPlayer;
     standardPlayer = nullptr;
     // Deleting the player ends its device session, its history and any clip export.
+    getIotUser()->forgetPlayer(qvplayer);
     delete qvplayer;
     qvplayer = nullptr;
     mPlayVideoList.removeAll(this);

@@ -387,6 +387,9 @@ public slots:
     void uiPbTreeShowOrHide(int flag);
     // A device record about to be removed: nothing queued may reach it afterwards.
     void forgetQueuedDevice(QVDevice *qvcamera);
+    // A tile's player about to be deleted: answers and retries still on their way for it are
+    // dropped, and it leaves the reconnect lists.
+    void forgetPlayer(QVPlayer *qvplayer);
 
 private:
     void connectPlayerRoads();

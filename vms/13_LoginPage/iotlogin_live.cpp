@@ -72,11 +72,16 @@ void IOTLogin::QVplayerLiveToLoginout(int count, QVPlayer *qvplayer, QVDevice *q
 
 // ---- Password decision ----------------------------------------------------------------------
 
-// Refreshes the device's cloud properties; whatever the answer, `answered` runs.
+// Refreshes the device's cloud properties; whatever the answer, `answered` runs, unless the
+// player has logged out or gone since.
 void IOTLogin::refreshProperties(QVPlayer *qvplayer, std::function<void()> answered)
 {
     QVHttpReq *http = getQVHttpReqInterface();
-    auto done = [answered](int, QVMap) { answered(); };
+    const quint32 attempt = playerLoginAttempt.value(qvplayer);
+    auto done = [this, qvplayer, attempt, answered](int, QVMap) {
+        if (attemptIsCurrent(qvplayer, attempt))
+            answered();
+    };
     if (qvplayer->nvrSnNum[0])
         http->getiotChanProperty(qvplayer->nvrSnNum, qvplayer->mdevice.deviceName, qvplayer->channel,
                                  qvplayer->mdevice.deviceType, done);
@@ -320,6 +325,21 @@ void IOTLogin::forgetQueuedDevice(QVDevice *qvcamera)
             ++it;
         }
     }
+}
+
+void IOTLogin::forgetPlayer(QVPlayer *qvplayer)
+{
+    if (!qvplayer)
+        return;
+    nextAttempt(qvplayer);
+    liveReconnectList.erase(std::remove_if(liveReconnectList.begin(), liveReconnectList.end(),
+                                           [qvplayer](const LiveReconnect &e) { return e.player == qvplayer; }),
+                            liveReconnectList.end());
+    sdReconnectList.erase(std::remove_if(sdReconnectList.begin(), sdReconnectList.end(),
+                                         [qvplayer](const SdReconnect &e) { return e.player == qvplayer; }),
+                          sdReconnectList.end());
+    sdMonthMask.remove(qvplayer);
+    sdMonthRecords.remove(qvplayer);
 }
 
 // ---- Relays ---------------------------------------------------------------------------------

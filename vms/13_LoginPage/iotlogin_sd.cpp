@@ -192,9 +192,10 @@ void IOTLogin::HttpToGetSDAgain(QVDevice *qvcamera, QVPlayer *qvplayer, int year
 void IOTLogin::readCardState(bool retry, QVDevice *qvcamera, QVPlayer *qvplayer, int year, int month, int day)
 {
     const int count = qvplayer->sessionCount;
+    const quint32 attempt = playerLoginAttempt.value(qvplayer);
     getQVHttpReqInterface()->getIoTDeviceConfig(qvcamera->snNum, kCardDataPoints, 3, 0, qvplayer->channel,
-        [this, retry, qvcamera, qvplayer, year, month, day, count](int, QVMap map) {
-            if (count != qvplayer->sessionCount)
+        [this, retry, qvcamera, qvplayer, year, month, day, count, attempt](int, QVMap map) {
+            if (!attemptIsCurrent(qvplayer, attempt) || count != qvplayer->sessionCount)
                 return;
             const QByteArray value = mapText(map, "114");
             qDebug() << "HttpToGetSD getIoTDeviceConfig" << value;
@@ -220,10 +221,12 @@ void IOTLogin::armSdStatusRetry(QVDevice *qvcamera, QVPlayer *qvplayer, int year
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
     sdStatusRetries.insert(timer, qvcamera);
-    connect(timer, &QTimer::timeout, this, [this, timer, qvcamera, qvplayer, year, month, day] {
+    const quint32 attempt = playerLoginAttempt.value(qvplayer);
+    connect(timer, &QTimer::timeout, this, [this, timer, qvcamera, qvplayer, year, month, day, attempt] {
         sdStatusRetries.remove(timer);
         timer->deleteLater();
-        HttpToGetSDAgain(qvcamera, qvplayer, year, month, day);
+        if (attemptIsCurrent(qvplayer, attempt))
+            HttpToGetSDAgain(qvcamera, qvplayer, year, month, day);
     });
     timer->start(kSdStatusRetryMs);
 }
@@ -360,8 +363,10 @@ void IOTLogin::getIotTodayTime(int version, const char *data, int count, QVDevic
     if (!qvcamera || !qvplayer)
         return;
     const QByteArray dayText(data);
-    auto answered = [this, version, dayText, count, qvcamera, qvplayer, year, month, day](int, const std::string &text) {
-        if (count != qvplayer->sessionCount)
+    const quint32 attempt = playerLoginAttempt.value(qvplayer);
+    auto answered = [this, version, dayText, count, qvcamera, qvplayer, year, month, day, attempt](int,
+                                                                                               const std::string &text) {
+        if (!attemptIsCurrent(qvplayer, attempt) || count != qvplayer->sessionCount)
             return;
         const QString events = QString::fromUtf8(text.data(), int(text.size()));
         if (version == 2)

@@ -64,7 +64,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(signInDemoAccount(http));
         reportDemoStatuses(http);
         useDemoLocalAccount();
-        forEachSdLink([this](auto signal, auto slot) { QObject::connect(session, signal, session, slot); });
+        wireSdChain(session);
         ASSERT_TRUE(folder.isValid());
         LanguageTranslator::GetInstance()->startWith(1, {}); // as the demo client shows it
         ConfigInfo::GetInstance()->setConfigDownloadPath(folder.path());
@@ -95,6 +95,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        unwireSdChain(session);
         LanguageTranslator::GetInstance()->startWith(0, {});
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<CustomTip *>(w))

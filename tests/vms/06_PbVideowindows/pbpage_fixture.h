@@ -30,16 +30,7 @@ protected:
     void TearDown() override
     {
         page.reset();
-        unwireSdChain();
         PbTileTest::TearDown();
-    }
-
-    // The session outlives the test: its chain links go, so the next test starts with one chain.
-    void unwireSdChain()
-    {
-        forEachSdLink([this](auto signal, auto slot) { QObject::disconnect(session, signal, session, slot); });
-        // The session's own link.
-        QObject::connect(session, &IOTLogin::toQVplayerSDNeedAuthSignal, session, &IOTLogin::QVplayerSDNeedAuth);
     }
 
     PlayBackLabel *tile(int i) const { return page->tiles().at(i); }

@@ -85,12 +85,13 @@ protected:
         account_info_t entry;
         entry.account = "t@test";
         config->getAccountVec()->append(entry);
-        wireSdChain();
+        wireSdChain(session); // as the page links them
     }
 
     void TearDown() override
     {
         tiles.clear();
+        unwireSdChain(session);
         TreeTest::TearDown();
         zone.reset();
     }
@@ -100,14 +101,6 @@ protected:
         QVDevice *r = record(sn);
         ASSERT_NE(r, nullptr) << sn;
         std::snprintf(r->statusText, sizeof r->statusText, "%s", status);
-    }
-
-    // The page's links of the SD chain.
-    void wireSdChain()
-    {
-        forEachSdLink([this](auto signal, auto slot) {
-            QObject::connect(session, signal, session, slot, Qt::UniqueConnection);
-        });
     }
 
     // A shown tile of size w x h at (x, y), numbered n, with the session's result signals wired

@@ -50,7 +50,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(signInDemoAccount(http));
         reportDemoStatuses(http);
         useDemoLocalAccount();
-        forEachSdLink([this](auto signal, auto slot) { QObject::connect(session, signal, session, slot); });
+        wireSdChain(session);
 
         window = std::make_unique<QWidget>();
         window->setWindowTitle("Velkor playback tiles");
@@ -76,6 +76,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        unwireSdChain(session);
         SessionTest::TearDown();
     }
 

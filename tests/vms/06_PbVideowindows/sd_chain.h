@@ -19,4 +19,21 @@ void forEachSdLink(Link link)
     link(&IOTLogin::getIotTodayTimeData_v2, &IOTLogin::getIotTodayTimeDataAnalysis_v2);
 }
 
+// Makes the links once however many fixtures ask: a link made twice would hand one answer's text
+// to two slots that each free it.
+inline void wireSdChain(IOTLogin *session)
+{
+    forEachSdLink([session](auto signal, auto slot) {
+        QObject::connect(session, signal, session, slot, Qt::UniqueConnection);
+    });
+}
+
+// The session outlives the test: the page's links go and its own auth link stays, so the next
+// test starts with one chain.
+inline void unwireSdChain(IOTLogin *session)
+{
+    forEachSdLink([session](auto signal, auto slot) { QObject::disconnect(session, signal, session, slot); });
+    QObject::connect(session, &IOTLogin::toQVplayerSDNeedAuthSignal, session, &IOTLogin::QVplayerSDNeedAuth);
+}
+
 } // namespace velkor::test

@@ -20,10 +20,12 @@ protected:
         PlayerTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The playback page's links of the chain; the session makes its own auth link, which
-        // stays single.
-        velkor::test::forEachSdLink(
-            [this](auto signal, auto slot) { QObject::connect(session, signal, session, slot, Qt::UniqueConnection); });
+        velkor::test::wireSdChain(session);
+    }
+    void TearDown() override
+    {
+        velkor::test::unwireSdChain(session);
+        PlayerTest::TearDown();
     }
     // Runs the road for a day and waits for the day's announcement.
     bool play(Tile &tile, int year, int month, int day, QSignalSpy &recinfo)
@@ -357,4 +359,26 @@ TEST_F(SdTest, MultiLensHistoryAndRefusedStart)
     session->QVplayerStartHistory(&idle.player, &info);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.codesOf("CAM1").empty(); }, 10000));
     EXPECT_EQ(failed.codesOf("CAM1"), std::vector<int>{-1});
+}
+
+// Tiles closed while their device's properties are being refreshed (playback and live): the
+// answers that come after reach neither the deleted players nor the login roads, and a tile
+// still open is answered as before.
+TEST_F(SdTest, TilesGoneBeforeTheirPropertyAnswersAreLeftAlone)
+{
+    QSignalSpy sdAuth(session, &IOTLogin::toQVplayerSDNeedAuthSignal);
+    QSignalSpy liveAuth(session, &IOTLogin::toQVplayerLiveNeedAuthSignal);
+    for (bool live : {false, true}) {
+        auto gone = std::make_unique<Tile>("CAM1", 0, 11);
+        if (live)
+            session->QVHttpToLiveRefreshDp(&gone->player, &gone->device);
+        else
+            session->QVHttpToSDreFreshDp(&gone->player, &gone->device, 2026, 3, 2);
+        gone.reset();
+    }
+    Tile open("CAM1", 0, 11);
+    QSignalSpy recinfo(session, &IOTLogin::getRecinfo);
+    ASSERT_TRUE(play(open, 2026, 3, 2, recinfo));
+    EXPECT_EQ(sdAuth.count(), 1);
+    EXPECT_EQ(liveAuth.count(), 0);
 }

@@ -68,6 +68,10 @@ struct Tile
         device.liveInUse = 1;
         device.pbInUse = 1;
     }
+    // As a tile does: answers still on their way for the player go nowhere once it is gone.
+    ~Tile() { getIotUser()->forgetPlayer(&player); }
+    Tile(const Tile &) = delete;
+    Tile &operator=(const Tile &) = delete;
 };
 
 // Records a session signal of (serial text, code), such as the tiles' failure signals. The
@@ -114,6 +118,8 @@ protected:
         ASSERT_EQ(code, 1001);
         session = getIotUser();
         qvemu::control().clearJournal();
+        // Saved passwords are the configuration's, which outlives a test.
+        ConfigInfo::GetInstance()->getDeviceNumVec()->clear();
     }
 
     // The current account's saved passwords for a serial (the record is created when missing).
