@@ -41,11 +41,15 @@ protected:
         HomeTest::SetUp();
         copyResources();
         DeviceNamer::install(&namer);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before << w;
     }
+    // The windows the test opened go; those of earlier tests in the process are theirs.
     void TearDown() override
     {
         for (QWidget *w : QApplication::topLevelWidgets())
-            w->deleteLater();
+            if (!before.contains(w))
+                w->deleteLater();
         flush();
         DeviceNamer::install(nullptr);
         HomeTest::TearDown();
@@ -69,6 +73,7 @@ protected:
     }
 
     FakeNamer namer;
+    QList<QPointer<QWidget>> before;
 };
 
 } // namespace velkor::test

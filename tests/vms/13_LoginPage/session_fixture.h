@@ -5,7 +5,6 @@
 
 #include "qvemu_control.h"
 #include "qvplayer.h"
-#include "toolWidget/languagetranslator.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -28,12 +27,6 @@ protected:
         makeQvPlayerCallbackOnCurrentThread();
         makeQvHttpCallbackOnCurrentThread();
         makeAovPlayerLoginOnCurrentThread();
-    }
-    // A test that switched the language leaves the next one in this process the source texts.
-    void TearDown() override
-    {
-        LanguageTranslator::GetInstance()->startWith(0, {});
-        HomeTest::TearDown();
     }
 
     // Journal lines of calls to `name`.
