@@ -27,7 +27,14 @@ bool channelBranch(int category)
     return category == 8 || category == 9;
 }
 
-// Copies a password into a player's 100-byte field; a longer one is refused.
+// Takes the entries `match` picks out of both reconnect queues.
+template <typename Live, typename Sd, typename Match>
+void dropReconnects(Live &live, Sd &sd, Match match)
+{
+    live.erase(std::remove_if(live.begin(), live.end(), match), live.end());
+    sd.erase(std::remove_if(sd.begin(), sd.end(), match), sd.end());
+}
+
 } // namespace
 
 void IOTLogin::connectPlayerRoads()
@@ -310,12 +317,7 @@ void IOTLogin::forgetQueuedDevice(QVDevice *qvcamera)
 {
     if (!qvcamera)
         return;
-    liveReconnectList.erase(std::remove_if(liveReconnectList.begin(), liveReconnectList.end(),
-                                           [qvcamera](const LiveReconnect &e) { return e.device == qvcamera; }),
-                            liveReconnectList.end());
-    sdReconnectList.erase(std::remove_if(sdReconnectList.begin(), sdReconnectList.end(),
-                                         [qvcamera](const SdReconnect &e) { return e.device == qvcamera; }),
-                          sdReconnectList.end());
+    dropReconnects(liveReconnectList, sdReconnectList, [qvcamera](const auto &e) { return e.device == qvcamera; });
     for (auto it = sdStatusRetries.begin(); it != sdStatusRetries.end();) {
         if (it.value() == qvcamera) {
             it.key()->stop();
@@ -332,12 +334,7 @@ void IOTLogin::forgetPlayer(QVPlayer *qvplayer)
     if (!qvplayer)
         return;
     nextAttempt(qvplayer);
-    liveReconnectList.erase(std::remove_if(liveReconnectList.begin(), liveReconnectList.end(),
-                                           [qvplayer](const LiveReconnect &e) { return e.player == qvplayer; }),
-                            liveReconnectList.end());
-    sdReconnectList.erase(std::remove_if(sdReconnectList.begin(), sdReconnectList.end(),
-                                         [qvplayer](const SdReconnect &e) { return e.player == qvplayer; }),
-                          sdReconnectList.end());
+    dropReconnects(liveReconnectList, sdReconnectList, [qvplayer](const auto &e) { return e.player == qvplayer; });
     sdMonthMask.remove(qvplayer);
     sdMonthRecords.remove(qvplayer);
 }
