@@ -70,6 +70,9 @@ protected:
         TreeTest::SetUp();
         signIn(kSettingsCloud);
         dialog = CameraStorage::GetInstance();
+        // The account's permission and the one dialog outlive a test.
+        setPermission(255);
+        dialog->hide();
     }
     void openCloud(const char *sn)
     {
@@ -227,7 +230,8 @@ TEST_F(CameraStorageTest, RebootReleasesTheTilesBeforeTheCommandAndDeleteNeedsAL
 {
     FakeCamera camera(&events, 1);
     openLan(&camera);
-    QObject::connect(dialog, &CameraStorage::sendCurrCameraDelToLabs, [this, &camera](CameraDevice *d) {
+    QObject link; // the dialog outlives the test: the link goes with it
+    QObject::connect(dialog, &CameraStorage::sendCurrCameraDelToLabs, &link, [this, &camera](CameraDevice *d) {
         EXPECT_EQ(d, camera.device());
         events.push_back("released");
     });
