@@ -253,17 +253,32 @@ bool isStrictJsonArray(const char *text, size_t length)
     return text && Checker(text, length).document('[');
 }
 
-bool parseStrictJsonObject(const QByteArray &text, QJsonObject &out)
+namespace {
+
+// Qt's parser sees the text only once the check for `open` passed.
+QJsonDocument parseChecked(const QByteArray &text, char open)
 {
-    out = QJsonObject();
-    if (!isStrictJsonObject(text.constData(), size_t(text.size())))
-        return false;
+    if (!Checker(text.constData(), size_t(text.size())).document(open))
+        return {};
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return false;
+    return error.error == QJsonParseError::NoError ? doc : QJsonDocument();
+}
+
+} // namespace
+
+bool parseStrictJsonObject(const QByteArray &text, QJsonObject &out)
+{
+    const QJsonDocument doc = parseChecked(text, '{');
     out = doc.object();
-    return true;
+    return doc.isObject();
+}
+
+bool parseStrictJsonArray(const QByteArray &text, QJsonArray &out)
+{
+    const QJsonDocument doc = parseChecked(text, '[');
+    out = doc.array();
+    return doc.isArray();
 }
 
 } // namespace velkor

@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstring>
@@ -26,17 +25,11 @@ QJsonArray parseEntries(const QByteArray &bytes, bool *ok)
 {
     static const QByteArray bom("\xEF\xBB\xBF");
     const QByteArray text = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
-    // Qt's parser loses memory on some malformed texts: only well-formed JSON reaches it.
-    if (!velkor::isStrictJsonArray(text.constData(), size_t(text.size()))) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    QJsonArray entries;
+    const bool good = velkor::parseStrictJsonArray(text, entries);
     if (ok)
-        *ok = error.error == QJsonParseError::NoError && document.isArray();
-    return document.array();
+        *ok = good;
+    return entries;
 }
 
 QJsonArray readEntries(const QString &path, bool *ok)

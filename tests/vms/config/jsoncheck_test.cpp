@@ -67,8 +67,8 @@ TEST(JsonCheck, ArraysAreCheckedTheSameWay)
         EXPECT_FALSE(velkor::isStrictJsonArray(bad, std::strlen(bad))) << bad;
 }
 
-// The one door for outside texts: what the check passes comes out as Qt reads it, anything else
-// (a cloud answer naming a key twice among them) gives an empty object and false.
+// The doors for outside texts: what the check passes comes out as Qt reads it, anything else
+// (a cloud answer naming a key twice among them) gives an empty object or array and false.
 TEST(JsonCheck, ParsingReadsOnlyWhatTheCheckPasses)
 {
     QJsonObject out;
@@ -81,6 +81,15 @@ TEST(JsonCheck, ParsingReadsOnlyWhatTheCheckPasses)
         out = QJsonObject{{"kept", 1}};
         EXPECT_FALSE(velkor::parseStrictJsonObject(text, out)) << text.constData();
         EXPECT_TRUE(out.isEmpty()) << text.constData();
+    }
+    QJsonArray list;
+    ASSERT_TRUE(velkor::parseStrictJsonArray(R"([{"countryCode":"KR"},2])", list));
+    EXPECT_EQ(list.at(0).toObject().value("countryCode").toString(), "KR");
+    EXPECT_EQ(list.size(), 2);
+    for (const QByteArray &text : {QByteArray(R"([{"a":[],"a":[]}])"), QByteArray("{}"), QByteArray("[1,]")}) {
+        list = QJsonArray{1};
+        EXPECT_FALSE(velkor::parseStrictJsonArray(text, list)) << text.constData();
+        EXPECT_TRUE(list.isEmpty()) << text.constData();
     }
 }
 
