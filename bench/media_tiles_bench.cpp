@@ -133,7 +133,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = 30; // a whole number of turns of the order, both ways
+    // A whole number of turns of the order, both ways. On a shared machine one round's ratio
+    // strays by about 0.12; at 30 rounds a run's median wandered by some 0.05 from run to run.
+    const int rounds = 90;
 
     {
         // What a fresh cache costs: the demo's first live tiles encode these two clips.
@@ -324,7 +326,7 @@ int main(int argc, char **argv)
     for (int w : {DEC, CONV, TILE, FULL}) {
         const Sample x = best(ways[w]);
         const Spread q = roundRatios(ways[w], ways[BARE]);
-        std::printf("  %-36s  %8.0f       %.2f    %8.0f       %.2f    %.2f (%.2f-%.2f)    %8.1f%s\n", names[w], x.wallUs,
+        std::printf("  %-36s  %8.0f       %.2f    %8.0f       %.2f    %.3f (%.2f-%.2f)   %8.1f%s\n", names[w], x.wallUs,
                     x.wallUs / b.wallUs, x.cpuUs, x.cpuUs / b.cpuUs, q.median, q.q1, q.q3, x.faults,
                     w == TILE ? "   (CPU target <= 1.15)" : "");
     }
