@@ -333,6 +333,8 @@ void IOTLogin::forgetPlayer(QVPlayer *qvplayer)
 {
     if (!qvplayer)
         return;
+    // The count moves on but stays: with the entry gone it would read 0 again, and an answer
+    // taken before any login would then match a new player at the same address.
     nextAttempt(qvplayer);
     dropReconnects(liveReconnectList, sdReconnectList, [qvplayer](const auto &e) { return e.player == qvplayer; });
     sdMonthMask.remove(qvplayer);
