@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "home_test.h"
 
+#include <map>
 #include <set>
 
 using namespace qvemu;
@@ -75,6 +76,9 @@ TEST(Fixture, BadInputNamesTheMemberAndRule)
          "fixture.update.packageBytes"},
         {R"({"accounts":[{"account":"a","password":"p","userId":1}],"update":{"packageKBps":-1}})",
          "fixture.update.packageKBps"},
+        {R"({"accounts":[{"account":"a","password":"p","userId":1}],"cameras":-1})", "fixture.cameras"},
+        {R"({"accounts":[{"account":"a","password":"p","userId":1}],"cameras":705})",
+         "fixture.cameras: more cameras than the camera lists hold"},
     };
     for (const Case &c : cases) {
         Fixture fx;
@@ -87,6 +91,40 @@ TEST(Fixture, BadInputNamesTheMemberAndRule)
     std::string error;
     EXPECT_FALSE(parseFixture(big.data(), big.size(), &fx, &error));
     EXPECT_EQ(error, "fixture: larger than 1 MiB");
+}
+
+TEST(Fixture, GeneratedCamerasFillTheFreeCameraSlots)
+{
+    // Two listed devices take a slot of list 0 and the serial and id the generator would use first.
+    const std::string text = R"({"accounts":[{"account":"a","password":"p","userId":1}],
+        "devices":[{"list":0,"serial":"GEN0001","deviceId":1000000},
+                   {"list":8,"serial":"N","deviceId":5,"channels":[{"index":1,"state":1,"serial":"GEN0002"}]}],
+        "cameras":700})";
+    Fixture fx;
+    std::string error;
+    ASSERT_TRUE(parseFixture(text.data(), text.size(), &fx, &error)) << error;
+    ASSERT_EQ(fx.devices.size(), 702u);
+    std::set<std::string> serials;
+    std::set<int64_t> ids;
+    std::map<int, int> perList;
+    for (const FxDevice &d : fx.devices) {
+        EXPECT_TRUE(serials.insert(d.serial).second) << d.serial;
+        EXPECT_TRUE(ids.insert(d.deviceId).second) << d.deviceId;
+        perList[d.list]++;
+    }
+    EXPECT_EQ(perList[8], 1);
+    EXPECT_EQ(perList.count(9), 0u);
+    for (const auto &l : perList)
+        EXPECT_LE(l.second, QV_DEVICE_LIST_CAPACITY) << l.first;
+    const FxDevice &first = fx.devices[2];
+    EXPECT_EQ(first.serial, "GEN0003");
+    EXPECT_EQ(first.name, "Camera 0003");
+    EXPECT_EQ(first.status, "online");
+    EXPECT_EQ(first.list, 0);
+    EXPECT_EQ(first.deviceId, 1000001);
+    EXPECT_EQ(first.caps.msc, 1);
+    EXPECT_EQ(fx.devices.back().serial, "GEN0702");
+    EXPECT_EQ(fx.devices.back().list, 12);
 }
 
 class FixtureFile : public velkor::test::HomeTest

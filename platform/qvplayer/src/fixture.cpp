@@ -310,6 +310,60 @@ bool checkDeviceFits(const Fixture &fx, const FxDevice &dev, const std::string &
     return true;
 }
 
+namespace {
+
+// "cameras": N online cameras of the first account, "GEN0001", "GEN0002", ... named
+// "Camera 0001", ..., in the camera lists' free slots after the listed devices, so a bench can
+// grow an account to installer size.
+bool addGeneratedCameras(const cJSON *r, Fixture *fx, const std::string &top, std::string *error)
+{
+    int count = 0;
+    if (!readInt(r, "cameras", &count, 0, QV_DEVICE_LIST_COUNT * QV_DEVICE_LIST_CAPACITY, top, error))
+        return false;
+    if (count == 0)
+        return true;
+    std::set<std::string> serials;
+    std::set<int64_t> ids;
+    int used[QV_DEVICE_LIST_COUNT] = {};
+    for (const FxDevice &d : fx->devices) {
+        serials.insert(d.serial);
+        for (const FxChannel &c : d.channels)
+            serials.insert(c.serial);
+        ids.insert(d.deviceId);
+        used[d.list]++;
+    }
+    int64_t nextId = 1000000;
+    int list = 0, made = 0;
+    for (int n = 1; made < count; n++) {
+        char serial[32], name[32];
+        std::snprintf(serial, sizeof serial, "GEN%04d", n);
+        std::snprintf(name, sizeof name, "Camera %04d", n);
+        if (serials.count(serial))
+            continue;
+        while (list < QV_DEVICE_LIST_COUNT && (list == 8 || list == 9 || used[list] >= QV_DEVICE_LIST_CAPACITY))
+            list++;
+        if (list == QV_DEVICE_LIST_COUNT)
+            return fail(error, top + ".cameras", "more cameras than the camera lists hold");
+        while (ids.count(nextId))
+            nextId++;
+        FxDevice d;
+        d.list = list;
+        d.serial = serial;
+        d.name = name;
+        d.p2p = "ppcs";
+        d.status = "online";
+        d.deviceId = nextId++;
+        d.caps.msc = 1;
+        d.caps.speed = d.caps.download = d.caps.allowControl = 1;
+        fx->devices.push_back(d);
+        used[list]++;
+        made++;
+    }
+    return true;
+}
+
+} // namespace
+
 bool parseFixture(const char *data, size_t len, Fixture *out, std::string *error)
 {
     if (len > FIXTURE_MAX_BYTES)
@@ -409,6 +463,8 @@ bool parseFixture(const char *data, size_t len, Fixture *out, std::string *error
             return false;
         fx.devices.push_back(d);
     }
+    if (!addGeneratedCameras(r, &fx, top, error))
+        return false;
     if (!parseAlarms(r, &fx.alarms, error))
         return false;
     for (const auto &a : fx.alarms) {
