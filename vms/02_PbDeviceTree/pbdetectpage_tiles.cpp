@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,14 +19,34 @@ void pbDetectPage::refreshPicLabel(QString snKey)
         qDebug() << "snKey and m_snKey differ: tiles of an earlier device not built";
         return;
     }
-    deleteAllTiles();
-    m_tiles.clear();
-    for (int i = 0; i < alertMessageInfoList.size(); i++) {
+    // The column is refilled in place: tiles already standing take their record's values again
+    // (as a new tile would show them) and only what changed is redrawn, so a next page costs its
+    // own tiles, not every tile above it. A column with deleted tiles is built anew.
+    const int n = alertMessageInfoList.size();
+    if (m_tiles.contains(nullptr) || m_imageLay->count() != m_tiles.size()) {
+        deleteAllTiles();
+        m_tiles.clear();
+    }
+    while (m_tiles.size() > n) {
+        PictureWidget *extra = m_tiles.takeLast();
+        m_imageLay->removeWidget(extra);
+        delete extra;
+    }
+    for (int i = 0; i < n; i++) {
         const alertMessageInfo &record = alertMessageInfoList[i];
-        auto *tile = new PictureWidget(this);
+        PictureWidget *tile = nullptr;
+        if (i < m_tiles.size()) {
+            tile = m_tiles[i];
+            disconnect(tile, &PictureWidget::on_playButton_clicked, this, nullptr);
+            if (PictureWidget::keepsInfoText(record.eventType))
+                tile->infoLabel()->clear(); // a new tile's label is empty
+            tile->setPlayStatus(false);     // a new tile starts with the play icon
+        } else {
+            tile = new PictureWidget(this);
+            m_imageLay->addWidget(tile);
+            m_tiles.append(tile);
+        }
         tile->setIndex(i);
-        m_imageLay->addWidget(tile);
-        m_tiles.append(tile);
         tile->setDuration(record.videoDuration);
         tile->setInfoLabel(record.eventType);
         // The live panel plays no clips, but a locked event keeps its button there too: it is

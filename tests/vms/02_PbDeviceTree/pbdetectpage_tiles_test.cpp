@@ -1,8 +1,11 @@
-// The panel's binding guards, its more button, its frame (edges, size limits, drag inside the
-// screen) and the clip hand-off to the playback page.
+// The panel's binding guards, its more button, the refill of its tiles, its frame (edges, size
+// limits, drag inside the screen) and the clip hand-off to the playback page.
 #include "pbdetectpage_fixture.h"
 
+#include "13_LoginPage/authlogin.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QIcon>
@@ -255,4 +258,100 @@ TEST_F(PanelTileTest, TheLivePanelShowsButtonsOnlyOnLockedEvents)
     EXPECT_TRUE(panel->tiles()[0]->playButton()->isHidden());
     EXPECT_FALSE(panel->tiles()[1]->playButton()->isHidden()) << "the only way to unlock it";
     EXPECT_TRUE(panel->tiles()[2]->playButton()->isHidden());
+}
+
+namespace {
+
+// What a tile shows, to compare a refilled tile with a new one.
+struct Look
+{
+    QImage thumbnail, button;
+    QString time, info, duration;
+    bool durationShown, buttonShown;
+    int index;
+    bool operator==(const Look &o) const
+    {
+        return thumbnail == o.thumbnail && button == o.button && time == o.time && info == o.info &&
+               duration == o.duration && durationShown == o.durationShown && buttonShown == o.buttonShown &&
+               index == o.index;
+    }
+};
+
+Look lookOf(PictureWidget *t)
+{
+    return {t->picLabel()->pixmap(Qt::ReturnByValue).toImage(),
+            t->playButton()->icon().pixmap(32, 32).toImage(),
+            t->timeLabel()->text(),
+            t->infoLabel()->text(),
+            t->durationLabel()->text(),
+            !t->durationLabel()->isHidden(),
+            !t->playButton()->isHidden(),
+            t->index()};
+}
+
+// The tile a new column would hold for record i.
+Look newTileLook(const pbDetectPage &panel, int i)
+{
+    const alertMessageInfo &r = panel.alarms()[i];
+    PictureWidget fresh;
+    fresh.setIndex(i);
+    fresh.setDuration(r.videoDuration);
+    fresh.setInfoLabel(r.eventType);
+    fresh.isWhichTree(panel.isWhichTree() && !r.locked);
+    fresh.setTimeLabel(alarmcache::analysisImageUrl(r.imageUrl).stamp);
+    fresh.setIsLock(r.locked);
+    fresh.setPicture(r.picturePath);
+    return lookOf(&fresh);
+}
+
+} // namespace
+
+TEST_F(PanelTileTest, ANextPageKeepsTheShownTilesAndEveryTileLooksAsANewOne)
+{
+    bind(cam, 10);
+    QList<PictureWidget *> first = panel->tiles();
+    // Tile 2 plays; the kind of event 4 keeps its name label, which a new tile has empty.
+    panel->tiles()[2]->playButton()->click();
+    ASSERT_TRUE(showsPause(panel->tiles()[2]));
+    QList<alertMessageInfo> &list = const_cast<QList<alertMessageInfo> &>(panel->alarms());
+    list[4].eventType = "21";
+
+    panel->showMoreButton()->click();
+    ASSERT_TRUE(waitFor([&] { return tileCount() == 20 && panel->alarms().size() == 20 && allPicturesThere(); }))
+        << describe();
+    ASSERT_TRUE(waitFor([&] { return panel->showMoreButton()->isEnabled(); }));
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(panel->tiles()[i], first[i]) << "tile " << i << " was built again";
+    EXPECT_EQ(panel->playingIndex(), 2);
+    EXPECT_TRUE(panel->tiles()[4]->infoLabel()->text().isEmpty());
+    for (int i = 0; i < 20; i++)
+        EXPECT_TRUE(lookOf(panel->tiles()[i]) == newTileLook(*panel, i)) << "tile " << i;
+
+    // A picture whose file changed under its name is drawn again; a shorter list drops the rest.
+    const QString picture = panel->alarms()[0].picturePath;
+    QImage green(64, 36, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QFile::remove(picture);
+    ASSERT_TRUE(green.save(picture, "JPG"));
+    list[1].locked = true;
+    list[1].picturePath.clear();
+    while (list.size() > 12)
+        list.removeLast();
+    panel->refreshPicLabel(QString::fromUtf8(panel->deviceKey()));
+    ASSERT_EQ(tileCount(), 12);
+    EXPECT_EQ(panel->findChildren<PictureWidget *>().size(), 12);
+    for (int i = 0; i < 12; i++)
+        EXPECT_TRUE(lookOf(panel->tiles()[i]) == newTileLook(*panel, i)) << "tile " << i;
+    const QImage shown = panel->tiles()[0]->picLabel()->pixmap(Qt::ReturnByValue).toImage();
+    const QRgb middle = shown.pixel(shown.width() / 2, shown.height() / 2);
+    EXPECT_GT(qGreen(middle), 200);
+    EXPECT_LT(qRed(middle), 60);
+
+    // The locked tile asks for the password; the others play.
+    panel->tiles()[1]->playButton()->click();
+    EXPECT_TRUE(getAuthLogin()->isVisible());
+    getAuthLogin()->hide();
+    QSignalSpy sent(panel.get(), &pbDetectPage::sendVideoFile);
+    panel->tiles()[3]->playButton()->click();
+    EXPECT_EQ(sent.count(), 1);
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -83,7 +84,7 @@ PictureWidget::PictureWidget(QWidget *parent)
     m_play->setFixedSize(32, 32);
     m_play->setFlat(true);
     m_play->setCursor(Qt::PointingHandCursor);
-    m_play->setIcon(QIcon(QStringLiteral(":/image-velkor/alarm_play.png")));
+    showButtonIcon(QStringLiteral(":/image-velkor/alarm_play.png"));
     m_play->setIconSize(QSize(32, 32));
     row->addWidget(m_play);
 
@@ -166,11 +167,27 @@ void PictureWidget::setInfoLabel(const QString &code)
     }
 }
 
+bool PictureWidget::keepsInfoText(const QString &code)
+{
+    bool ok = false;
+    const int c = code.toInt(&ok, 10);
+    return ok && (c == 21 || c == 27 || c == 39 || c == 40);
+}
+
+void PictureWidget::showButtonIcon(const QString &path)
+{
+    // A new icon relayouts the button: only a change is worth it.
+    if (path == m_buttonIcon)
+        return;
+    m_buttonIcon = path;
+    m_play->setIcon(QIcon(path));
+}
+
 void PictureWidget::setIsLock(bool locked)
 {
     m_locked = locked;
     if (locked)
-        m_play->setIcon(QIcon(QStringLiteral(":/image-velkor/alarm_lock.png")));
+        showButtonIcon(QStringLiteral(":/image-velkor/alarm_lock.png"));
 }
 
 QRect PictureWidget::thumbnailSource(QSize picture, QSize thumbnail)
@@ -191,6 +208,22 @@ void PictureWidget::setPicture(const QString &path)
 {
     m_path = path;
     const QSize size = m_pic->size();
+    // A tile filled again with what it already shows keeps its canvas: no second decode.
+    QString from = QStringLiteral("%1x%2|").arg(size.width()).arg(size.height());
+    if (path.isEmpty()) {
+        from += m_locked ? QStringLiteral("locked") : QStringLiteral("empty");
+    } else {
+        const QFileInfo file(path);
+        from += QStringLiteral("%1|%2|%3")
+                    .arg(file.size())
+                    .arg(file.lastModified().toMSecsSinceEpoch())
+                    .arg(path);
+    }
+    if (from == m_drawnFrom && !m_pic->pixmap(Qt::ReturnByValue).isNull()) {
+        m_pic->show();
+        return;
+    }
+    m_drawnFrom = from;
     QPixmap canvas(size);
     canvas.fill(Qt::transparent);
     QPainter p(&canvas);
@@ -220,8 +253,8 @@ void PictureWidget::setPicture(const QString &path)
 
 void PictureWidget::setPlayStatus(bool playing)
 {
-    m_play->setIcon(QIcon(playing ? QStringLiteral(":/image-velkor/alarm_pause.png")
-                                  : QStringLiteral(":/image-velkor/alarm_play.png")));
+    showButtonIcon(playing ? QStringLiteral(":/image-velkor/alarm_pause.png")
+                           : QStringLiteral(":/image-velkor/alarm_play.png"));
 }
 
 void PictureWidget::isWhichTree(bool live)

@@ -32,6 +32,8 @@ public:
     static QRect thumbnailSource(QSize picture, QSize thumbnail);
     // The tile's height for a width.
     static int heightForTileWidth(int width) { return (6 * width - 54) / 20; }
+    // True for the event kinds whose name leaves the label as it is.
+    static bool keepsInfoText(const QString &code);
 
     QLabel *picLabel() const { return m_pic; }
     QLabel *durationLabel() const { return m_duration; }
@@ -51,7 +53,12 @@ private slots:
     void playButtonClicked();
 
 private:
+    void showButtonIcon(const QString &path);
+
     QString m_path;
+    // What the thumbnail was last drawn from: the same path, lock and file draw the same canvas.
+    QString m_drawnFrom;
+    QString m_buttonIcon;
     bool m_locked = false;
     int m_index = 0;
     QWidget *m_panel = nullptr;
