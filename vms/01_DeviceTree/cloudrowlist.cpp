@@ -161,7 +161,7 @@ void CloudRowList::refresh()
         removeNvrFromLayout(m_layout, row);
     }
     for (unsigned long long id : sortedByName(nvrIds)) {
-        auto *row = new IOTNvrItem(id, nullptr);
+        auto *row = new IOTNvrItem(id, nullptr, cloudrows::RowSheet::Tree);
         if (m_liveTree)
             row->setPreTree(true);
         m_nvrRows.append(row);
@@ -181,7 +181,7 @@ void CloudRowList::refresh()
         removeIpcFromLayout(m_layout, row);
     }
     for (unsigned long long id : sortedByName(cameraIds)) {
-        auto *row = new IotItem(id, false, nullptr);
+        auto *row = new IotItem(id, false, nullptr, cloudrows::RowSheet::Tree);
         if (m_liveTree)
             row->setPreTree(true);
         row->setIsIpc(true);

@@ -1,16 +1,26 @@
 #include "01_DeviceTree/cloudrows.h"
 
 #include "qvplayer.h"
+#include "toolWidget/widgetsheets.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSize>
+#include <QWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QTransform>
 
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <regex>
@@ -180,24 +190,181 @@ void NameField::filterEvent(QObject *watched, QEvent *event, bool rowResize, int
     }
 }
 
+QString scopedSheet(const QString &sheet, const QString &row, const QString &mark)
+{
+    QString text = sheet;
+    text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    QString out;
+    int pos = 0;
+    for (;;) {
+        const int open = text.indexOf('{', pos);
+        const int close = open < 0 ? -1 : text.indexOf('}', open);
+        if (close < 0)
+            break;
+        QStringList scoped;
+        for (QString selector : text.mid(pos, open - pos).split(',')) {
+            selector = selector.trimmed();
+            if (selector.isEmpty())
+                continue;
+            // Below the row...
+            scoped << row + mark + ' ' + selector;
+            // ...and the row itself: the mark goes on the selector's last part, before its states.
+            int last = selector.lastIndexOf(QRegularExpression(QStringLiteral("[ >]")));
+            int at = selector.indexOf(':', last + 1);
+            if (at < 0)
+                at = selector.size();
+            scoped << selector.left(at) + mark + selector.mid(at);
+        }
+        if (!scoped.isEmpty())
+            out += scoped.join(QStringLiteral(", ")) + text.mid(open, close - open + 1) + '\n';
+        pos = close + 1;
+    }
+    return out;
+}
+
+QString treeRowSheets()
+{
+    // The NVR row's rules first: a channel row's own rules come later and are more specific.
+    return scopedSheet(velkor::joinStyleSheets({QStringLiteral("./qss/IOTNvrItem.qss")}), QStringLiteral("IOTNvrItem"),
+                       QStringLiteral("[treeRow=\"nvr\"]")) +
+           scopedSheet(velkor::joinStyleSheets({QStringLiteral("./qss/IotItem.qss")}), QStringLiteral("IotItem"),
+                       QStringLiteral("[treeRow=\"camera\"]")) +
+           scopedSheet(velkor::joinStyleSheets({QStringLiteral("./qss/iotItem_nvr.qss")}),
+                       QStringLiteral("IOTNvrItem IotItem"), QStringLiteral("[treeRow=\"channel\"]"));
+}
+
+void markTreeRow(QWidget *row, const char *kind)
+{
+    row->setProperty("treeRow", QString::fromLatin1(kind));
+}
+
+QPixmap scaledPicture(const QString &path, const QSize &size)
+{
+    static QHash<QString, QPixmap> shared;
+    const QString key = QStringLiteral("%1|%2x%3").arg(path).arg(size.width()).arg(size.height());
+    auto it = shared.constFind(key);
+    if (it != shared.constEnd())
+        return *it;
+    const QPixmap picture = QPixmap(path).scaled(size, Qt::IgnoreAspectRatio);
+    // Only the few pictures of the resources are kept; a file may change under its name.
+    if (path.startsWith(':'))
+        shared.insert(key, picture);
+    return picture;
+}
+
+namespace {
+
+const int kSpinnerStep = 9;
+
+const QVector<QPixmap> &spinnerFrames(const QPixmap &picture)
+{
+    static QVector<QPixmap> frames;
+    if (frames.isEmpty())
+        for (int a = 0; a < 360; a += kSpinnerStep)
+            frames.append(picture.transformed(QTransform().rotate(a), Qt::FastTransformation));
+    return frames;
+}
+
+} // namespace
+
+// One 25 ms clock for every spinner that turns: a tree of hundreds of rows runs one timer, not one
+// per row.
+class SpinnerClock : public QObject
+{
+public:
+    // The clock, made with the first spinner that turns; null after the application went.
+    static SpinnerClock *instance(bool make = true)
+    {
+        static QPointer<SpinnerClock> clock;
+        if (!clock && make && QCoreApplication::instance())
+            clock = new SpinnerClock(QCoreApplication::instance());
+        return clock;
+    }
+    void add(Spinner *s)
+    {
+        m_turning.insert(s);
+        if (!m_timer.isActive())
+            m_timer.start();
+    }
+    void remove(Spinner *s)
+    {
+        m_turning.remove(s);
+        if (m_turning.isEmpty())
+            m_timer.stop();
+    }
+    bool has(const Spinner *s) const { return m_turning.contains(const_cast<Spinner *>(s)); }
+
+private:
+    explicit SpinnerClock(QObject *parent)
+        : QObject(parent)
+    {
+        m_timer.setInterval(25);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const QList<Spinner *> turning = m_turning.values();
+            for (Spinner *s : turning)
+                if (m_turning.contains(s))
+                    s->step();
+        });
+    }
+    QTimer m_timer;
+    QSet<Spinner *> m_turning;
+};
+
 Spinner::Spinner(QLabel *label, QObject *owner)
     : QObject(owner)
     , m_label(label)
     , m_picture(":/image/waiting.png")
-    , m_timer(new QTimer(this))
 {
     m_label->setPixmap(m_picture);
     m_label->setFixedSize(m_picture.size());
     m_label->setAlignment(Qt::AlignCenter);
-    m_timer->setInterval(25);
-    connect(m_timer, &QTimer::timeout, this, [this] { step(); });
-    m_timer->start();
+    m_label->installEventFilter(this);
+    connect(m_label, &QObject::destroyed, this, [this] {
+        m_label = nullptr;
+        if (SpinnerClock *clock = SpinnerClock::instance(false))
+            clock->remove(this);
+    });
+    if (m_label->isVisible())
+        if (SpinnerClock *clock = SpinnerClock::instance())
+            clock->add(this);
+}
+
+Spinner::~Spinner()
+{
+    if (SpinnerClock *clock = SpinnerClock::instance(false))
+        clock->remove(this);
+}
+
+bool Spinner::isTurning() const
+{
+    const SpinnerClock *clock = SpinnerClock::instance(false);
+    return clock && clock->has(this);
+}
+
+bool Spinner::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_label) {
+        SpinnerClock *clock = SpinnerClock::instance(event->type() == QEvent::Show);
+        if (clock && event->type() == QEvent::Show)
+            clock->add(this);
+        else if (clock && event->type() == QEvent::Hide)
+            clock->remove(this);
+    }
+    return false;
 }
 
 void Spinner::step()
 {
-    m_angle += 9;
-    m_label->setPixmap(m_picture.transformed(QTransform().rotate(m_angle), Qt::FastTransformation));
+    m_angle += kSpinnerStep;
+    // Scrolled out of sight: nothing to draw until it comes back (the next step draws it).
+    if (!m_label || m_label->visibleRegion().isEmpty())
+        return;
+    // The angle grows on; the picture is the unrotated one turned by it, made once.
+    const int turn = int(std::fmod(m_angle, 360.0) + 0.5) % 360;
+    if (turn % kSpinnerStep == 0)
+        m_label->setPixmap(spinnerFrames(m_picture).at(turn / kSpinnerStep));
+    else
+        m_label->setPixmap(m_picture.transformed(QTransform().rotate(m_angle), Qt::FastTransformation));
     m_label->repaint();
 }
 

@@ -9,6 +9,8 @@
 
 class QEvent;
 class QLabel;
+class QSize;
+class QWidget;
 class QLineEdit;
 class QTimer;
 
@@ -49,6 +51,25 @@ bool isListedRecord(const QVDevice *record);
 // null when the platform lists no such channel.
 QVChannelRecord *channelRecord(const char *nvrSerial, int channel);
 
+// Where a cloud row's style sheet lives: on the row itself (a row on its own), or once on the tree
+// that holds it (rows of a device tree; a sheet per row would be parsed and kept per row).
+enum class RowSheet { Own, Tree };
+
+// The rows' sheets ("./qss/IOTNvrItem.qss", "./qss/IotItem.qss", "./qss/iotItem_nvr.qss"),
+// each scoped to the rows it belongs to, for the tree to carry after its own sheet. Within
+// a row a row sheet's rule beats the tree's own rules and an NVR row's rule, as the row's
+// own sheet did.
+QString treeRowSheets();
+// Marks a row built for the tree's sheet: `kind` is "nvr", "camera" or "channel".
+void markTreeRow(QWidget *row, const char *kind);
+// A sheet's rules, each selector limited to `row` (a type selector with the row's mark) and
+// the widgets below it; the row itself stays matched as before.
+QString scopedSheet(const QString &sheet, const QString &row, const QString &mark);
+
+// A resource or file picture scaled to `size` (aspect ratio ignored), decoded and scaled once
+// and shared by every row that shows it.
+QPixmap scaledPicture(const QString &path, const QSize &size);
+
 // The name field of a row and the whole name behind its elided text.
 class NameField
 {
@@ -69,20 +90,25 @@ private:
     QString m_full;
 };
 
-// The busy spinner of a row: the picture turned 9 degrees further every 25 ms for the row's
-// whole life.
+// The busy spinner of a row: the picture turned 9 degrees further every 25 ms while the spinner
+// is shown, drawn only while some of it is in sight. The 40 turned pictures are made once and
+// shared; one clock drives every spinner.
 class Spinner : public QObject
 {
 public:
     Spinner(QLabel *label, QObject *owner);
-
-private:
+    ~Spinner() override;
+    bool isTurning() const;
+    double angle() const { return m_angle; }
     void step();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     QLabel *m_label;
     QPixmap m_picture;
     double m_angle = 0;
-    QTimer *m_timer;
 };
 
 } // namespace cloudrows

@@ -36,12 +36,15 @@ const int kNameLength = 20;
 
 } // namespace
 
-IotItem::IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent)
+IotItem::IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent, cloudrows::RowSheet sheet)
     : CloudRowBase(deviceId, 118, parent)
     , m_nvrChannel(nvrChannel)
 {
     buildForm();
-    setStyleSheet(velkor::joinStyleSheets({nvrChannel ? "./qss/iotItem_nvr.qss" : "./qss/IotItem.qss"}));
+    if (sheet == cloudrows::RowSheet::Own)
+        setStyleSheet(velkor::joinStyleSheets({nvrChannel ? "./qss/iotItem_nvr.qss" : "./qss/IotItem.qss"}));
+    else
+        cloudrows::markTreeRow(this, nvrChannel ? "channel" : "camera");
     qDebug() << "IotItem::IotItem" << (nvrChannel ? "true" : "false");
 
     m_renamable = m_record && m_record->renameLock == 0 && m_record->renameLock2 == 0;
@@ -212,7 +215,7 @@ void IotItem::SetIcon(const QString &path)
         return;
     }
     m_pointLabel->show();
-    m_pointLabel->setPixmap(QPixmap(path).scaled(m_pointLabel->size(), Qt::IgnoreAspectRatio));
+    m_pointLabel->setPixmap(cloudrows::scaledPicture(path, m_pointLabel->size()));
 }
 
 void IotItem::SetScreenIcon()

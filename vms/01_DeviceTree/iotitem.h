@@ -31,7 +31,8 @@ public:
         CAMERA_PLAYBACK = 5,
     };
 
-    IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent = nullptr);
+    IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent = nullptr,
+            cloudrows::RowSheet sheet = cloudrows::RowSheet::Own);
     ~IotItem() override;
 
     void setPreTree(bool liveTree);

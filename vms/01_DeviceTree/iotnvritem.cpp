@@ -92,12 +92,16 @@ void IOTNvrItem::setDeleteWaitLimit(int ms)
     deleteWaitLimitMs = ms;
 }
 
-IOTNvrItem::IOTNvrItem(unsigned long long deviceId, QWidget *parent)
+IOTNvrItem::IOTNvrItem(unsigned long long deviceId, QWidget *parent, cloudrows::RowSheet sheet)
     : CloudRowBase(deviceId, 170, parent)
+    , m_sheet(sheet)
 {
     buildForm();
     itemList.append(this);
-    setStyleSheet(velkor::joinStyleSheets({"./qss/IOTNvrItem.qss"}));
+    if (sheet == cloudrows::RowSheet::Own)
+        setStyleSheet(velkor::joinStyleSheets({"./qss/IOTNvrItem.qss"}));
+    else
+        cloudrows::markTreeRow(this, "nvr");
 
     // Header: name, picture, state.
     m_nameLabel->setFrame(false);
@@ -374,7 +378,7 @@ void IOTNvrItem::addIotItem(QVDevice *qvcamera)
             if (channel.state == 0)
                 continue;
             channel.device.parent = m_record;
-            auto *row = new IotItem(reinterpret_cast<quintptr>(&channel.device), true, nullptr);
+            auto *row = new IotItem(reinterpret_cast<quintptr>(&channel.device), true, nullptr, m_sheet);
             row->setPreTree(m_liveTree);
             row->setChannel(channel.index,
                             QString::fromUtf8(channel.chnSn, int(strnlen(channel.chnSn, sizeof channel.chnSn))));

@@ -34,7 +34,8 @@ public:
         CAMERA_PORT_ERROR = 6,
     };
 
-    IOTNvrItem(unsigned long long deviceId, QWidget *parent = nullptr);
+    IOTNvrItem(unsigned long long deviceId, QWidget *parent = nullptr,
+               cloudrows::RowSheet sheet = cloudrows::RowSheet::Own);
     ~IOTNvrItem() override;
 
     // Every NVR row of both trees, in creation order.
@@ -80,6 +81,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const cloudrows::RowSheet m_sheet;
     void buildForm();
     void clearChannelRows();
     void statusChanged();

@@ -1,6 +1,7 @@
 #include "01_DeviceTree/treeform.h"
 
 #include "01_DeviceTree/cloudrowlist.h"
+#include "01_DeviceTree/cloudrows.h"
 #include "01_DeviceTree/lanrowlist.h"
 #include "01_DeviceTree/yunbind.h"
 #include "02_PbDeviceTree/pbdetectpage.h"
@@ -122,7 +123,8 @@ TreeForm buildTreeForm(QWidget *tree, const TreeFormNames &names, bool liveTree,
 
     f.rows = new CloudRowList(f.scrollAreaLayout, f.hint, f.spacer, liveTree, tree);
     f.lanRows = new LanRowList(f.scrollAreaLayout, tree);
-    tree->setStyleSheet(velkor::joinStyleSheets({sheet}));
+    // The tree's sheet, then its cloud rows' sheets, once for every row.
+    tree->setStyleSheet(velkor::joinStyleSheets({sheet}) + cloudrows::treeRowSheets());
     return f;
 }
 

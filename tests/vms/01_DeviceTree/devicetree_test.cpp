@@ -9,6 +9,7 @@
 #include "02_PbDeviceTree/pbdevicetree.h"
 #include "config/configinfo.h"
 #include "toolWidget/languagetranslator.h"
+#include "toolWidget/widgetsheets.h"
 #include "tree_fixture.h"
 #include "../13_LoginPage/demo_account.h"
 
@@ -20,6 +21,9 @@
 #include <QLabel>
 #include <QTest>
 #include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <vector>
 
 using velkor::test::TreeTest;
 
@@ -129,6 +133,56 @@ TEST_F(DeviceTreeTest, DemoAccountInBothTrees)
     if (!target.isEmpty()) {
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(target)));
     }
+}
+
+// Rows that take their look from the tree's one sheet look exactly as rows with sheets of their
+// own did, in the playback tree's sheet too (which styles a "widget" of its own).
+TEST_F(DeviceTreeTest, RowsLookTheSameWithTheTreesSheetAsWithTheirOwn)
+{
+    signIn();
+    QVChannelRecord *channel = cloudrows::channelRecord("NVR1", 1);
+    ASSERT_NE(channel, nullptr);
+    for (const char *treeSheet : {"./qss/DeviceTreeDevice.qss", "./qss/pBDeviceTreeDevice.qss"}) {
+        SCOPED_TRACE(treeSheet);
+        std::vector<QImage> shots[2];
+        for (cloudrows::RowSheet mode : {cloudrows::RowSheet::Own, cloudrows::RowSheet::Tree}) {
+            QWidget holder;
+            const QString sheet = velkor::joinStyleSheets({treeSheet});
+            holder.setStyleSheet(mode == cloudrows::RowSheet::Tree ? sheet + cloudrows::treeRowSheets() : sheet);
+            auto *layout = new QVBoxLayout(&holder);
+            auto *online = new IotItem(idOf(record("CAMB")), false, nullptr, mode);
+            auto *offline = new IotItem(idOf(record("CAMLA")), false, nullptr, mode);
+            auto *nvr = new IOTNvrItem(idOf(record("NVR1")), nullptr, mode);
+            auto *row = new IotItem(reinterpret_cast<quintptr>(&channel->device), true, nullptr, mode);
+            row->SetCameraName("CH1");
+            row->setIsIpc(true);
+            row->SetCameraStateChoose(1);
+            nvr->layout()->addWidget(row);
+            for (QWidget *w : {static_cast<QWidget *>(online), static_cast<QWidget *>(offline), static_cast<QWidget *>(nvr)})
+                layout->addWidget(w);
+            holder.resize(338, 700);
+            holder.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+            QTest::qWait(20);
+            for (QWidget *w : {static_cast<QWidget *>(online), static_cast<QWidget *>(offline), static_cast<QWidget *>(nvr),
+                               static_cast<QWidget *>(row)})
+                shots[mode == cloudrows::RowSheet::Tree].push_back(w->grab().toImage());
+            shots[mode == cloudrows::RowSheet::Tree].push_back(holder.grab().toImage());
+        }
+        ASSERT_EQ(shots[0].size(), shots[1].size());
+        for (size_t i = 0; i < shots[0].size(); i++)
+            EXPECT_TRUE(shots[0][i] == shots[1][i]) << "shot " << i;
+    }
+}
+
+TEST(RowSheets, ScopedSelectorsKeepTheirStatesAndReachTheRowItself)
+{
+    const QString out = cloudrows::scopedSheet(
+        "/* a { b } */ QPushButton#a:hover, QWidget > QLabel#b{color:red;}\nIotItem{border:none}", "IotItem",
+        "[treeRow=\"camera\"]");
+    EXPECT_EQ(out, "IotItem[treeRow=\"camera\"] QPushButton#a:hover, QPushButton#a[treeRow=\"camera\"]:hover, "
+                   "IotItem[treeRow=\"camera\"] QWidget > QLabel#b, QWidget > QLabel#b[treeRow=\"camera\"]{color:red;}\n"
+                   "IotItem[treeRow=\"camera\"] IotItem, IotItem[treeRow=\"camera\"]{border:none}\n");
 }
 
 // Rows the session deletes leave the tree's lists while still whole; rows deleted with the tree

@@ -76,6 +76,35 @@ TEST_F(IotItemTest, StatusTextGivesStateTextDotAndButtons)
     EXPECT_TRUE(row.spinner()->isHidden());
 }
 
+// The spinner turns while it can be seen; the spinner of a row that shows none stands still.
+TEST_F(IotItemTest, OnlyASpinnerThatCanBeSeenTurns)
+{
+    Record rec("CAM1", "Door", "connecting");
+    IotItem row(rec.id(), false);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    auto frame = [&row] { return row.spinner()->pixmap(Qt::ReturnByValue).toImage(); };
+    ASSERT_FALSE(row.spinner()->isHidden());
+    QImage before = frame();
+    EXPECT_TRUE(waitUntil([&] { return frame() != before; })) << "a shown spinner turns";
+
+    std::snprintf(rec.device.statusText, sizeof rec.device.statusText, "online");
+    emit session->qvDeviceStatusChange();
+    ASSERT_TRUE(row.spinner()->isHidden());
+    before = frame();
+    QTest::qWait(200);
+    EXPECT_TRUE(frame() == before) << "a hidden spinner stands still";
+
+    emit session->qvDeviceStatusChangeToConnectting();
+    ASSERT_FALSE(row.spinner()->isHidden());
+    before = frame();
+    EXPECT_TRUE(waitUntil([&] { return frame() != before; })) << "shown again, it turns again";
+    row.hide();
+    before = frame();
+    QTest::qWait(200);
+    EXPECT_TRUE(frame() == before) << "a row that is not shown turns nothing";
+}
+
 TEST_F(IotItemTest, OnlineIsReportedOncePerStretch)
 {
     Record rec("CAM1", "Door", "offline");
