@@ -1,4 +1,4 @@
-#include "customwebenginepage.h"
+#include "shopengine/customwebenginepage.h"
 
 #include "toolWidget/shopcatalog.h"
 

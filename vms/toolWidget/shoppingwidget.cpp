@@ -2,8 +2,8 @@
 
 #include "mainvms.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
-#include "toolWidget/customwebenginepage.h"
 #include "toolWidget/shopcatalog.h"
+#include "toolWidget/shopview.h"
 #include "toolWidget/widgetsheets.h"
 
 #include <QDebug>
@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -105,21 +104,30 @@ int ShoppingWidget::currentPage() const
     return m_stack->currentIndex();
 }
 
-void ShoppingWidget::ensureView()
+QWebEngineView *ShoppingWidget::webView() const
+{
+    return m_view ? m_view->view() : nullptr;
+}
+
+CustomWebEnginePage *ShoppingWidget::webPage() const
+{
+    return m_view ? m_view->page() : nullptr;
+}
+
+bool ShoppingWidget::ensureView()
 {
     if (m_view)
-        return;
-    m_view = new QWebEngineView(m_content);
-    m_view->setObjectName("shopWebView");
-    m_page = new CustomWebEnginePage(m_view);
-    m_view->setPage(m_page);
-    m_view->hide();
-    m_content->layout()->addWidget(m_view);
-    connect(m_view, &QWebEngineView::urlChanged, this, &ShoppingWidget::onUrlChanged);
-    connect(m_page, &QWebEnginePage::loadFinished, this, &ShoppingWidget::onLoadFinished);
-    connect(m_page, &QWebEnginePage::loadProgress, this, &ShoppingWidget::onLoadProgress);
-    connect(m_page, &QWebEnginePage::loadStarted, this, &ShoppingWidget::onLoadStarted);
-    connect(m_page, &CustomWebEnginePage::openUrlSignal, this, &ShoppingWidget::handleOpenUrlSignal);
+        return true;
+    m_view = ShopView::create(m_content);
+    if (!m_view)
+        return false;
+    m_content->layout()->addWidget(m_view->widget());
+    connect(m_view, &ShopView::urlChanged, this, &ShoppingWidget::onUrlChanged);
+    connect(m_view, &ShopView::loadFinished, this, &ShoppingWidget::onLoadFinished);
+    connect(m_view, &ShopView::loadProgress, this, &ShoppingWidget::onLoadProgress);
+    connect(m_view, &ShopView::loadStarted, this, &ShoppingWidget::onLoadStarted);
+    connect(m_view, &ShopView::openUrlSignal, this, &ShoppingWidget::handleOpenUrlSignal);
+    return true;
 }
 
 bool ShoppingWidget::engineCanStart()
@@ -146,9 +154,12 @@ void ShoppingWidget::loadShop()
         m_stack->setCurrentIndex(ErrorPage);
         return;
     }
-    ensureView();
+    if (!ensureView()) {
+        m_stack->setCurrentIndex(ErrorPage);
+        return;
+    }
     m_view->load(QUrl(m_shopUrl));
-    m_view->show();
+    m_view->widget()->show();
 }
 
 void ShoppingWidget::pageswitchToShopping()
@@ -183,7 +194,7 @@ void ShoppingWidget::onLoadProgress(int progress)
 void ShoppingWidget::onLoadFinished(bool ok)
 {
     const QUrl viewUrl = m_view ? m_view->url() : QUrl();
-    const QString lastNavigation = m_page ? m_page->currentUrl() : QString();
+    const QString lastNavigation = m_view ? m_view->lastNavigation() : QString();
     qDebug() << "onLoadFinished" << ok;
     qDebug() << "Failed to load URL:" << velkor::shop::loggable(viewUrl);
     qDebug() << "Failed to load URL:" << velkor::shop::loggable(QUrl(lastNavigation));
@@ -213,7 +224,7 @@ void ShoppingWidget::homeUrl()
 
 void ShoppingWidget::outWebUrl()
 {
-    const QString text = m_page ? m_page->currentUrl() : QString();
+    const QString text = m_view ? m_view->lastNavigation() : QString();
     qDebug() << "outWebUrl" << velkor::shop::loggable(QUrl(text));
     if (!text.isEmpty())
         velkor::shop::openInBrowser(QUrl(text));

@@ -8,6 +8,7 @@
 
 class CustomWebEnginePage;
 class QLabel;
+class ShopView;
 class QPushButton;
 class QStackedWidget;
 class QWebEngineView;
@@ -23,8 +24,8 @@ public:
 
     QString shopAddress() const { return m_shopUrl; }
     int currentPage() const;
-    QWebEngineView *webView() const { return m_view; }
-    CustomWebEnginePage *webPage() const { return m_page; }
+    QWebEngineView *webView() const;
+    CustomWebEnginePage *webPage() const;
     QPushButton *homeButton() const { return m_homeBtn; }
     QPushButton *refreshButton() const { return m_refreshBtn; }
     QPushButton *browserButton() const { return m_browserBtn; }
@@ -46,13 +47,13 @@ public slots:
 
 private:
     void initUi();
-    void ensureView();
+    // False when the engine's module cannot be loaded.
+    bool ensureView();
     void loadShop();
 
     QString m_shopUrl;
     bool m_loadFinished = false;
-    QWebEngineView *m_view = nullptr;
-    CustomWebEnginePage *m_page = nullptr;
+    ShopView *m_view = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_content = nullptr;
     QLabel *m_errorText = nullptr;

@@ -1,7 +1,7 @@
 // The shop page with a real web engine: loads from a loopback server, the address kept for the
 // browser button, sub-frames, redirects, and the error page with its refresh.
 #include "mainvms.h"
-#include "toolWidget/customwebenginepage.h"
+#include "shopengine/customwebenginepage.h"
 #include "toolWidget/shoppingwidget.h"
 
 #include "home_test.h"
