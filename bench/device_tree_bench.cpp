@@ -76,6 +76,7 @@ bool signIn(int cameras)
 struct Cost
 {
     double cpuMs = 0, heapKb = 0, idleMsPerS = 0;
+    double buildMs = 0, buildHeapKb = 0; // the rows made, before they are polished, laid out and painted
     int rows = 0;
 };
 
@@ -91,6 +92,8 @@ bool build(int cameras, Cost *cost, const QString &shot)
     malloc_trim(0);
     const double heap0 = heapKb(), cpu0 = cpuSeconds() * 1e3;
     tree->refresh_iot_camera_list();
+    cost->buildMs = cpuSeconds() * 1e3 - cpu0;
+    cost->buildHeapKb = heapKb() - heap0;
     // Until the rows are polished, laid out and painted: the GUI thread idles again.
     for (int i = 0; i < 20; i++)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -158,11 +161,13 @@ int main(int argc, char **argv)
 
     std::fprintf(out, "device tree: rows built from one device-list report (%d rounds, min/median/max)\n", rounds);
     for (int n : sizes) {
-        std::vector<double> cpu, heap, idle;
+        std::vector<double> cpu, heap, idle, made, madeHeap;
         for (const Cost &c : costs[n]) {
             cpu.push_back(c.cpuMs / n);
             heap.push_back(c.heapKb / n);
             idle.push_back(c.idleMsPerS);
+            made.push_back(c.buildMs / n);
+            madeHeap.push_back(c.buildHeapKb / n);
         }
         auto mm = [](std::vector<double> v) {
             std::sort(v.begin(), v.end());
@@ -173,6 +178,8 @@ int main(int argc, char **argv)
                      n, c[1], h[1], c[0], c[1], c[2], h[0], h[1], h[2]);
         std::fprintf(out, "             all rows: %.2f s CPU, %.1f MB; idle tree: %.0f/%.0f/%.0f ms CPU per second\n",
                      c[1] * n / 1000, h[1] * n / 1024, i[0], i[1], i[2]);
+        std::fprintf(out, "             of which making the rows: %.2f ms CPU, %.1f KB per row (median)\n", median(made),
+                     median(madeHeap));
     }
     const double cpu700 = median([&] {
         std::vector<double> v;

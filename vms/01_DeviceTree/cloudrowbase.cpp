@@ -67,7 +67,8 @@ void CloudRowBase::loadPicture()
 
 void CloudRowBase::showPicture()
 {
-    m_iconLabel->setPixmap(QIcon(m_iconFile).pixmap(m_iconLabel->size()));
+    // Each device has a picture of its own: read for this row, not kept in the shared cache.
+    m_iconLabel->setPixmap(cloudrows::filePicture(m_iconFile, m_iconLabel->size()));
 }
 
 void CloudRowBase::SetIconLabelPixmap(QString serial)

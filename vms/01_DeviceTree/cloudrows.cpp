@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSize>
 #include <QWidget>
@@ -240,16 +241,49 @@ void markTreeRow(QWidget *row, const char *kind)
 
 QPixmap scaledPicture(const QString &path, const QSize &size)
 {
-    static QHash<QString, QPixmap> shared;
+    static auto *shared = new QHash<QString, QPixmap>;
     const QString key = QStringLiteral("%1|%2x%3").arg(path).arg(size.width()).arg(size.height());
-    auto it = shared.constFind(key);
-    if (it != shared.constEnd())
+    auto it = shared->constFind(key);
+    if (it != shared->constEnd())
         return *it;
     const QPixmap picture = QPixmap(path).scaled(size, Qt::IgnoreAspectRatio);
     // Only the few pictures of the resources are kept; a file may change under its name.
     if (path.startsWith(':'))
-        shared.insert(key, picture);
+        shared->insert(key, picture);
     return picture;
+}
+
+QPixmap filePicture(const QString &path, const QSize &size)
+{
+    QImage image(path);
+    if (image.isNull())
+        return QPixmap();
+    QSize fit = image.size();
+    if (fit.width() > size.width() || fit.height() > size.height())
+        fit.scale(size, Qt::KeepAspectRatio);
+    if (fit != image.size())
+        image = image.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(image);
+}
+
+QIcon sharedIcon(const QString &resource)
+{
+    // Kept for the whole run, never destroyed after the application (pictures need it).
+    static auto *icons = new QHash<QString, QIcon>;
+    auto it = icons->find(resource);
+    if (it == icons->end())
+        it = icons->insert(resource, QIcon(resource));
+    return *it;
+}
+
+QPixmap sharedIconPixmap(const QString &resource, const QSize &size)
+{
+    static auto *pictures = new QHash<QString, QPixmap>;
+    const QString key = QStringLiteral("%1|%2x%3").arg(resource).arg(size.width()).arg(size.height());
+    auto it = pictures->find(key);
+    if (it == pictures->end())
+        it = pictures->insert(key, sharedIcon(resource).pixmap(size));
+    return *it;
 }
 
 namespace {
@@ -258,11 +292,11 @@ const int kSpinnerStep = 9;
 
 const QVector<QPixmap> &spinnerFrames(const QPixmap &picture)
 {
-    static QVector<QPixmap> frames;
-    if (frames.isEmpty())
+    static auto *frames = new QVector<QPixmap>;
+    if (frames->isEmpty())
         for (int a = 0; a < 360; a += kSpinnerStep)
-            frames.append(picture.transformed(QTransform().rotate(a), Qt::FastTransformation));
-    return frames;
+            frames->append(picture.transformed(QTransform().rotate(a), Qt::FastTransformation));
+    return *frames;
 }
 
 } // namespace

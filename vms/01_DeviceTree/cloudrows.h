@@ -1,6 +1,7 @@
 #pragma once
 // Small rules the cloud rows of both device trees share: status text to state, the device
 // picture's file, the name field's fitting and the writes into the platform's records.
+#include <QIcon>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -69,6 +70,15 @@ QString scopedSheet(const QString &sheet, const QString &row, const QString &mar
 // A resource or file picture scaled to `size` (aspect ratio ignored), decoded and scaled once
 // and shared by every row that shows it.
 QPixmap scaledPicture(const QString &path, const QSize &size);
+
+// A picture file as QIcon(path).pixmap(size) shows it (scaled down smoothly to fit, never up),
+// read afresh and without leaving a copy in the global pixmap cache.
+QPixmap filePicture(const QString &path, const QSize &size);
+
+// One icon per resource picture for every row (copies share the decoded pictures).
+QIcon sharedIcon(const QString &resource);
+// A resource picture as QIcon::pixmap(size) gives it, made once and shared.
+QPixmap sharedIconPixmap(const QString &resource, const QSize &size);
 
 // The name field of a row and the whole name behind its elided text.
 class NameField

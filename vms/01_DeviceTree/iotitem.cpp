@@ -137,7 +137,7 @@ void IotItem::buildForm()
     m_renameBtn = new QPushButton(m_widget);
     m_renameBtn->setObjectName("renameBtn");
     m_renameBtn->setFixedSize(28, 28);
-    m_renameBtn->setIcon(QIcon(":/image-velkor/rename.png"));
+    m_renameBtn->setIcon(cloudrows::sharedIcon(":/image-velkor/rename.png"));
     m_renameBtn->setIconSize(QSize(28, 28));
     QSizePolicy keep = m_renameBtn->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -150,7 +150,7 @@ void IotItem::buildForm()
     m_funcButton0 = new QPushButton(m_widget);
     m_funcButton0->setObjectName("funcButton0");
     m_funcButton0->setFixedSize(28, 28);
-    m_funcButton0->setIcon(QIcon(":/image/setting.png"));
+    m_funcButton0->setIcon(cloudrows::sharedIcon(":/image/setting.png"));
     m_funcButton0->setIconSize(QSize(28, 28));
     nameLine->addWidget(m_funcButton0);
     lines->addLayout(nameLine);
@@ -193,7 +193,7 @@ void IotItem::setIsIpc(bool flag)
 {
     m_isIpc = flag;
     // Written without a slash after the colon; the resource system reads it from the root.
-    m_iconLabel->setPixmap(QIcon(":image-velkor/ic_default_nvr_channel.png").pixmap(m_iconLabel->size()));
+    m_iconLabel->setPixmap(cloudrows::sharedIconPixmap(":image-velkor/ic_default_nvr_channel.png", m_iconLabel->size()));
 }
 
 void IotItem::setChannel(int channel, const QString &channelSerial)

@@ -193,7 +193,7 @@ void IOTNvrItem::buildForm()
     m_funcButton0 = new QPushButton(m_widget);
     m_funcButton0->setObjectName("funcButton0");
     m_funcButton0->setFixedSize(28, 28);
-    m_funcButton0->setIcon(QIcon(":/image/setting.png"));
+    m_funcButton0->setIcon(cloudrows::sharedIcon(":/image/setting.png"));
     m_funcButton0->setIconSize(QSize(28, 28));
     nameLine->addWidget(m_funcButton0);
     lines->addLayout(nameLine);
@@ -211,7 +211,7 @@ void IOTNvrItem::buildForm()
     m_displayButton->setObjectName("displayButton");
     m_displayButton->setFixedSize(28, 28);
     m_displayIcon = ":/image/up.png";
-    m_displayButton->setIcon(QIcon(m_displayIcon));
+    m_displayButton->setIcon(cloudrows::sharedIcon(m_displayIcon));
     m_displayButton->setIconSize(QSize(28, 28));
     stateLine->addWidget(m_displayButton);
     lines->addLayout(stateLine);
