@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,24 @@ bool runRound(pbDetectPage &panel, int dayBack, Round *round, const QString &sho
     return true;
 }
 
+// CPU ms of each of this process's threads by name, from /proc.
+std::map<std::string, double> threadCpu()
+{
+    std::map<std::string, double> out;
+    const long tick = sysconf(_SC_CLK_TCK);
+    for (const QString &tid : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f("/proc/self/task/" + tid + "/stat");
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = f.readAll();
+        const int open = stat.indexOf('('), close = stat.lastIndexOf(')');
+        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        out[stat.mid(open + 1, close - open - 1).toStdString()] +=
+            (fields.value(11).toDouble() + fields.value(12).toDouble()) * 1000.0 / tick;
+    }
+    return out;
+}
+
 std::vector<double> minMedMax(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -217,6 +236,8 @@ int main(int argc, char **argv)
     }
 
     std::vector<Round> results;
+    const std::map<std::string, double> threadsBefore = threadCpu();
+    std::map<std::string, double> threads;
     {
         pbDetectPage panel;
         panel.setIsWhichTree(false);
@@ -229,6 +250,10 @@ int main(int argc, char **argv)
                 return 1;
             results.push_back(round);
         }
+        // While the panel's workers still run.
+        threads = threadCpu();
+        for (const auto &t : threadsBefore)
+            threads[t.first] -= t.second;
     }
     velkor::finishRun(0);
 
@@ -261,6 +286,11 @@ int main(int argc, char **argv)
                  c[1], c[2], g[0], g[1], g[2]);
     std::fprintf(out, "  all %d events: %.2f/%.2f/%.2f s CPU (target <= 5), %.1f/%.1f/%.1f s wall\n", kEvents, t[0],
                  t[1], t[2], w[0], w[1], w[2]);
+    std::fprintf(out, "  CPU by thread, per round:");
+    for (const auto &t : threads)
+        if (t.second / rounds >= 50)
+            std::fprintf(out, " %s %.1f s,", t.first.c_str(), t.second / rounds / 1000);
+    std::fprintf(out, "\n");
     std::fclose(out);
     return 0;
 }
