@@ -3,6 +3,7 @@
 #include "13_LoginPage/iotlogin.h"
 #include "apphome.h"
 #include "config/configinfo.h"
+#include "config/leftoverparts.h"
 #include "config/storeevents.h"
 #include "loginpage.h"
 #include "mainvms.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QIcon>
 #include <QProcess>
 #include <QTimer>
@@ -47,6 +49,13 @@ void startServices(MyApplication &app)
     qInstallMessageHandler(vmsLogHandler);
     // What the settings store met before the log file was open goes into it now.
     storeLogReady();
+    // Partial files of a cut, download or export that an earlier run did not finish.
+    {
+        ConfigInfo *config = ConfigInfo::GetInstance();
+        removeLeftoverParts({config->getConfigVideoPath(), config->getConfigPicPath(), config->getConfigDownloadPath(),
+                             config->getConfigDownloadIconPath()},
+                            QDir::currentPath());
+    }
 
     kes_set_level_print(3);
     kes_enable_log_encrypt(1);
