@@ -183,6 +183,8 @@ signals:
     // Preset pictures and the diagnostics uploads.
     void downloadPressPointPointImageSignal(char *imageUrl, QString downloadPresetPointImageLocalPath);
     void getCloudSourceOssTokenFinished(QString str1, QString str2);
+    // The log upload asked for on the settings page ended, uploaded or not.
+    void logUploadFinished(bool uploaded);
     void getCloudSourceDumpFinished(QString str);
     void logZipFinished(bool isSuccess, QString zipFilePath, QString timestampZip, QString folderToZip);
     void dumpZipFinished(bool success, const QString &zipPath, const QString &timestampZip, const QString &folderToZip);
@@ -518,7 +520,8 @@ private:
 
     // ---- Log and crash-dump uploads (iotlogin_upload.cpp); the pipeline is DiagnosticsUpload.
 public:
-    void getCloudLogSourceOssToken();
+    // False when a log upload is still running (nothing new is started).
+    bool getCloudLogSourceOssToken();
     void getCloudSourceDump();
 
 public slots:

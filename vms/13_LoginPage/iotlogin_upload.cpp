@@ -19,6 +19,7 @@ DiagnosticsUpload *IOTLogin::diagnosticsUpload(int kind)
     if (kind == DiagnosticsUpload::Log) {
         connect(slot, &DiagnosticsUpload::zipFinished, this, &IOTLogin::logZipFinished);
         connect(slot, &DiagnosticsUpload::uploadSucceeded, this, &IOTLogin::getCloudSourceOssTokenFinished);
+        connect(slot, &DiagnosticsUpload::finished, this, &IOTLogin::logUploadFinished);
     } else {
         connect(slot, &DiagnosticsUpload::zipFinished, this, &IOTLogin::dumpZipFinished);
         connect(slot, &DiagnosticsUpload::uploadSucceeded, this,
@@ -27,9 +28,9 @@ DiagnosticsUpload *IOTLogin::diagnosticsUpload(int kind)
     return slot;
 }
 
-void IOTLogin::getCloudLogSourceOssToken()
+bool IOTLogin::getCloudLogSourceOssToken()
 {
-    zipLogFolderInThread();
+    return diagnosticsUpload(DiagnosticsUpload::Log)->start();
 }
 
 void IOTLogin::getCloudSourceDump()
