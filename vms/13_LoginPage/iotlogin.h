@@ -331,6 +331,8 @@ private:
     int mqttEpoch = 0;
     int lastMqttReconnectDelay = 0;
     std::atomic<bool> mqttConnectedSinceRequest{false}; // set on the MQTT thread
+    // The push channel was lost since it last connected: pushes sent meanwhile never arrive.
+    std::atomic<bool> mqttLostSinceConnect{false};
     QMutex mqttTopicMutex;
     QByteArray mqttSessionTopic; // the second subscription topic, read on the MQTT thread
 

@@ -111,6 +111,7 @@ void IOTLogin::startMqtt()
     mqttBackoff.reset();
     lastMqttReconnectDelay = 0; // no reconnect asked for on this login yet
     mqttConnectedSinceRequest.store(false);
+    mqttLostSinceConnect.store(false); // the login itself has just read the list
     http->RegisterMqttOnMessageCallback(
         [this](mqtt_client_t *client, mqtt_message_t *message) { mqttOnMessage(client, message); });
     http->RegisterMqttOnConnectCallback([this](mqtt_client_t *client) { mqttOnConnect(client); });
@@ -167,12 +168,19 @@ void IOTLogin::mqttOnConnect(mqtt_client_t *client)
     Q_UNUSED(client);
     // A connection that holds resets the reconnect delay (read by the next request).
     mqttConnectedSinceRequest.store(true);
+    // Back after a lost connection: what was pushed meanwhile is gone, so the list and the
+    // device states are read once now.
+    if (mqttLostSinceConnect.exchange(false)) {
+        qDebug() << "mqtt connected again after a lost connection: list refreshed";
+        emit updateListSignal();
+    }
 }
 
 void IOTLogin::mqttOnClose(int code, int reason)
 {
     Q_UNUSED(code);
     Q_UNUSED(reason);
+    mqttLostSinceConnect.store(true);
     emit getStatus1023Signal();
 }
 
