@@ -110,6 +110,21 @@ std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs)
     return objects;
 }
 
+void bringClientForward()
+{
+    IOTLogin *login = getIotUser();
+    if (login->loginStatus == IOTLogin::LoginLoggedIn) {
+        emit getTrayManager()->mainVmsShow();
+        return;
+    }
+    // Before the start check the login window is not up yet: it comes by itself.
+    if (!login->isVisible() && !login->isMinimized())
+        return;
+    login->showNormal();
+    login->raise();
+    login->activateWindow();
+}
+
 int finishRun(int exitCode, const Launcher &launch)
 {
     disableQvPlayerCallbackSwitchThread();

@@ -39,6 +39,10 @@ const int kStartCheckDelayMs = 5000;
 // loginDelayMs runs the start check and shows the cloud login window.
 std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs = kStartCheckDelayMs);
 
+// A second start on this home: the signed-in main window (even from the tray), else the login
+// window when it is up, comes to the front.
+void bringClientForward();
+
 // Starts a program detached with arguments; true when it started.
 using Launcher = std::function<bool(const QString &program, const QStringList &arguments)>;
 
