@@ -10,6 +10,7 @@
 #include "myapplication.h"
 #include "toolWidget/languagetranslator.h"
 #include "toolWidget/networkmonitor.h"
+#include "toolWidget/custom_message_dialog/custommessagedialog.h"
 #include "toolWidget/storenoticedialog.h"
 #include "toolWidget/traymanager.h"
 #include "vmslog.h"
@@ -17,7 +18,9 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QProcess>
 #include <QTimer>
 
@@ -36,6 +39,34 @@ void hv_handler(int level, const char *buf, int len)
 }
 
 namespace velkor {
+
+namespace {
+
+// A start-up notice goes beside the login window, below it or else above it, never over the
+// fields the user is about to type in.
+void keepClearOf(QWidget *notice, QWidget *window)
+{
+    if (!notice || !window || !window->isVisible())
+        return;
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect w = window->frameGeometry();
+    const QSize size = notice->frameGeometry().size();
+    const int x = qBound(area.left(), w.center().x() - size.width() / 2, qMax(area.left(), area.right() - size.width()));
+    const int gap = 12;
+    if (w.bottom() + gap + size.height() <= area.bottom())
+        notice->move(x, w.bottom() + gap);
+    else if (w.top() - gap - size.height() >= area.top())
+        notice->move(x, w.top() - gap - size.height());
+    else if (w.right() + gap + size.width() <= area.right())
+        notice->move(w.right() + gap, qMax(area.top(), w.top()));
+    else
+        notice->move(area.topLeft());
+}
+
+} // namespace
 
 void startServices(MyApplication &app)
 {
@@ -90,7 +121,7 @@ std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs)
         if (page->isAllowCreateVms() == 0)
             getIotUser()->show();
         // Settings reset or unsavable: the user hears of it once, over the first window.
-        setStoreNoticeShower([](StoreNotice kind, const QString &) { showStoreNotice(kind); });
+        setStoreNoticeShower([](StoreNotice kind, const QString &) { keepClearOf(showStoreNotice(kind), getIotUser()); });
     });
     objects->mainVms = std::make_unique<MainVms>();
     MainVms *mainVms = objects->mainVms.get();

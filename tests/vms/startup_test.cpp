@@ -7,9 +7,13 @@
 #include "mainvms.h"
 #include "screenresolution.h"
 #include "startup.h"
+#include "config/storeevents.h"
+#include "toolWidget/custom_message_dialog/custommessagedialog.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -92,6 +96,36 @@ TEST_F(StartupClient, LoginWindowAfterTheStartCheckMainWindowOnlyWithTheDeviceLi
 
     emit login->userQVHttpGetDeviceListSuccess();
     EXPECT_TRUE(client->mainVms->isVisible());
+}
+
+TEST_F(StartupClient, AFileKeyNoticeLeavesTheLoginWindowUsable)
+{
+    // The key cannot be read: the settings store says so when it is made.
+    qunsetenv("VELKOR_FILE_KEY");
+    QFile::remove(path("rc/security.json"));
+    velkor::resetStoreEvents();
+    ConfigInfo::GetInstance();
+    ASSERT_EQ(velkor::pendingStoreNotice(), velkor::StoreNotice::NoKey);
+
+    auto client = velkor::buildClient(*qApp, 50);
+    IOTLogin *login = getIotUser();
+    ASSERT_TRUE(QTest::qWaitFor([login] { return login->isVisible(); }, 5000));
+    CustomMessageDialog *notice = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "StoreNotice" && w->isVisible())
+                notice = qobject_cast<CustomMessageDialog *>(w);
+        return notice != nullptr;
+    }, 5000));
+    // It says what and where, and it neither blocks nor covers the login window.
+    EXPECT_TRUE(notice->messageLabel()->text().contains(path("rc/security.json")));
+    EXPECT_TRUE(notice->messageLabel()->text().contains("文件不存在"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(notice->frameGeometry().intersects(login->frameGeometry()))
+        << "notice " << notice->frameGeometry().x() << "," << notice->frameGeometry().y();
+    EXPECT_FALSE(login->testAttribute(Qt::WA_Disabled));
+    notice->close();
+    velkor::resetStoreEvents();
 }
 
 TEST_F(StartupClient, StoredAutomaticLoginStartsTheTokenLoginAndTheWindowStillShows)

@@ -60,8 +60,14 @@ void IOTLogin::loginIotServer()
     iot->iot_logout();
     const QVHttpReq *http = getQVHttpReqInterface();
     const QByteArray authcode = velkor::iotAuthcode().toUtf8();
-    if (authcode.isEmpty())
-        qWarning() << "loginIotServer: no IoT authcode configured (VELKOR_IOT_AUTHCODE or rc/security.json)";
+    iotDeviceThread->setIotUsable(!authcode.isEmpty());
+    if (authcode.isEmpty()) {
+        // A login without the credential is refused every time: none is started, and the IoT
+        // devices show offline instead of connecting for ever.
+        qWarning() << "loginIotServer: no IoT authcode configured (VELKOR_IOT_AUTHCODE or rc/security.json); no IoT "
+                      "login started";
+        return;
+    }
     const QByteArray doc = cloudlogic::iotLoginDocument(sdkIotServer(), authcode, http->brand, http->userId,
                                                         cloudlogic::kClientIdentity);
     iot->iot_login(doc.constData());
