@@ -225,3 +225,18 @@ TEST_F(IotWithoutCredential, NoIotLoginIsStartedAndTheDevicesReadOffline)
     EXPECT_STREQ(camera->statusText, "offline") << "it stays offline, never connecting";
     EXPECT_TRUE(calls("iot_login").empty());
 }
+
+// The demo's live part: a demo camera pushes an alarm now and then, and it reaches the tray.
+TEST_F(CloudFlowTest, TheDemoPushesAnAlarmThatReachesTheTray)
+{
+    loadDemoWith([](QJsonObject &fixture) { fixture["live"] = QJsonObject{{"alarmPushSeconds", 1}}; });
+    TrayManager *tray = getTrayManager();
+    const int before = tray->alarmTotal();
+    ASSERT_TRUE(passwordLogin());
+    ASSERT_TRUE(waitFor([&] { return tray->alarmTotal() >= before + 2; }, 20000));
+    QStringList cameras;
+    for (const TrayAlarmEntry &e : tray->alarmEntries())
+        cameras << e.snNum;
+    EXPECT_TRUE(cameras.contains("EMUPTZ0001")) << cameras.join(' ').toStdString();
+    EXPECT_TRUE(cameras.contains("EMUDUO0001")) << "the cameras take turns";
+}
