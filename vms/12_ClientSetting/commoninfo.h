@@ -51,7 +51,7 @@ private slots:
     void logUpload();
     void logBtnChanged(bool value);
     void cacheClean();
-    bool deleteDirectoryContents(const QString &path);
+    void deleteDirectoryContents(const QString &path);
 
 private:
     // The settings' own permission test, repeated in each slot that changes something.

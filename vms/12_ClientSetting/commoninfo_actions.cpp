@@ -4,6 +4,7 @@
 #include "12_ClientSetting/cacheclean.h"
 #include "12_ClientSetting/commoninfoform.h"
 #include "10_CameraSetting/slidebutton.h"
+#include "13_LoginPage/diagupload.h"
 #include "13_LoginPage/iotlogin.h"
 #include "config/configinfo.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
@@ -109,13 +110,24 @@ void CommonInfo::logUpload()
     if (!mayChange("log upload"))
         return;
     IOTLogin *session = getIotUser();
-    if (!session->getCloudLogSourceOssToken()) {
+    // The session owns its log upload (made on first use); it is looked up at each click.
+    auto logUploadOf = [session]() -> DiagnosticsUpload * {
+        for (DiagnosticsUpload *u : session->findChildren<DiagnosticsUpload *>(QString(), Qt::FindDirectChildrenOnly))
+            if (u->kind() == DiagnosticsUpload::Log)
+                return u;
+        return nullptr;
+    };
+    if (DiagnosticsUpload *running = logUploadOf(); running && running->running()) {
         showResult(tr("日志正在上传"), tr("上传结束后会提示结果"));
         return;
     }
+    session->getCloudLogSourceOssToken();
+    DiagnosticsUpload *upload = logUploadOf();
+    if (!upload)
+        return;
     // The upload may end after this page has closed: the result is shown all the same, once.
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(session, &IOTLogin::logUploadFinished, session, [once](bool uploaded) {
+    *once = connect(upload, &DiagnosticsUpload::finished, session, [once](bool uploaded) {
         QObject::disconnect(*once);
         if (uploaded)
             showResult(tr("日志上传成功"), tr("日志已上传至云端"));
@@ -149,17 +161,21 @@ void CommonInfo::cacheClean()
 
 void CommonInfo::cleanCaches()
 {
-    const bool logs = deleteDirectoryContents(QDir::currentPath() + QStringLiteral("/log/"));
-    const bool alarms = deleteDirectoryContents(QDir::currentPath() + QStringLiteral("/UserData/Alarm/"));
+    // The log file being written stays: removing it would lose every later line of the day.
+    auto empty = [](const QString &path) {
+        return velkor::emptyCacheFolder(QDir::currentPath(), QDir::current().relativeFilePath(path),
+                                        VmsLog::instance()->currentFileName());
+    };
+    const bool logs = empty(QDir::currentPath() + QStringLiteral("/log/"));
+    const bool alarms = empty(QDir::currentPath() + QStringLiteral("/UserData/Alarm/"));
     if (logs && alarms)
         showResult(tr("缓存已清理"), tr("日志和报警缓存文件已删除"));
     else
         showResult(tr("缓存未能全部清理"), tr("部分文件无法删除，详情见日志"));
 }
 
-bool CommonInfo::deleteDirectoryContents(const QString &path)
+void CommonInfo::deleteDirectoryContents(const QString &path)
 {
-    // The log file being written stays: removing it would lose every later line of the day.
-    return velkor::emptyCacheFolder(QDir::currentPath(), QDir::current().relativeFilePath(path),
-                                    VmsLog::instance()->currentFileName());
+    velkor::emptyCacheFolder(QDir::currentPath(), QDir::current().relativeFilePath(path),
+                             VmsLog::instance()->currentFileName());
 }

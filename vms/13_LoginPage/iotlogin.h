@@ -183,8 +183,6 @@ signals:
     // Preset pictures and the diagnostics uploads.
     void downloadPressPointPointImageSignal(char *imageUrl, QString downloadPresetPointImageLocalPath);
     void getCloudSourceOssTokenFinished(QString str1, QString str2);
-    // The log upload asked for on the settings page ended, uploaded or not.
-    void logUploadFinished(bool uploaded);
     void getCloudSourceDumpFinished(QString str);
     void logZipFinished(bool isSuccess, QString zipFilePath, QString timestampZip, QString folderToZip);
     void dumpZipFinished(bool success, const QString &zipPath, const QString &timestampZip, const QString &folderToZip);
@@ -331,8 +329,6 @@ private:
     int mqttEpoch = 0;
     int lastMqttReconnectDelay = 0;
     std::atomic<bool> mqttConnectedSinceRequest{false}; // set on the MQTT thread
-    // The push channel was lost since it last connected: pushes sent meanwhile never arrive.
-    std::atomic<bool> mqttLostSinceConnect{false};
     QMutex mqttTopicMutex;
     QByteArray mqttSessionTopic; // the second subscription topic, read on the MQTT thread
 
@@ -522,8 +518,7 @@ private:
 
     // ---- Log and crash-dump uploads (iotlogin_upload.cpp); the pipeline is DiagnosticsUpload.
 public:
-    // False when a log upload is still running (nothing new is started).
-    bool getCloudLogSourceOssToken();
+    void getCloudLogSourceOssToken();
     void getCloudSourceDump();
 
 public slots:

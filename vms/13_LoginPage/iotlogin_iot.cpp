@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -24,6 +25,14 @@ QByteArray sdkIotServer()
 {
     const QVHttpReq *http = getQVHttpReqInterface();
     return cloudlogic::fieldText(http->iotServer, sizeof http->iotServer);
+}
+
+// The push channel was lost since it last connected: pushes sent meanwhile never arrive. Set
+// and read on the MQTT thread; the session is one per process.
+std::atomic<bool> &mqttLostSinceConnect()
+{
+    static std::atomic<bool> lost{false};
+    return lost;
 }
 
 } // namespace
@@ -117,7 +126,7 @@ void IOTLogin::startMqtt()
     mqttBackoff.reset();
     lastMqttReconnectDelay = 0; // no reconnect asked for on this login yet
     mqttConnectedSinceRequest.store(false);
-    mqttLostSinceConnect.store(false); // the login itself has just read the list
+    mqttLostSinceConnect().store(false); // the login itself has just read the list
     http->RegisterMqttOnMessageCallback(
         [this](mqtt_client_t *client, mqtt_message_t *message) { mqttOnMessage(client, message); });
     http->RegisterMqttOnConnectCallback([this](mqtt_client_t *client) { mqttOnConnect(client); });
@@ -176,7 +185,7 @@ void IOTLogin::mqttOnConnect(mqtt_client_t *client)
     mqttConnectedSinceRequest.store(true);
     // Back after a lost connection: what was pushed meanwhile is gone, so the list and the
     // device states are read once now.
-    if (mqttLostSinceConnect.exchange(false)) {
+    if (mqttLostSinceConnect().exchange(false)) {
         qDebug() << "mqtt connected again after a lost connection: list refreshed";
         emit updateListSignal();
     }
@@ -186,7 +195,7 @@ void IOTLogin::mqttOnClose(int code, int reason)
 {
     Q_UNUSED(code);
     Q_UNUSED(reason);
-    mqttLostSinceConnect.store(true);
+    mqttLostSinceConnect().store(true);
     emit getStatus1023Signal();
 }
 

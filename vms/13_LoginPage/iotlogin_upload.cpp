@@ -19,7 +19,6 @@ DiagnosticsUpload *IOTLogin::diagnosticsUpload(int kind)
     if (kind == DiagnosticsUpload::Log) {
         connect(slot, &DiagnosticsUpload::zipFinished, this, &IOTLogin::logZipFinished);
         connect(slot, &DiagnosticsUpload::uploadSucceeded, this, &IOTLogin::getCloudSourceOssTokenFinished);
-        connect(slot, &DiagnosticsUpload::finished, this, &IOTLogin::logUploadFinished);
     } else {
         connect(slot, &DiagnosticsUpload::zipFinished, this, &IOTLogin::dumpZipFinished);
         connect(slot, &DiagnosticsUpload::uploadSucceeded, this,
@@ -28,9 +27,9 @@ DiagnosticsUpload *IOTLogin::diagnosticsUpload(int kind)
     return slot;
 }
 
-bool IOTLogin::getCloudLogSourceOssToken()
+void IOTLogin::getCloudLogSourceOssToken()
 {
-    return diagnosticsUpload(DiagnosticsUpload::Log)->start();
+    zipLogFolderInThread();
 }
 
 void IOTLogin::getCloudSourceDump()
