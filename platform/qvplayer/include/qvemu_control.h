@@ -13,8 +13,7 @@ public:
     // Replaces the whole cloud with the fixture (JSON text, format in platform/README.md):
     // sessions, lists, journal, scripted faults and the virtual clock start afresh.
     bool loadFixture(const std::string &json, std::string *error = nullptr);
-    // Loads the built-in demo fixture without its "live" member: recordings and events do not
-    // depend on the hour, and no alarm is pushed unasked.
+    // Loads the built-in demo fixture.
     void loadDemo();
 
     // Every call, answer, push and event in order, as text lines; secrets are masked.
