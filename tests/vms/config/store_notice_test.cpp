@@ -6,6 +6,7 @@
 #include "home_test.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
