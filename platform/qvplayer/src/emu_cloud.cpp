@@ -437,7 +437,7 @@ Cloud::Cloud()
             bool connected;
             {
                 std::lock_guard<std::recursive_mutex> lock(m);
-                period = fx.live.alarmPushSeconds;
+                period = this->fx.live.alarmPushSeconds;
                 connected = mqttConnected && mqttUser;
             }
             if (period <= 0 || !connected) {
