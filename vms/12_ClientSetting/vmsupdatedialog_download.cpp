@@ -29,7 +29,7 @@ void VmsUpdateDialog::VmsUpdateStart()
     // nothing is fetched, and the user is told why.
     if (!velkor::update::validDigest(m_digest)) {
         qWarning() << "update offer refused: no published digest to check the package against";
-        m_progress->showProblem(tr("此版本未提供安装包校验值，无法安全安装，请稍后再试"));
+        m_progress->showProblem(tr("此版本未发布安装包校验值，无法安全安装"));
         return;
     }
     m_downloading = true;

@@ -2207,8 +2207,8 @@
             <translation>无法打开安装包所在的文件夹：%1</translation>
         </message>
         <message>
-            <source>此版本未提供安装包校验值，无法安全安装，请稍后再试</source>
-            <translation>此版本未提供安装包校验值，无法安全安装，请稍后再试</translation>
+            <source>此版本未发布安装包校验值，无法安全安装</source>
+            <translation>此版本未发布安装包校验值，无法安全安装</translation>
         </message>
     </context>
     <context>

@@ -2207,8 +2207,8 @@ Click the video window to keep playing.</translation>
             <translation>Cannot open the package folder: %1</translation>
         </message>
         <message>
-            <source>此版本未提供安装包校验值，无法安全安装，请稍后再试</source>
-            <translation>This version has no published package checksum, so it cannot be installed safely. Please try again later</translation>
+            <source>此版本未发布安装包校验值，无法安全安装</source>
+            <translation>This version has no published checksum and cannot be installed safely</translation>
         </message>
     </context>
     <context>

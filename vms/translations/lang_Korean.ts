@@ -2207,8 +2207,8 @@
             <translation>설치 패키지 폴더를 열 수 없습니다: %1</translation>
         </message>
         <message>
-            <source>此版本未提供安装包校验值，无法安全安装，请稍后再试</source>
-            <translation>이 버전에는 설치 파일 검증값이 없어 안전하게 설치할 수 없습니다. 나중에 다시 시도하세요</translation>
+            <source>此版本未发布安装包校验值，无法安全安装</source>
+            <translation>이 버전은 검증값이 없어 안전하게 설치할 수 없습니다</translation>
         </message>
     </context>
     <context>

@@ -143,7 +143,7 @@ TEST_F(UpdateDialogTest, AnOfferWithoutADigestIsRefusedBeforeTheDownload)
         EXPECT_TRUE(d->progressDialog()->isVisible());
         EXPECT_FALSE(installOffered(d));
         EXPECT_EQ(d->progressDialog()->statusLabel()->text(),
-                  QString::fromUtf8("此版本未提供安装包校验值，无法安全安装，请稍后再试"));
+                  QString::fromUtf8("此版本未发布安装包校验值，无法安全安装"));
         qvemu::control().waitIdle();
         EXPECT_EQ(journalCount(" call asyncDownloadFile"), downloads) << "nothing fetched";
         EXPECT_FALSE(QFile::exists(d->packagePath()));
