@@ -40,8 +40,6 @@ void hv_handler(int level, const char *buf, int len)
 
 namespace velkor {
 
-namespace {
-
 // A start-up notice goes beside the login window, below it or else above it, never over the
 // fields the user is about to type in.
 void keepClearOf(QWidget *notice, QWidget *window)
@@ -65,8 +63,6 @@ void keepClearOf(QWidget *notice, QWidget *window)
     else
         notice->move(area.topLeft());
 }
-
-} // namespace
 
 void startServices(MyApplication &app)
 {
@@ -121,7 +117,7 @@ std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs)
         if (page->isAllowCreateVms() == 0)
             getIotUser()->show();
         // Settings reset or unsavable: the user hears of it once, over the first window.
-        setStoreNoticeShower([](StoreNotice kind, const QString &) { keepClearOf(showStoreNotice(kind), getIotUser()); });
+        setStoreNoticeShower([](StoreNotice kind, const QString &) { keepClearOf(showStoreNotice(kind, getIotUser()), getIotUser()); });
     });
     objects->mainVms = std::make_unique<MainVms>();
     MainVms *mainVms = objects->mainVms.get();

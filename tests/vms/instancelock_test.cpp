@@ -57,7 +57,8 @@ TEST_F(InstanceLock, SecondClientOnTheSameHomeEndsBeforeItsLoginWindow)
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_FALSE(journalHas(path("second.txt"), "qvplayer_init"));
     // The user who started it again sees the running client's window come forward.
-    EXPECT_TRUE(second->readAllStandardError().contains("the running client on this home brought its window forward"));
+    const QByteArray said = second->readAllStandardError();
+    EXPECT_TRUE(said.contains("the running client on this home brought its window forward")) << said.toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);
 
     // A killed client leaves its lock behind; the next start takes it over.

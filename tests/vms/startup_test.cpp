@@ -11,6 +11,8 @@
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QFile>
 #include <QSignalSpy>
 #include <QLabel>
@@ -120,12 +122,37 @@ TEST_F(StartupClient, AFileKeyNoticeLeavesTheLoginWindowUsable)
     // It says what and where, and it neither blocks nor covers the login window.
     EXPECT_TRUE(notice->messageLabel()->text().contains(path("rc/security.json")));
     EXPECT_TRUE(notice->messageLabel()->text().contains("文件不存在"));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_FALSE(notice->frameGeometry().intersects(login->frameGeometry()))
-        << "notice " << notice->frameGeometry().x() << "," << notice->frameGeometry().y();
-    EXPECT_FALSE(login->testAttribute(Qt::WA_Disabled));
+    EXPECT_NE(QApplication::activeModalWidget(), notice) << "the login window keeps the keyboard";
+    EXPECT_TRUE(notice->testAttribute(Qt::WA_ShowWithoutActivating));
+    // It goes with the login window, so the login window's modality does not lock it.
+    ASSERT_NE(notice->windowHandle(), nullptr);
+    EXPECT_EQ(notice->windowHandle()->transientParent(), login->windowHandle());
     notice->close();
     velkor::resetStoreEvents();
+}
+
+TEST(StartupNotice, ANoticeGoesBesideTheWindowItWouldCover)
+{
+    QWidget window, notice;
+    window.resize(200, 150);
+    notice.resize(120, 60);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case { QPoint at; const char *where; } cases[] = {
+        {area.topLeft() + QPoint(100, 50), "below"},
+        {QPoint(area.left() + 100, area.bottom() - 160), "above"},
+    };
+    window.show();
+    notice.show();
+    for (const Case &c : cases) {
+        window.move(c.at);
+        velkor::keepClearOf(&notice, &window);
+        EXPECT_FALSE(notice.frameGeometry().intersects(window.frameGeometry())) << c.where;
+        EXPECT_TRUE(area.contains(notice.frameGeometry())) << c.where;
+        if (QByteArray(c.where) == "below")
+            EXPECT_GT(notice.frameGeometry().top(), window.frameGeometry().bottom());
+        else
+            EXPECT_LT(notice.frameGeometry().bottom(), window.frameGeometry().top());
+    }
 }
 
 TEST_F(StartupClient, StoredAutomaticLoginStartsTheTokenLoginAndTheWindowStillShows)

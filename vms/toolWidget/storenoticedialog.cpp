@@ -48,11 +48,11 @@ QString storeNoticeText(StoreNotice kind)
     return {};
 }
 
-CustomMessageDialog *showStoreNotice(StoreNotice kind)
+CustomMessageDialog *showStoreNotice(StoreNotice kind, QWidget *parent)
 {
     if (kind == StoreNotice::None)
         return nullptr;
-    auto *notice = new CustomMessageDialog;
+    auto *notice = new CustomMessageDialog(parent);
     // The one-button notice kind, with this notice's own text.
     notice->setDialogKind(CUS_MESSAGE_UNKNOWN_ERROR);
     notice->messageLabel()->setText(storeNoticeText(kind));

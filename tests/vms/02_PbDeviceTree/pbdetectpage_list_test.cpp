@@ -6,6 +6,8 @@
 #include "log_capture.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -185,6 +187,7 @@ TEST_F(PanelListTest, AnEventWhoseIdOrTimeCannotNameAFileIsListedWithoutFiles)
         return a.replace(R"("videoUrl":[])", segment.mid(1));
     };
     panel->clearList();
+    const QStringList before = QDir(panel->videoFolder()).entryList(QDir::Files);
     panel->receiveJsonDataCbToAnalysis(
         1001,
         QString("{\"alertMsg\":[%1,%2,%3,%4]}")
@@ -201,8 +204,12 @@ TEST_F(PanelListTest, AnEventWhoseIdOrTimeCannotNameAFileIsListedWithoutFiles)
     EXPECT_TRUE(QFile::exists(panel->alarms()[3].m3u8Path)) << "a good event still gets its playlist";
     ASSERT_TRUE(waitFor([&] { return tileCount() == 4; })) << describe();
     // Nothing was written outside the day's folders, nor under a name taken from the bad events.
-    const QStringList written = QDir(panel->videoFolder()).entryList(QDir::Files);
-    EXPECT_EQ(written.size(), 1) << written.join(' ').toStdString();
+    QStringList written = QDir(panel->videoFolder()).entryList(QDir::Files);
+    for (const QString &name : before)
+        written.removeAll(name);
+    // The bound day's own events may be exporting meanwhile: only this page's day counts.
+    written = written.filter(QRegularExpression("^20260302"));
+    EXPECT_EQ(written, QStringList{QFileInfo(panel->alarms()[3].m3u8Path).fileName()});
     EXPECT_FALSE(QFile::exists(QDir(panel->videoFolder()).filePath("../../escape.mp4")));
 }
 

@@ -115,7 +115,8 @@ TEST_F(CloudBroker, AChangePushedWhileTheBrokerWasAwayIsSeenAfterTheReconnect)
     std::string error;
     ASSERT_TRUE(qvemu::control().addDevice(R"({"list":0,"serial":"EMUNEW0001","deviceId":991,"name":"New"})", &error))
         << error;
-    ASSERT_TRUE(waitFor([] { return journalled("push-lost") >= 1; }));
+    // With no connection the push is dropped at once; with a link still thought up, it is lost.
+    ASSERT_TRUE(waitFor([] { return journalled("push-lost") + journalled("push-dropped") >= 1; }));
     ASSERT_TRUE(waitFor([] { return journalled("event mqtt unreachable") >= 2; }, 15000));
     EXPECT_EQ(record("EMUNEW0001"), nullptr);
     EXPECT_EQ(calls("getAllDeviceList").size(), lists);

@@ -18,6 +18,8 @@ void touch(const QString &path, const QDateTime &modified)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write("partial");
+    f.close(); // written out before the time is set, or the flush would set it again
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 

@@ -107,6 +107,11 @@ TEST_F(KeyNoticeTest, AFileAnotherUserCannotReadIsNamedAsSuch)
     if (getuid() != 0)
         GTEST_SKIP() << "needs root to run a child as another user";
     writeFile("rc/security.json", R"({"file_key":"00000001000000020000000300000004"})");
+    // The folders are open to everyone, only the file is its owner's.
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                      QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(home(), open));
+    ASSERT_TRUE(QFile::setPermissions(path("rc"), open));
     ASSERT_TRUE(QFile::setPermissions(path("rc/security.json"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     // The client run by another user than the one who built it: a child process drops to
     // "nobody", who may not read the 0600 file.
