@@ -6,12 +6,14 @@
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLocale>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
@@ -98,15 +100,25 @@ void listenForSecondStarts(const QString &home, std::function<void()> bringForwa
 
 bool askRunningClientForward(const QString &home, int waitMs)
 {
+    QElapsedTimer clock;
+    clock.start();
+    auto left = [&clock, waitMs] { return int(qMax<qint64>(0, waitMs - clock.elapsed())); };
     QLocalSocket socket;
-    socket.connectToServer(socketName(home));
-    if (!socket.waitForConnected(waitMs))
-        return false;
+    // A client that is still starting may not listen yet: ask again until the time is up.
+    for (;;) {
+        socket.connectToServer(socketName(home));
+        if (socket.waitForConnected(left()))
+            break;
+        socket.abort();
+        if (left() == 0)
+            return false;
+        QThread::msleep(200);
+    }
     socket.write(kShow);
-    if (!socket.waitForBytesWritten(waitMs))
+    if (!socket.waitForBytesWritten(left()))
         return false;
     QByteArray answer;
-    while (!answer.endsWith('\n') && answer.size() < 64 && socket.waitForReadyRead(waitMs))
+    while (!answer.endsWith('\n') && answer.size() < 64 && left() > 0 && socket.waitForReadyRead(left()))
         answer += socket.readAll();
     return answer == kShown;
 }

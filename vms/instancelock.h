@@ -15,7 +15,7 @@ bool claimHome(const QString &home, int waitMs);
 // How long a restarted client waits for its predecessor to end.
 const int kRestartLockWaitMs = 20000;
 // How long a second start waits for the running client's answer, and shows its notice.
-const int kSecondStartAnswerMs = 3000;
+const int kSecondStartAnswerMs = 8000;
 const int kSecondStartNoticeMs = 6000;
 
 // The running client listens for later starts on the same home; each one calls `bringForward`

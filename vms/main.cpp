@@ -21,8 +21,9 @@ int main(int argc, char *argv[])
         return 0;
     }
     velkor::startServices(app);
-    auto client = velkor::buildClient(app, velkor::kStartCheckDelayMs);
+    // Listening before the windows are built: a second start meanwhile waits in the queue.
     velkor::listenForSecondStarts(home, velkor::bringClientForward);
+    auto client = velkor::buildClient(app, velkor::kStartCheckDelayMs);
     int exitCode = app.exec();
     exitCode = velkor::finishRun(exitCode);
     client.reset();
