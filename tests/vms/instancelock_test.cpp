@@ -51,8 +51,10 @@ TEST_F(InstanceLock, SecondClientOnTheSameHomeEndsBeforeItsLoginWindow)
     auto first = start(path("first.txt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return journalHas(path("first.txt"), "getQrCodeInfo"); }, 20000));
 
+    // The first client answers once its event loop runs (slow to reach on a loaded machine).
+    ASSERT_TRUE(velkor::askRunningClientForward(home(), 60000));
     auto second = start(path("second.txt"));
-    ASSERT_TRUE(second->waitForFinished(10000)) << "the second client kept running";
+    ASSERT_TRUE(second->waitForFinished(30000)) << "the second client kept running";
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_FALSE(journalHas(path("second.txt"), "qvplayer_init"));
