@@ -3,19 +3,24 @@
 #include "13_LoginPage/iotlogin.h"
 #include "apphome.h"
 #include "config/configinfo.h"
+#include "config/leftoverparts.h"
 #include "config/storeevents.h"
 #include "loginpage.h"
 #include "mainvms.h"
 #include "myapplication.h"
 #include "toolWidget/languagetranslator.h"
 #include "toolWidget/networkmonitor.h"
+#include "toolWidget/custom_message_dialog/custommessagedialog.h"
 #include "toolWidget/storenoticedialog.h"
 #include "toolWidget/traymanager.h"
 #include "vmslog.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QProcess>
 #include <QTimer>
 
@@ -35,6 +40,30 @@ void hv_handler(int level, const char *buf, int len)
 
 namespace velkor {
 
+// A start-up notice goes beside the login window, below it or else above it, never over the
+// fields the user is about to type in.
+void keepClearOf(QWidget *notice, QWidget *window)
+{
+    if (!notice || !window || !window->isVisible())
+        return;
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect w = window->frameGeometry();
+    const QSize size = notice->frameGeometry().size();
+    const int x = qBound(area.left(), w.center().x() - size.width() / 2, qMax(area.left(), area.right() - size.width()));
+    const int gap = 12;
+    if (w.bottom() + gap + size.height() <= area.bottom())
+        notice->move(x, w.bottom() + gap);
+    else if (w.top() - gap - size.height() >= area.top())
+        notice->move(x, w.top() - gap - size.height());
+    else if (w.right() + gap + size.width() <= area.right())
+        notice->move(w.right() + gap, qMax(area.top(), w.top()));
+    else
+        notice->move(area.topLeft());
+}
+
 void startServices(MyApplication &app)
 {
     app.setWindowIcon(QIcon(":/logo.png"));
@@ -47,6 +76,13 @@ void startServices(MyApplication &app)
     qInstallMessageHandler(vmsLogHandler);
     // What the settings store met before the log file was open goes into it now.
     storeLogReady();
+    // Partial files of a cut, download or export that an earlier run did not finish.
+    {
+        ConfigInfo *config = ConfigInfo::GetInstance();
+        removeLeftoverParts({config->getConfigVideoPath(), config->getConfigPicPath(), config->getConfigDownloadPath(),
+                             config->getConfigDownloadIconPath()},
+                            QDir::currentPath());
+    }
 
     kes_set_level_print(3);
     kes_enable_log_encrypt(1);
@@ -81,7 +117,7 @@ std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs)
         if (page->isAllowCreateVms() == 0)
             getIotUser()->show();
         // Settings reset or unsavable: the user hears of it once, over the first window.
-        setStoreNoticeShower([](StoreNotice kind, const QString &) { showStoreNotice(kind); });
+        setStoreNoticeShower([](StoreNotice kind, const QString &) { keepClearOf(showStoreNotice(kind, getIotUser()), getIotUser()); });
     });
     objects->mainVms = std::make_unique<MainVms>();
     MainVms *mainVms = objects->mainVms.get();
@@ -99,6 +135,21 @@ std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs)
                      &MainVms::displayUsersAccount);
 
     return objects;
+}
+
+void bringClientForward()
+{
+    IOTLogin *login = getIotUser();
+    if (login->loginStatus == IOTLogin::LoginLoggedIn) {
+        emit getTrayManager()->mainVmsShow();
+        return;
+    }
+    // Before the start check the login window is not up yet: it comes by itself.
+    if (!login->isVisible() && !login->isMinimized())
+        return;
+    login->showNormal();
+    login->raise();
+    login->activateWindow();
 }
 
 int finishRun(int exitCode, const Launcher &launch)

@@ -11,6 +11,7 @@ class LoginPage;
 class MainVms;
 class MyApplication;
 class QApplication;
+class QWidget;
 class NetworkMonitor;
 
 // Qt message handler: hands every message to the log sink.
@@ -38,6 +39,14 @@ const int kStartCheckDelayMs = 5000;
 // Builds the hidden main window and login page and the network monitor, wires them, and after
 // loginDelayMs runs the start check and shows the cloud login window.
 std::unique_ptr<ClientObjects> buildClient(QApplication &app, int loginDelayMs = kStartCheckDelayMs);
+
+// Moves a notice beside a window (below it, else above it, else to its right) inside the
+// window's screen; nothing when the window is hidden.
+void keepClearOf(QWidget *notice, QWidget *window);
+
+// A second start on this home: the signed-in main window (even from the tray), else the login
+// window when it is up, comes to the front.
+void bringClientForward();
 
 // Starts a program detached with arguments; true when it started.
 using Launcher = std::function<bool(const QString &program, const QStringList &arguments)>;

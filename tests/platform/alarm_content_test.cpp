@@ -1,5 +1,6 @@
 // The cloud's alarm content: event lists with paging and red-point days, the picture
 // addresses the client parses, enciphered pictures, transfers, and the MP4 converter.
+#include "alarm/alarm_content.h"
 #include "alarm/alarm_picture.h"
 #include "cloud_test_util.h"
 #include "media/hls.h"
@@ -8,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -472,6 +474,89 @@ TEST(AlarmConvert, H264KeepsItsOwnTagUnderAnHevcSampleTag)
 }
 
 // The demo's cameras have events on the last days: motion and person, one and two lenses.
+// Picture events carry no clip; with a cut-off no event after it is listed, fetched or marked.
+TEST(AlarmContent, PictureOnlyEventsAndTheCutOff)
+{
+    qvemu::AlarmCamera cam;
+    cam.serial = "ACAM1";
+    cam.key = "ACAM1";
+    cam.lenses = {0};
+    cam.source.dates = {"20260302", "20260303"};
+    cam.source.perDay = 24;
+    cam.source.pictureOnly = 100;
+    QJsonArray all = QJsonDocument::fromJson(QByteArray::fromStdString(
+                                                 qvemu::alarmListReply(cam, "20260302", 0, "http://h")))
+                         .object()["alertMsg"]
+                         .toArray();
+    ASSERT_FALSE(all.isEmpty());
+    for (const QJsonValue &v : all) {
+        EXPECT_TRUE(v.toObject()["videoUrl"].toArray().isEmpty());
+        EXPECT_EQ(v.toObject()["videoDuration"].toString(), "0");
+    }
+    const std::vector<qvemu::AlarmEvent> events = qvemu::alarmEvents(cam, "20260302");
+    QByteArray bytes;
+    EXPECT_FALSE(qvemu::alarmObject(cam, "alarm/ACAM1/20260302/" + events[0].stamp + "-0.ts", &bytes));
+    EXPECT_TRUE(qvemu::alarmObject(cam, qvemu::alarmPictureUrl(cam, "20260302", events[0], "").substr(1), &bytes));
+
+    // A share of the events: some with clips, some without, the same ones every time.
+    cam.source.pictureOnly = 30;
+    int pictures = 0;
+    for (const qvemu::AlarmEvent &e : qvemu::alarmEvents(cam, "20260302"))
+        pictures += e.clip ? 0 : 1;
+    EXPECT_GT(pictures, 0);
+    EXPECT_LT(pictures, 24);
+
+    cam.notAfter = "20260302120000";
+    const std::vector<qvemu::AlarmEvent> upToNoon = qvemu::alarmEvents(cam, "20260302");
+    EXPECT_EQ(upToNoon.size(), 12u) << "one event an hour, the afternoon not yet";
+    for (const qvemu::AlarmEvent &e : upToNoon)
+        EXPECT_LE(e.stamp, cam.notAfter);
+    EXPECT_TRUE(qvemu::alarmEvents(cam, "20260303").empty());
+    EXPECT_EQ(qvemu::alarmRedPointReply(cam, 202603), R"({"result":{"msg":["20260302"]}})");
+    cam.notAfter = "20260302000001";
+    EXPECT_EQ(qvemu::alarmRedPointReply(cam, 202603), R"({"result":{"msg":[]}})") << "no event yet today";
+}
+
+// The demo as a person sees it: nothing after now, and the tray hears from a camera now and then.
+TEST(AlarmDemo, TheLiveDemoStopsAtNowAndTheTestDemoDoesNot)
+{
+    std::string error;
+    QFile file(QStringLiteral(VELKOR_SOURCE_DIR "/platform/qvplayer/fixture/demo_fixture.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject demo = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_TRUE(demo["live"].toObject()["untilNow"].toBool());
+    EXPECT_GT(demo["live"].toObject()["alarmPushSeconds"].toInt(), 0);
+    EXPECT_LE(demo["live"].toObject()["alarmPushSeconds"].toInt(), 300) << "every few minutes";
+    EXPECT_EQ(demo["alarms"].toObject()["EMUBAT0001"].toObject()["pictureOnly"].toInt(), 100);
+    ASSERT_TRUE(qvemu::control().loadFixture(QJsonDocument(demo).toJson().toStdString(), &error)) << error;
+    qvplayer_init();
+    makeQvHttpCallbackOnCurrentThread();
+    QVHttpReq *h = getQVHttpReqInterface();
+    Recorder r;
+    h->login("", "", "demo@velkor.test", "Velkor-demo-2026", r.code());
+    ASSERT_TRUE(r.waitCount(1));
+    const QDateTime asked = QDateTime::currentDateTime();
+    Recorder today, tomorrow;
+    h->getAlarmMessageList_v2(asked.toString("yyyyMMdd").toUtf8().constData(), 100001, 0, 0, 1, today.text());
+    h->getAlarmMessageList_v2(asked.addDays(1).toString("yyyyMMdd").toUtf8().constData(), 100001, 0, 0, 1,
+                              tomorrow.text());
+    ASSERT_TRUE(today.waitCount(1) && tomorrow.waitCount(1));
+    const QString limit = QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
+    for (const QJsonValue &v : QJsonDocument::fromJson(QByteArray::fromStdString(today.at(0).text)).object()["alertMsg"].toArray())
+        EXPECT_LE(v.toObject()["eventTime"].toString(), limit);
+    EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(tomorrow.at(0).text)).object()["alertMsg"].toArray().isEmpty());
+
+    // The test demo is whole at any hour: all of today's events.
+    qvemu::control().loadDemo();
+    Recorder again, whole;
+    h->login("", "", "demo@velkor.test", "Velkor-demo-2026", again.code());
+    ASSERT_TRUE(again.waitCount(1));
+    h->getAlarmMessageList_v2(asked.toString("yyyyMMdd").toUtf8().constData(), 100001, 0, 0, 1, whole.text());
+    ASSERT_TRUE(whole.waitCount(1));
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(whole.at(0).text)).object()["alertMsg"].toArray().size(), 10)
+        << "a full first page";
+}
+
 TEST(AlarmDemo, RecentDaysHoldMotionPersonAndTwoLensEvents)
 {
     qvemu::control().loadDemo();

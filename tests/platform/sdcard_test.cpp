@@ -239,3 +239,30 @@ TEST_F(SdCardTest, DroppedLoginsAndDisconnectsUseTheSecondFunction)
     ASSERT_TRUE(month.waitCount(1));
     EXPECT_EQ(month.at(0).map["result"], "-1");
 }
+
+// With the live clock a card holds nothing after the current moment: later days are empty,
+// today ends now (a span running now is cut there), and so do the day's events.
+TEST(SdSchedule, NothingAfterTheCutOff)
+{
+    qvemu::FxSd sd;
+    sd.listed = true;
+    sd.days["20260302"] = {{"080000-081000", "095500-100500", "120000-121000", "bad"},
+                           {"20260302080500", "20260302100000", "20260302120500"}};
+    sd.days["20260303"] = {{"010000-010100"}, {"20260303010030"}};
+    const std::string cutOff = "20260302100000";
+    const qvemu::FxSdDay today = qvemu::sdDay(sd, "S", 2026, 3, 2, cutOff);
+    EXPECT_EQ(today.spans, (std::vector<std::string>{"080000-081000", "095500-100000", "bad"}));
+    EXPECT_EQ(today.events, (std::vector<std::string>{"20260302080500", "20260302100000"}));
+    EXPECT_TRUE(qvemu::sdDay(sd, "S", 2026, 3, 3, cutOff).spans.empty());
+    EXPECT_TRUE(qvemu::sdDay(sd, "S", 2026, 3, 3, cutOff).events.empty());
+    const std::vector<int> month = qvemu::sdMonth(sd, "S", 2026, 3, cutOff);
+    ASSERT_EQ(month.size(), 31u);
+    EXPECT_EQ(month[1], 1);
+    EXPECT_EQ(month[2], 0) << "a day still to come is not marked";
+    // Without a cut-off every day is whole; a generated card follows the same rule.
+    EXPECT_EQ(qvemu::sdDay(sd, "S", 2026, 3, 3).spans.size(), 1u);
+    for (const std::string &span : qvemu::sdDay({}, "GEN", 2026, 3, 2, "20260302063000").spans)
+        EXPECT_LE(span.substr(0, 6), "063000") << span;
+    for (const std::string &span : qvemu::sdDay({}, "GEN", 2026, 3, 2, "20260302063000").spans)
+        EXPECT_LE(span.substr(7, 6), "063000") << span;
+}

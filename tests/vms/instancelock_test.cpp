@@ -1,6 +1,7 @@
 // Two clients started on the same home folder: the second ends at once, before it shows a login
 // window or a tray icon; a lock left by a killed client does not keep the next one out.
 #include "home_test.h"
+#include "instancelock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,7 +9,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QLocalSocket>
+
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using velkor::test::HomeTest;
 
@@ -31,7 +36,7 @@ protected:
         env.insert("VELKOR_HOME", home());
         env.insert("VELKOR_CLOUD_JOURNAL", journal);
         client->setProcessEnvironment(env);
-        client->setProcessChannelMode(QProcess::ForwardedChannels);
+        client->setProcessChannelMode(QProcess::ForwardedOutputChannel);
         client->start(QCoreApplication::applicationDirPath() + "/Velkor", arguments);
         EXPECT_TRUE(client->waitForStarted(10000));
         return client;
@@ -46,11 +51,16 @@ TEST_F(InstanceLock, SecondClientOnTheSameHomeEndsBeforeItsLoginWindow)
     auto first = start(path("first.txt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return journalHas(path("first.txt"), "getQrCodeInfo"); }, 20000));
 
+    // The first client answers once its event loop runs (slow to reach on a loaded machine).
+    ASSERT_TRUE(velkor::askRunningClientForward(home(), 60000));
     auto second = start(path("second.txt"));
-    ASSERT_TRUE(second->waitForFinished(10000)) << "the second client kept running";
+    ASSERT_TRUE(second->waitForFinished(30000)) << "the second client kept running";
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_FALSE(journalHas(path("second.txt"), "qvplayer_init"));
+    // The user who started it again sees the running client's window come forward.
+    const QByteArray said = second->readAllStandardError();
+    EXPECT_TRUE(said.contains("the running client on this home brought its window forward")) << said.toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);
 
     // A killed client leaves its lock behind; the next start takes it over.
@@ -76,4 +86,56 @@ TEST_F(InstanceLock, RestartedClientWaitsForTheOneThatStartedIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return journalHas(path("restarted.txt"), "qvplayer_init"); }, 20000));
     restarted->kill();
     restarted->waitForFinished(5000);
+}
+
+TEST_F(InstanceLock, ASecondStartThatGetsNoAnswerShowsANoticeBeforeEnding)
+{
+    copyResources();
+    // This process holds the home and answers nobody, as a hung client would.
+    ASSERT_TRUE(velkor::claimHome(home(), 0));
+    auto second = start(path("second.txt"));
+    ASSERT_TRUE(second->waitForFinished(30000));
+    EXPECT_EQ(second->exitCode(), 0);
+    const QByteArray err = second->readAllStandardError();
+    EXPECT_TRUE(err.contains("did not answer: a notice says it runs")) << err.toStdString();
+    EXPECT_FALSE(journalHas(path("second.txt"), "qvplayer_init"));
+}
+
+TEST_F(InstanceLock, TheRunningClientAnswersAShowRequestOnly)
+{
+    int brought = 0;
+    velkor::listenForSecondStarts(home(), [&brought] { ++brought; });
+    auto ask = [this](const QByteArray &request) {
+        std::atomic<bool> done{false};
+        QByteArray answer;
+        std::thread peer([&] {
+            QLocalSocket s;
+            s.connectToServer(home() + "/velkor.sock");
+            if (s.waitForConnected(5000)) {
+                s.write(request);
+                s.waitForBytesWritten(5000);
+                while (s.waitForReadyRead(2000))
+                    answer += s.readAll();
+            }
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 15000));
+        peer.join();
+        return answer;
+    };
+    EXPECT_EQ(ask("hello\n"), QByteArray());
+    EXPECT_EQ(brought, 0);
+    EXPECT_EQ(ask("show\n"), QByteArray("shown\n"));
+    EXPECT_EQ(brought, 1);
+
+    // The asking side, as a second start runs it, sees the answer.
+    std::atomic<bool> done{false}, answered{false};
+    std::thread second([&] {
+        answered = velkor::askRunningClientForward(home(), 5000);
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 15000));
+    second.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(brought, 2);
 }

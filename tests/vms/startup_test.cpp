@@ -7,9 +7,15 @@
 #include "mainvms.h"
 #include "screenresolution.h"
 #include "startup.h"
+#include "config/storeevents.h"
+#include "toolWidget/custom_message_dialog/custommessagedialog.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QWindow>
+#include <QFile>
 #include <QSignalSpy>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -92,6 +98,61 @@ TEST_F(StartupClient, LoginWindowAfterTheStartCheckMainWindowOnlyWithTheDeviceLi
 
     emit login->userQVHttpGetDeviceListSuccess();
     EXPECT_TRUE(client->mainVms->isVisible());
+}
+
+TEST_F(StartupClient, AFileKeyNoticeLeavesTheLoginWindowUsable)
+{
+    // The key cannot be read: the settings store says so when it is made.
+    qunsetenv("VELKOR_FILE_KEY");
+    QFile::remove(path("rc/security.json"));
+    velkor::resetStoreEvents();
+    ConfigInfo::GetInstance();
+    ASSERT_EQ(velkor::pendingStoreNotice(), velkor::StoreNotice::NoKey);
+
+    auto client = velkor::buildClient(*qApp, 50);
+    IOTLogin *login = getIotUser();
+    ASSERT_TRUE(QTest::qWaitFor([login] { return login->isVisible(); }, 5000));
+    CustomMessageDialog *notice = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "StoreNotice" && w->isVisible())
+                notice = qobject_cast<CustomMessageDialog *>(w);
+        return notice != nullptr;
+    }, 5000));
+    // It says what and where, and it neither blocks nor covers the login window.
+    EXPECT_TRUE(notice->messageLabel()->text().contains(path("rc/security.json")));
+    EXPECT_TRUE(notice->messageLabel()->text().contains("文件不存在"));
+    EXPECT_NE(QApplication::activeModalWidget(), notice) << "the login window keeps the keyboard";
+    EXPECT_TRUE(notice->testAttribute(Qt::WA_ShowWithoutActivating));
+    // It goes with the login window, so the login window's modality does not lock it.
+    ASSERT_NE(notice->windowHandle(), nullptr);
+    EXPECT_EQ(notice->windowHandle()->transientParent(), login->windowHandle());
+    notice->close();
+    velkor::resetStoreEvents();
+}
+
+TEST(StartupNotice, ANoticeGoesBesideTheWindowItWouldCover)
+{
+    QWidget window, notice;
+    window.resize(200, 150);
+    notice.resize(120, 60);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case { QPoint at; const char *where; } cases[] = {
+        {area.topLeft() + QPoint(100, 50), "below"},
+        {QPoint(area.left() + 100, area.bottom() - 160), "above"},
+    };
+    window.show();
+    notice.show();
+    for (const Case &c : cases) {
+        window.move(c.at);
+        velkor::keepClearOf(&notice, &window);
+        EXPECT_FALSE(notice.frameGeometry().intersects(window.frameGeometry())) << c.where;
+        EXPECT_TRUE(area.contains(notice.frameGeometry())) << c.where;
+        if (QByteArray(c.where) == "below")
+            EXPECT_GT(notice.frameGeometry().top(), window.frameGeometry().bottom());
+        else
+            EXPECT_LT(notice.frameGeometry().bottom(), window.frameGeometry().top());
+    }
 }
 
 TEST_F(StartupClient, StoredAutomaticLoginStartsTheTokenLoginAndTheWindowStillShows)

@@ -167,13 +167,18 @@ void pbDetectPage::receiveJsonDataCbToAnalysis(int code, QString str, QString sn
     }
     qDebug() << "receiveJsonDataCbToAnalysis: array_size" << page.items.size() << "skipped" << page.skipped;
     m_clips->setDeviceKinds(m_multiLens, m_csf);
+    // An id that cannot name a file may be shared by several events: those go by id and picture.
+    auto identity = [](const alertMessageInfo &r) {
+        return alarmcache::validMsgId(r.msgID) ? r.msgID : QLatin1Char('\n') + r.msgID + QLatin1Char('\n') + r.imageUrl;
+    };
     QSet<QString> known;
     for (const alertMessageInfo &r : alertMessageInfoList)
-        known.insert(r.msgID);
+        known.insert(identity(r));
     for (const AlarmReplyItem &item : page.items) {
-        if (known.contains(item.record.msgID))
+        const QString id = identity(item.record);
+        if (known.contains(id))
             continue; // an event already listed (pages overlapping) is listed once
-        known.insert(item.record.msgID);
+        known.insert(id);
         readAlarm(item);
     }
     emit receiveJsonDataCbSuccess(snKey);
@@ -183,8 +188,8 @@ void pbDetectPage::readAlarm(const AlarmReplyItem &item)
 {
     alertMessageInfo record = item.record;
     m_vNumber = item.vNumber;
-    if (m_videoDir.isEmpty()) {
-        alertMessageInfoList.append(record); // no day folder yet: nothing is written
+    if (m_videoDir.isEmpty() || !item.cacheable) {
+        alertMessageInfoList.append(record); // no day folder, or no file name: nothing is written
         return;
     }
     record.mp4Path = alarmcache::mp4Path(m_videoDir, item.eventTime, record.msgID);

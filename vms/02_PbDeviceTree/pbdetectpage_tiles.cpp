@@ -82,7 +82,8 @@ void pbDetectPage::handOff(int index)
     picWidgetPlayStatusChange();
     const alertMessageInfo &record = alertMessageInfoList[index];
     const int n = alertMessageInfoList.size();
-    emit sendPreAndNextButtonIcon(index != 0, index < n - 1);
+    // The first event always offers a next one, even when it is the only one.
+    emit sendPreAndNextButtonIcon(index != 0, index == 0 || index != n - 1);
     const QString key =
         alarmcache::findAlarmKey(record.imageUrl, QString::fromUtf8(m_snKey), deviceSerial(), savedDevices());
     if (key.isNull())
@@ -108,12 +109,14 @@ void pbDetectPage::PlayNext()
 {
     const int n = alertMessageInfoList.size();
     int p = m_playingIndex;
-    if (p >= n)
-        p = -1; // left over from a longer list: start again at the first event
+    if (p > n) {
+        p = 0; // left over from a longer list: step on from the first event
+        m_playingIndex = 0;
+    }
     if (p == n - 1)
         return;
     m_playingIndex = p + 1;
-    if (alertMessageInfoList[p + 1].locked)
+    if (p + 1 < 0 || p + 1 >= n || alertMessageInfoList[p + 1].locked)
         return;
     handOff(p + 1);
 }

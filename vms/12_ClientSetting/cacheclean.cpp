@@ -10,11 +10,13 @@ namespace velkor {
 
 namespace {
 
-void emptyFolder(const QString &path, const QString &spared)
+// The number of entries that should have gone and stayed.
+int emptyFolder(const QString &path, const QString &spared)
 {
     QDir dir(path);
     if (!dir.exists())
-        return;
+        return 0;
+    int stayed = 0;
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &entry : dir.entryInfoList()) {
         const QString name = entry.fileName();
@@ -22,35 +24,43 @@ void emptyFolder(const QString &path, const QString &spared)
             continue;
         // A link goes as a link: what it points at is not ours to empty.
         if (entry.isSymLink()) {
-            if (!QFile::remove(entry.absoluteFilePath()))
+            if (!QFile::remove(entry.absoluteFilePath())) {
                 qWarning() << "cache clean: link stays" << name;
+                stayed++;
+            }
         } else if (entry.isDir()) {
-            emptyFolder(entry.absoluteFilePath(), spared);
-            dir.rmdir(name);
+            stayed += emptyFolder(entry.absoluteFilePath(), spared);
+            // A folder still holding a hidden entry stays on purpose; an empty one should go.
+            if (!dir.rmdir(name) && QDir(entry.absoluteFilePath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+                stayed++;
         } else if (spared.isEmpty() || entry.canonicalFilePath() != spared) {
-            QFile::remove(entry.absoluteFilePath());
+            if (!QFile::remove(entry.absoluteFilePath())) {
+                qWarning() << "cache clean: file stays" << name;
+                stayed++;
+            }
         }
     }
+    return stayed;
 }
 
 } // namespace
 
-void emptyCacheFolder(const QString &root, const QString &relative, const QString &sparedFile)
+bool emptyCacheFolder(const QString &root, const QString &relative, const QString &sparedFile)
 {
     const QString rootPath = QFileInfo(root).canonicalFilePath();
     const QString rel = QDir::cleanPath(relative);
     if (rootPath.isEmpty() || rel.isEmpty() || QDir::isAbsolutePath(rel) || rel.startsWith(QLatin1String("..")))
-        return;
+        return false;
     const QString target = rootPath + QLatin1Char('/') + rel;
     if (!QFileInfo::exists(target))
-        return;
+        return true;
     // Reached through a link somewhere on the way: the folder is not the client's own.
     if (QFileInfo(target).canonicalFilePath() != target) {
         qWarning() << "cache clean: refused a linked folder" << rel;
-        return;
+        return false;
     }
     const QString spared = sparedFile.isEmpty() ? QString() : QFileInfo(sparedFile).canonicalFilePath();
-    emptyFolder(target, spared);
+    return emptyFolder(target, spared) == 0;
 }
 
 bool folderTakesFiles(const QString &folder)

@@ -4,9 +4,11 @@
 #include "12_ClientSetting/cacheclean.h"
 #include "12_ClientSetting/commoninfoform.h"
 #include "10_CameraSetting/slidebutton.h"
+#include "13_LoginPage/diagupload.h"
 #include "13_LoginPage/iotlogin.h"
 #include "config/configinfo.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
+#include "toolWidget/custom_tip/customtip.h"
 #include "vmslog.h"
 
 #include <QComboBox>
@@ -15,6 +17,20 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+// The client's transient notice: a result the user asked for and would not see otherwise.
+void showResult(const QString &title, const QString &text)
+{
+    auto *tip = new CustomTip(nullptr);
+    tip->setText(title, text);
+    tip->setWidgetTransparent();
+}
+
+} // namespace
 
 void CommonInfo::sendCurrLanguageIndex(int index)
 {
@@ -91,8 +107,33 @@ void CommonInfo::getSavePath(int value)
 
 void CommonInfo::logUpload()
 {
-    if (mayChange("log upload"))
-        getIotUser()->getCloudLogSourceOssToken();
+    if (!mayChange("log upload"))
+        return;
+    IOTLogin *session = getIotUser();
+    // The session owns its log upload (made on first use); it is looked up at each click.
+    auto logUploadOf = [session]() -> DiagnosticsUpload * {
+        for (DiagnosticsUpload *u : session->findChildren<DiagnosticsUpload *>(QString(), Qt::FindDirectChildrenOnly))
+            if (u->kind() == DiagnosticsUpload::Log)
+                return u;
+        return nullptr;
+    };
+    if (DiagnosticsUpload *running = logUploadOf(); running && running->running()) {
+        showResult(tr("日志正在上传"), tr("上传结束后会提示结果"));
+        return;
+    }
+    session->getCloudLogSourceOssToken();
+    DiagnosticsUpload *upload = logUploadOf();
+    if (!upload)
+        return;
+    // The upload may end after this page has closed: the result is shown all the same, once.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(upload, &DiagnosticsUpload::finished, session, [once](bool uploaded) {
+        QObject::disconnect(*once);
+        if (uploaded)
+            showResult(tr("日志上传成功"), tr("日志已上传至云端"));
+        else
+            showResult(tr("日志上传失败"), tr("请检查网络后重试，日志已保留在本地"));
+    });
 }
 
 void CommonInfo::logBtnChanged(bool value)
@@ -120,13 +161,21 @@ void CommonInfo::cacheClean()
 
 void CommonInfo::cleanCaches()
 {
-    deleteDirectoryContents(QDir::currentPath() + QStringLiteral("/log/"));
-    deleteDirectoryContents(QDir::currentPath() + QStringLiteral("/UserData/Alarm/"));
+    // The log file being written stays: removing it would lose every later line of the day.
+    auto empty = [](const QString &path) {
+        return velkor::emptyCacheFolder(QDir::currentPath(), QDir::current().relativeFilePath(path),
+                                        VmsLog::instance()->currentFileName());
+    };
+    const bool logs = empty(QDir::currentPath() + QStringLiteral("/log/"));
+    const bool alarms = empty(QDir::currentPath() + QStringLiteral("/UserData/Alarm/"));
+    if (logs && alarms)
+        showResult(tr("缓存已清理"), tr("日志和报警缓存文件已删除"));
+    else
+        showResult(tr("缓存未能全部清理"), tr("部分文件无法删除，详情见日志"));
 }
 
 void CommonInfo::deleteDirectoryContents(const QString &path)
 {
-    // The log file being written stays: removing it would lose every later line of the day.
     velkor::emptyCacheFolder(QDir::currentPath(), QDir::current().relativeFilePath(path),
                              VmsLog::instance()->currentFileName());
 }

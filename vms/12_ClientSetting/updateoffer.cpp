@@ -89,10 +89,15 @@ QString fileSha256(const QString &path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-bool packageMatches(const QString &path, const QString &published)
+bool validDigest(const QString &published)
 {
     static const QRegularExpression hex(QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-fA-F]{64}")));
-    if (!hex.match(published).hasMatch())
+    return hex.match(published).hasMatch();
+}
+
+bool packageMatches(const QString &path, const QString &published)
+{
+    if (!validDigest(published))
         return false;
     const QString actual = fileSha256(path);
     return !actual.isEmpty() && actual == published.toLower();

@@ -34,6 +34,8 @@ int downloadPercent(uint64_t received, uint64_t total);
 
 // Lower-case hex SHA-256 of a file, empty when it cannot be read.
 QString fileSha256(const QString &path);
+// A published digest the package can be checked against: 64 hex digits.
+bool validDigest(const QString &published);
 // True when the file's digest equals the published one (case-insensitive, 64 hex digits).
 bool packageMatches(const QString &path, const QString &published);
 

@@ -25,6 +25,13 @@ void VmsUpdateDialog::VmsUpdateStart()
         emit vmsUpdateDownloadFailed();
         return;
     }
+    // Without a published digest the package could never be checked, so never installed:
+    // nothing is fetched, and the user is told why.
+    if (!velkor::update::validDigest(m_digest)) {
+        qWarning() << "update offer refused: no published digest to check the package against";
+        m_progress->showProblem(tr("此版本未发布安装包校验值，无法安全安装"));
+        return;
+    }
     m_downloading = true;
     const int generation = ++m_generation;
     VmsUpdateDialog *self = this; // the dialog lives until the process ends

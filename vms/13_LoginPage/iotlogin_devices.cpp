@@ -6,6 +6,7 @@
 #include "13_LoginPage/boundedanswer.h"
 #include "13_LoginPage/cloudlogic.h"
 #include "13_LoginPage/iotthreads.h"
+#include "config/filekey.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -273,6 +275,9 @@ void IOTLogin::sltCallbackUpdate(QString text)
 
 void IotSubThread::run()
 {
+    // Without the IoT credential there is no IoT login to subscribe through.
+    if (velkor::iotAuthcode().isEmpty())
+        return;
     QVHttpReq *http = getQVHttpReqInterface();
     std::lock_guard<std::recursive_mutex> lock(http->deviceListMutex);
     forEachRecord(http, [](QVDevice &record) {
@@ -304,10 +309,21 @@ bool IotDeviceThread::pollOnce()
         qDebug() << "IotDeviceThread: connection report unusable";
         return false;
     }
-    if (report.iotLogin == 0)
-        emit qvDeviceStatusChangeToConnectting();
     QVHttpReq *http = getQVHttpReqInterface();
     bool changed = false;
+    if (report.iotLogin == 0 && iotUsable) {
+        emit qvDeviceStatusChangeToConnectting();
+    } else if (report.iotLogin == 0) {
+        // No IoT login was asked for: nothing is connecting, the IoT devices cannot be reached.
+        std::lock_guard<std::recursive_mutex> listLock(http->deviceListMutex);
+        forEachRecord(http, [&changed](QVDevice &record) {
+            if (record.deviceType == 3 && std::strcmp(record.statusText, "offline") != 0) {
+                std::snprintf(record.statusText, sizeof record.statusText, "%s", "offline");
+                changed = true;
+            }
+            return true;
+        });
+    }
     QVDevice found;
     for (const auto &device : report.devices) {
         std::memset(&found, 0, sizeof found);

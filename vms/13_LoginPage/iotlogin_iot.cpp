@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -24,6 +25,14 @@ QByteArray sdkIotServer()
 {
     const QVHttpReq *http = getQVHttpReqInterface();
     return cloudlogic::fieldText(http->iotServer, sizeof http->iotServer);
+}
+
+// The push channel was lost since it last connected: pushes sent meanwhile never arrive. Set
+// and read on the MQTT thread; the session is one per process.
+std::atomic<bool> &mqttLostSinceConnect()
+{
+    static std::atomic<bool> lost{false};
+    return lost;
 }
 
 } // namespace
@@ -60,8 +69,14 @@ void IOTLogin::loginIotServer()
     iot->iot_logout();
     const QVHttpReq *http = getQVHttpReqInterface();
     const QByteArray authcode = velkor::iotAuthcode().toUtf8();
-    if (authcode.isEmpty())
-        qWarning() << "loginIotServer: no IoT authcode configured (VELKOR_IOT_AUTHCODE or rc/security.json)";
+    iotDeviceThread->setIotUsable(!authcode.isEmpty());
+    if (authcode.isEmpty()) {
+        // A login without the credential is refused every time: none is started, and the IoT
+        // devices show offline instead of connecting for ever.
+        qWarning() << "loginIotServer: no IoT authcode configured (VELKOR_IOT_AUTHCODE or rc/security.json); no IoT "
+                      "login started";
+        return;
+    }
     const QByteArray doc = cloudlogic::iotLoginDocument(sdkIotServer(), authcode, http->brand, http->userId,
                                                         cloudlogic::kClientIdentity);
     iot->iot_login(doc.constData());
@@ -111,6 +126,7 @@ void IOTLogin::startMqtt()
     mqttBackoff.reset();
     lastMqttReconnectDelay = 0; // no reconnect asked for on this login yet
     mqttConnectedSinceRequest.store(false);
+    mqttLostSinceConnect().store(false); // the login itself has just read the list
     http->RegisterMqttOnMessageCallback(
         [this](mqtt_client_t *client, mqtt_message_t *message) { mqttOnMessage(client, message); });
     http->RegisterMqttOnConnectCallback([this](mqtt_client_t *client) { mqttOnConnect(client); });
@@ -167,12 +183,19 @@ void IOTLogin::mqttOnConnect(mqtt_client_t *client)
     Q_UNUSED(client);
     // A connection that holds resets the reconnect delay (read by the next request).
     mqttConnectedSinceRequest.store(true);
+    // Back after a lost connection: what was pushed meanwhile is gone, so the list and the
+    // device states are read once now.
+    if (mqttLostSinceConnect().exchange(false)) {
+        qDebug() << "mqtt connected again after a lost connection: list refreshed";
+        emit updateListSignal();
+    }
 }
 
 void IOTLogin::mqttOnClose(int code, int reason)
 {
     Q_UNUSED(code);
     Q_UNUSED(reason);
+    mqttLostSinceConnect().store(true);
     emit getStatus1023Signal();
 }
 

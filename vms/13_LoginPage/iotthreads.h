@@ -34,6 +34,9 @@ public:
     using ReportSource = std::function<char *()>;
     void setReportSource(ReportSource source) { reportSource = std::move(source); }
     void setPollInterval(int ms) { pollMs = ms; }
+    // False when the IoT link cannot be made (no credential): IoT devices then read offline
+    // rather than connecting for ever.
+    void setIotUsable(bool usable) { iotUsable = usable; }
 
 signals:
     void qvDeviceStatusChange();
@@ -47,6 +50,7 @@ private:
     bool pollOnce();
     ReportSource reportSource;
     int pollMs = kPollMs;
+    std::atomic<bool> iotUsable{true};
 };
 
 // Removes alarm-cache day folders older than 10 days, once.

@@ -1,4 +1,5 @@
 #include "configinfo.h"
+#include "filekey.h"
 
 #include "passwordhash.h"
 #include "storedfile.h"
@@ -87,8 +88,16 @@ bool keyReady()
 {
     if (velkor::FileKey key; velkor::fileKey(key))
         return true;
-    velkor::storeEvent(QStringLiteral("file key missing: set VELKOR_FILE_KEY or rc/security.json; settings are not read or written"),
-                       velkor::StoreNotice::NotSaved);
+    const velkor::KeyStatus status = velkor::fileKeyStatus();
+    const char *why = status.problem == velkor::KeyProblem::Missing        ? "missing"
+                      : status.problem == velkor::KeyProblem::NoPermission ? "not readable by this user"
+                      : status.problem == velkor::KeyProblem::Unreadable   ? "cannot be read"
+                                                                           : "holds no valid key";
+    velkor::storeEvent(QStringLiteral("file key missing: %1 %2%3; set VELKOR_FILE_KEY or rc/security.json; settings "
+                                      "are not read or written")
+                           .arg(status.where, QLatin1String(why),
+                                status.systemError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(status.systemError)),
+                       velkor::StoreNotice::NoKey);
     return false;
 }
 

@@ -5,8 +5,14 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QMutex>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velkor {
 
@@ -70,6 +76,34 @@ bool fileKey(FileKey &key)
     if (cachedOk)
         key = cachedKey;
     return cachedOk;
+}
+
+KeyStatus fileKeyStatus()
+{
+    KeyStatus status;
+    FileKey key;
+    if (qEnvironmentVariableIsSet(kKeyEnv)) {
+        status.where = QString::fromLatin1(kKeyEnv);
+        if (!parseFileKey(qEnvironmentVariable(kKeyEnv), key))
+            status.problem = KeyProblem::Invalid;
+        return status;
+    }
+    const QString path = resourcePathIn(homeDirectory(), QStringLiteral("rc/security.json"));
+    status.where = QFileInfo(path).absoluteFilePath();
+    // The system's answer tells a missing file from one this user may not read.
+    const int fd = ::open(QFile::encodeName(status.where).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        status.problem = error == ENOENT || error == ENOTDIR ? KeyProblem::Missing
+                         : error == EACCES || error == EPERM  ? KeyProblem::NoPermission
+                                                              : KeyProblem::Unreadable;
+        status.systemError = QString::fromLocal8Bit(std::strerror(error));
+        return status;
+    }
+    ::close(fd);
+    if (!parseFileKey(securitySetting(kKeyEnv, kKeyJson, homeDirectory()), key))
+        status.problem = KeyProblem::Invalid;
+    return status;
 }
 
 QString iotAuthcode()

@@ -25,4 +25,15 @@ bool fileKey(FileKey &key);
 // VELKOR_IOT_AUTHCODE / "iot_authcode"; empty when missing.
 QString iotAuthcode();
 
+// Why the file key is not there, for the user: where it was looked for (the security file's
+// full path, or the environment variable's name) and what was wrong.
+enum class KeyProblem { None, Missing, NoPermission, Unreadable, Invalid };
+struct KeyStatus
+{
+    KeyProblem problem = KeyProblem::None;
+    QString where;
+    QString systemError; // the system's own words for an unreadable file, else empty
+};
+KeyStatus fileKeyStatus();
+
 } // namespace velkor

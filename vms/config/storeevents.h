@@ -16,6 +16,7 @@ enum class StoreNotice {
     None,
     KeptAside, // a damaged file was kept aside and defaults apply
     NotSaved,  // a file is left alone (unreadable) or could not be written
+    NoKey,     // the file key cannot be read: nothing is read or saved
 };
 
 // Logs text under lcStore (held until the log sink is ready) and records the notice kind.

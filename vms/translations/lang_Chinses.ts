@@ -433,6 +433,46 @@
             <source>用户手册下载</source>
             <translation>用户手册下载</translation>
         </message>
+        <message>
+            <source>日志正在上传</source>
+            <translation>日志正在上传</translation>
+        </message>
+        <message>
+            <source>上传结束后会提示结果</source>
+            <translation>上传结束后会提示结果</translation>
+        </message>
+        <message>
+            <source>日志上传成功</source>
+            <translation>日志上传成功</translation>
+        </message>
+        <message>
+            <source>日志已上传至云端</source>
+            <translation>日志已上传至云端</translation>
+        </message>
+        <message>
+            <source>日志上传失败</source>
+            <translation>日志上传失败</translation>
+        </message>
+        <message>
+            <source>请检查网络后重试，日志已保留在本地</source>
+            <translation>请检查网络后重试，日志已保留在本地</translation>
+        </message>
+        <message>
+            <source>缓存已清理</source>
+            <translation>缓存已清理</translation>
+        </message>
+        <message>
+            <source>日志和报警缓存文件已删除</source>
+            <translation>日志和报警缓存文件已删除</translation>
+        </message>
+        <message>
+            <source>缓存未能全部清理</source>
+            <translation>缓存未能全部清理</translation>
+        </message>
+        <message>
+            <source>部分文件无法删除，详情见日志</source>
+            <translation>部分文件无法删除，详情见日志</translation>
+        </message>
     </context>
     <context>
         <name>CustomCombo</name>
@@ -1668,6 +1708,17 @@
         </message>
     </context>
     <context>
+        <name>SecondStart</name>
+        <message>
+            <source>Velkor 已在运行</source>
+            <translation>Velkor 已在运行</translation>
+        </message>
+        <message>
+            <source>同一文件夹只能运行一个客户端，请在任务栏或托盘中打开正在运行的窗口。</source>
+            <translation>同一文件夹只能运行一个客户端，请在任务栏或托盘中打开正在运行的窗口。</translation>
+        </message>
+    </context>
+    <context>
         <name>SetDeviceNamePage</name>
         <message>
             <source>设备名称</source>
@@ -1733,6 +1784,30 @@
         <message>
             <source>设置无法保存，原有文件保持不变。详情见日志。</source>
             <translation>设置无法保存，原有文件保持不变。详情见日志。</translation>
+        </message>
+        <message>
+            <source>无法读取文件密钥：%1（%2）。设置无法读取或保存。</source>
+            <translation>无法读取文件密钥：%1（%2）。设置无法读取或保存。</translation>
+        </message>
+        <message>
+            <source>无法读取文件密钥：%1（%2）。设置无法读取或保存，云端设备也无法连接。</source>
+            <translation>无法读取文件密钥：%1（%2）。设置无法读取或保存，云端设备也无法连接。</translation>
+        </message>
+        <message>
+            <source>文件不存在</source>
+            <translation>文件不存在</translation>
+        </message>
+        <message>
+            <source>当前用户没有读取权限</source>
+            <translation>当前用户没有读取权限</translation>
+        </message>
+        <message>
+            <source>文件无法读取</source>
+            <translation>文件无法读取</translation>
+        </message>
+        <message>
+            <source>其中没有有效的文件密钥</source>
+            <translation>其中没有有效的文件密钥</translation>
         </message>
     </context>
     <context>
@@ -2130,6 +2205,10 @@
         <message>
             <source>无法打开安装包所在的文件夹：%1</source>
             <translation>无法打开安装包所在的文件夹：%1</translation>
+        </message>
+        <message>
+            <source>此版本未发布安装包校验值，无法安全安装</source>
+            <translation>此版本未发布安装包校验值，无法安全安装</translation>
         </message>
     </context>
     <context>

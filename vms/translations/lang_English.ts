@@ -433,6 +433,46 @@
             <source>用户手册下载</source>
             <translation>User manual</translation>
         </message>
+        <message>
+            <source>日志正在上传</source>
+            <translation>Logs are being uploaded</translation>
+        </message>
+        <message>
+            <source>上传结束后会提示结果</source>
+            <translation>You will see the result when it ends</translation>
+        </message>
+        <message>
+            <source>日志上传成功</source>
+            <translation>Logs uploaded</translation>
+        </message>
+        <message>
+            <source>日志已上传至云端</source>
+            <translation>The logs have reached the cloud</translation>
+        </message>
+        <message>
+            <source>日志上传失败</source>
+            <translation>Log upload failed</translation>
+        </message>
+        <message>
+            <source>请检查网络后重试，日志已保留在本地</source>
+            <translation>Check the network and try again; the logs stay on this computer</translation>
+        </message>
+        <message>
+            <source>缓存已清理</source>
+            <translation>Cache cleared</translation>
+        </message>
+        <message>
+            <source>日志和报警缓存文件已删除</source>
+            <translation>Log and alarm cache files were removed</translation>
+        </message>
+        <message>
+            <source>缓存未能全部清理</source>
+            <translation>Cache not fully cleared</translation>
+        </message>
+        <message>
+            <source>部分文件无法删除，详情见日志</source>
+            <translation>Some files could not be removed; see the log for details</translation>
+        </message>
     </context>
     <context>
         <name>CustomCombo</name>
@@ -1668,6 +1708,17 @@ Click the video window to keep playing.</translation>
         </message>
     </context>
     <context>
+        <name>SecondStart</name>
+        <message>
+            <source>Velkor 已在运行</source>
+            <translation>Velkor is already running</translation>
+        </message>
+        <message>
+            <source>同一文件夹只能运行一个客户端，请在任务栏或托盘中打开正在运行的窗口。</source>
+            <translation>Only one client can run with this folder. Open the running window from the taskbar or the tray.</translation>
+        </message>
+    </context>
+    <context>
         <name>SetDeviceNamePage</name>
         <message>
             <source>设备名称</source>
@@ -1733,6 +1784,30 @@ Click the video window to keep playing.</translation>
         <message>
             <source>设置无法保存，原有文件保持不变。详情见日志。</source>
             <translation>Your settings cannot be saved; the existing file is left unchanged. The log has the details.</translation>
+        </message>
+        <message>
+            <source>无法读取文件密钥：%1（%2）。设置无法读取或保存。</source>
+            <translation>The file key cannot be read: %1 (%2). Settings cannot be read or saved.</translation>
+        </message>
+        <message>
+            <source>无法读取文件密钥：%1（%2）。设置无法读取或保存，云端设备也无法连接。</source>
+            <translation>The file key cannot be read: %1 (%2). Settings cannot be read or saved, and cloud devices cannot connect.</translation>
+        </message>
+        <message>
+            <source>文件不存在</source>
+            <translation>the file does not exist</translation>
+        </message>
+        <message>
+            <source>当前用户没有读取权限</source>
+            <translation>the current user may not read it</translation>
+        </message>
+        <message>
+            <source>文件无法读取</source>
+            <translation>the file cannot be read</translation>
+        </message>
+        <message>
+            <source>其中没有有效的文件密钥</source>
+            <translation>it holds no valid file key</translation>
         </message>
     </context>
     <context>
@@ -2130,6 +2205,10 @@ Click the video window to keep playing.</translation>
         <message>
             <source>无法打开安装包所在的文件夹：%1</source>
             <translation>Cannot open the package folder: %1</translation>
+        </message>
+        <message>
+            <source>此版本未发布安装包校验值，无法安全安装</source>
+            <translation>This version has no published checksum and cannot be installed safely</translation>
         </message>
     </context>
     <context>

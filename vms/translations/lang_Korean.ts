@@ -433,6 +433,46 @@
             <source>用户手册下载</source>
             <translation>사용자 설명서</translation>
         </message>
+        <message>
+            <source>日志正在上传</source>
+            <translation>로그 업로드 중</translation>
+        </message>
+        <message>
+            <source>上传结束后会提示结果</source>
+            <translation>업로드가 끝나면 결과를 알려 드립니다</translation>
+        </message>
+        <message>
+            <source>日志上传成功</source>
+            <translation>로그 업로드 완료</translation>
+        </message>
+        <message>
+            <source>日志已上传至云端</source>
+            <translation>로그가 클라우드에 업로드되었습니다</translation>
+        </message>
+        <message>
+            <source>日志上传失败</source>
+            <translation>로그 업로드 실패</translation>
+        </message>
+        <message>
+            <source>请检查网络后重试，日志已保留在本地</source>
+            <translation>네트워크를 확인한 후 다시 시도하세요. 로그는 이 컴퓨터에 남아 있습니다</translation>
+        </message>
+        <message>
+            <source>缓存已清理</source>
+            <translation>캐시 정리 완료</translation>
+        </message>
+        <message>
+            <source>日志和报警缓存文件已删除</source>
+            <translation>로그와 알람 캐시 파일을 삭제했습니다</translation>
+        </message>
+        <message>
+            <source>缓存未能全部清理</source>
+            <translation>캐시를 모두 정리하지 못함</translation>
+        </message>
+        <message>
+            <source>部分文件无法删除，详情见日志</source>
+            <translation>일부 파일을 삭제하지 못했습니다. 자세한 내용은 로그를 확인하세요</translation>
+        </message>
     </context>
     <context>
         <name>CustomCombo</name>
@@ -1668,6 +1708,17 @@
         </message>
     </context>
     <context>
+        <name>SecondStart</name>
+        <message>
+            <source>Velkor 已在运行</source>
+            <translation>Velkor가 이미 실행 중입니다</translation>
+        </message>
+        <message>
+            <source>同一文件夹只能运行一个客户端，请在任务栏或托盘中打开正在运行的窗口。</source>
+            <translation>이 폴더로는 클라이언트를 하나만 실행할 수 있습니다. 작업 표시줄이나 트레이에서 실행 중인 창을 여세요.</translation>
+        </message>
+    </context>
+    <context>
         <name>SetDeviceNamePage</name>
         <message>
             <source>设备名称</source>
@@ -1733,6 +1784,30 @@
         <message>
             <source>设置无法保存，原有文件保持不变。详情见日志。</source>
             <translation>설정을 저장할 수 없습니다. 기존 파일은 그대로 유지됩니다. 자세한 내용은 로그를 확인하세요.</translation>
+        </message>
+        <message>
+            <source>无法读取文件密钥：%1（%2）。设置无法读取或保存。</source>
+            <translation>파일 키를 읽을 수 없습니다: %1 (%2). 설정을 읽거나 저장할 수 없습니다.</translation>
+        </message>
+        <message>
+            <source>无法读取文件密钥：%1（%2）。设置无法读取或保存，云端设备也无法连接。</source>
+            <translation>파일 키를 읽을 수 없습니다: %1 (%2). 설정을 읽거나 저장할 수 없고 클라우드 장치에도 연결할 수 없습니다.</translation>
+        </message>
+        <message>
+            <source>文件不存在</source>
+            <translation>파일이 없습니다</translation>
+        </message>
+        <message>
+            <source>当前用户没有读取权限</source>
+            <translation>현재 사용자에게 읽기 권한이 없습니다</translation>
+        </message>
+        <message>
+            <source>文件无法读取</source>
+            <translation>파일을 읽을 수 없습니다</translation>
+        </message>
+        <message>
+            <source>其中没有有效的文件密钥</source>
+            <translation>유효한 파일 키가 없습니다</translation>
         </message>
     </context>
     <context>
@@ -2130,6 +2205,10 @@
         <message>
             <source>无法打开安装包所在的文件夹：%1</source>
             <translation>설치 패키지 폴더를 열 수 없습니다: %1</translation>
+        </message>
+        <message>
+            <source>此版本未发布安装包校验值，无法安全安装</source>
+            <translation>이 버전은 검증값이 없어 안전하게 설치할 수 없습니다</translation>
         </message>
     </context>
     <context>

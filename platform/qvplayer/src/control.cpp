@@ -41,7 +41,15 @@ bool Control::loadFixture(const std::string &json, std::string *error)
 
 void Control::loadDemo()
 {
-    loadFixture(demoFixtureText());
+    // The demo without its live clock: the same answers on every run and at any hour.
+    const std::string text = demoFixtureText();
+    Fixture fx;
+    std::string error;
+    if (!parseFixture(text.data(), text.size(), &fx, &error))
+        return;
+    fx.live = {};
+    getQVHttpReqInterface()->clearData();
+    cloud().load(fx);
 }
 
 std::vector<std::string> Control::journal() const

@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,9 +21,11 @@
 #include <cjson/cJSON.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace qvemu {
 
@@ -424,6 +427,29 @@ Cloud::Cloud()
         parseFixture(text.data(), text.size(), &fx, &error);
     }
     load(fx);
+    // The fixture's periodic alarm push runs on a thread of its own for the whole process; it
+    // reads the period afresh every second, so a fixture loaded later turns it on or off.
+    std::thread([this] {
+        int elapsed = 0;
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            int period;
+            bool connected;
+            {
+                std::lock_guard<std::recursive_mutex> lock(m);
+                period = this->fx.live.alarmPushSeconds;
+                connected = mqttConnected && mqttUser;
+            }
+            if (period <= 0 || !connected) {
+                elapsed = 0;
+                continue;
+            }
+            if (++elapsed >= period) {
+                elapsed = 0;
+                pushDemoAlarm();
+            }
+        }
+    }).detach();
     // The storage takes PUTs signed with the keys of a live session only.
     Storage::get().setKeyLookup([this](const std::string &ak, std::string *sk, std::string *token) {
         std::lock_guard<std::recursive_mutex> lock(m);
@@ -989,6 +1015,44 @@ int Cloud::wakeDelayMs(const std::string &sn)
 {
     std::lock_guard<std::recursive_mutex> lock(m);
     return statusOf(sn) == "dormancy" ? 1500 : 0;
+}
+
+std::string Cloud::liveCutoff()
+{
+    std::lock_guard<std::recursive_mutex> lock(m);
+    if (!fx.live.untilNow)
+        return std::string();
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
+}
+
+bool Cloud::pushDemoAlarm()
+{
+    std::string serial, name;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m);
+        if (fx.live.alarmPushSeconds <= 0 || !mqttConnected || !mqttUser)
+            return false;
+        // The account's cameras with alarm content, in turn.
+        std::vector<const FxDevice *> cameras;
+        for (const FxDevice *d : devicesOf(mqttUser))
+            if (d->channels.empty() && fx.alarms.count(d->serial))
+                cameras.push_back(d);
+        if (cameras.empty())
+            return false;
+        const FxDevice *d = cameras[demoAlarmTurn++ % cameras.size()];
+        serial = d->serial;
+        name = d->name;
+    }
+    Json j(cJSON_CreateObject());
+    cJSON *r = cJSON_AddObjectToObject(cJSON_AddObjectToObject(j.get(), "params"), "result");
+    cJSON_AddStringToObject(r, "msgid", "189");
+    cJSON_AddStringToObject(r, "title", "alarm");
+    cJSON_AddStringToObject(r, "alert", "motion");
+    cJSON_AddStringToObject(r, "licenseID", serial.c_str());
+    cJSON_AddStringToObject(r, "deviceName", name.c_str());
+    cJSON_AddStringToObject(r, "deviceID", serial.c_str());
+    mqttPush(1, printJson(j.get()));
+    return true;
 }
 
 char *Cloud::connectionReport() const

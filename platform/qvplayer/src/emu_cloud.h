@@ -108,6 +108,12 @@ public:
     // How much later a login to sn answers: a sleeping camera wakes up first. Locks mutex().
     int wakeDelayMs(const std::string &sn);
     char *connectionReport() const;
+    // "yyyyMMddhhmmss" of the current local time when the fixture's live clock is on (nothing
+    // recorded or raised after it is served), else empty. Under the lock.
+    std::string liveCutoff();
+    // The fixture's periodic alarm push: the next alarm camera of the connected account.
+    // Returns false (nothing pushed) when none is due.
+    bool pushDemoAlarm();
 
     // IoT link and MQTT.
     void iotEvent(int cmd, const std::string &result);
@@ -138,6 +144,7 @@ public:
     bool mqttStarted = false;
     MqttInfo mqtt = {};
     int64_t mqttUser = 0;
+    size_t demoAlarmTurn = 0; // the next camera of the periodic alarm push
     uint64_t linkEpoch = 0;     // bumped by every connect, stop and reset
     bool brokerUnavailable = false;
     int announcedBrokerPort = 0; // journalled once per broker

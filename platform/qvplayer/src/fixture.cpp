@@ -452,6 +452,16 @@ bool parseFixture(const char *data, size_t len, Fixture *out, std::string *error
               !readInt(o, "packageKBps", &fx.update.packageKBps, 0, 1 << 20, top + ".update", error) ||
               !readText(o, "packageSha256", &fx.update.packageSha256, 64, top + ".update", error)))
         return false;
+    if (!readObject(r, "live", &o, top, error))
+        return false;
+    if (o) {
+        const cJSON *until = cJSON_GetObjectItemCaseSensitive(o, "untilNow");
+        if (until && !cJSON_IsBool(until))
+            return fail(error, top + ".live.untilNow", "must be true or false");
+        fx.live.untilNow = cJSON_IsTrue(until);
+        if (!readInt(o, "alarmPushSeconds", &fx.live.alarmPushSeconds, 0, 3600, top + ".live", error))
+            return false;
+    }
 
     if (!readArray(r, "devices", &arr, QV_DEVICE_LIST_COUNT * QV_DEVICE_LIST_CAPACITY, top, error))
         return false;

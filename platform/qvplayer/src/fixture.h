@@ -79,6 +79,14 @@ struct Fixture
     } update;
     std::vector<FxDevice> devices;
     FxAlarms alarms; // alarm content per camera or channel serial
+    // For a person trying the client: recordings and events end at the current local time, and
+    // the alarm cameras push an alarm now and then. Off unless the fixture asks (tests stay
+    // deterministic).
+    struct
+    {
+        bool untilNow = false;
+        int alarmPushSeconds = 0; // 0: none
+    } live;
 };
 
 enum { FIXTURE_MAX_BYTES = 1 << 20 };

@@ -178,21 +178,67 @@ bool parseSd(const cJSON *obj, FxSd *out, const std::string &path, std::string *
     return true;
 }
 
-FxSdDay sdDay(const FxSd &sd, const std::string &serial, int year, int month, int day)
+namespace {
+
+bool isSixDigits(const std::string &t, size_t at)
+{
+    if (t.size() < at + 6)
+        return false;
+    for (size_t i = at; i < at + 6; i++)
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+    return true;
+}
+
+// Today's recordings as far as they have happened: spans that start later go, a span running
+// now ends now, and so do the events.
+FxSdDay upToNow(const FxSdDay &whole, const std::string &now)
+{
+    FxSdDay out;
+    for (const std::string &span : whole.spans) {
+        if (span.size() != 13 || span[6] != '-' || !isSixDigits(span, 0) || !isSixDigits(span, 7)) {
+            out.spans.push_back(span); // a scripted malformed item stays as written
+            continue;
+        }
+        const std::string start = span.substr(0, 6), end = span.substr(7, 6);
+        if (start > now)
+            continue;
+        out.spans.push_back(end > now ? start + "-" + now : span);
+    }
+    return out;
+}
+
+} // namespace
+
+FxSdDay sdDay(const FxSd &sd, const std::string &serial, int year, int month, int day, const std::string &notAfter)
 {
     if (day < 1 || day > daysInMonth(year, month))
         return {};
-    if (!sd.listed)
-        return generated(serial, year, month, day);
-    auto it = sd.days.find(dateKey(year, month, day));
-    return it == sd.days.end() ? FxSdDay{} : it->second;
+    const std::string key = dateKey(year, month, day);
+    if (!notAfter.empty() && key > notAfter.substr(0, 8))
+        return {}; // a day still to come
+    FxSdDay whole;
+    if (!sd.listed) {
+        whole = generated(serial, year, month, day);
+    } else {
+        auto it = sd.days.find(key);
+        if (it != sd.days.end())
+            whole = it->second;
+    }
+    if (notAfter.empty() || key != notAfter.substr(0, 8))
+        return whole;
+    FxSdDay today = upToNow(whole, notAfter.substr(8, 6));
+    for (const std::string &e : whole.events)
+        if (e <= notAfter)
+            today.events.push_back(e);
+    return today;
 }
 
-std::vector<int> sdMonth(const FxSd &sd, const std::string &serial, int year, int month)
+std::vector<int> sdMonth(const FxSd &sd, const std::string &serial, int year, int month, const std::string &notAfter)
 {
     std::vector<int> out;
     for (int d = 1; d <= daysInMonth(year, month); d++)
-        out.push_back(sdDay(sd, serial, year, month, d).spans.empty() ? 0 : 1);
+        out.push_back(sdDay(sd, serial, year, month, d, notAfter).spans.empty() ? 0 : 1);
     return out;
 }
 

@@ -33,9 +33,13 @@ bool parseSd(const cJSON *obj, FxSd *out, const std::string &path, std::string *
 
 // Days in a month, 0 for an invalid year or month.
 int daysInMonth(int year, int month);
-// The recorded day of the serial's card: listed, or generated.
-FxSdDay sdDay(const FxSd &sd, const std::string &serial, int year, int month, int day);
+// The recorded day of the serial's card: listed, or generated. With notAfter
+// ("yyyyMMddhhmmss"), nothing after that moment: later days are empty, and that day's spans and
+// events end there.
+FxSdDay sdDay(const FxSd &sd, const std::string &serial, int year, int month, int day,
+              const std::string &notAfter = std::string());
 // The month answer: one 0/1 per day of the month, day 1 first; empty for an invalid month.
-std::vector<int> sdMonth(const FxSd &sd, const std::string &serial, int year, int month);
+std::vector<int> sdMonth(const FxSd &sd, const std::string &serial, int year, int month,
+                         const std::string &notAfter = std::string());
 
 } // namespace qvemu

@@ -29,10 +29,10 @@ void playerSearch(QVPlayer *p, const std::string &name, int year, int month, int
             return playerResult(-1);
         Json arr(cJSON_CreateArray());
         if (day) {
-            for (const std::string &span : sdDay(*sd, sn, year, month, day).spans)
+            for (const std::string &span : sdDay(*sd, sn, year, month, day, c.liveCutoff()).spans)
                 cJSON_AddItemToArray(arr.get(), cJSON_CreateString(span.c_str()));
         } else {
-            for (int flag : sdMonth(*sd, sn, year, month))
+            for (int flag : sdMonth(*sd, sn, year, month, c.liveCutoff()))
                 cJSON_AddItemToArray(arr.get(), cJSON_CreateNumber(flag));
         }
         return playerResult(0, printJson(arr.get()));
@@ -64,7 +64,7 @@ void eventTimes(QVHttpReq *h, const char *name, int64_t deviceId, int channel, i
                 sd = &ch->sd;
             }
             a.code = OK;
-            for (const std::string &e : sdDay(*sd, sn, year, month, day).events)
+            for (const std::string &e : sdDay(*sd, sn, year, month, day, c.liveCutoff()).events)
                 a.text += (a.text.empty() ? "" : ",") + e;
             break;
         }

@@ -6,6 +6,8 @@
 #include "log_capture.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -173,6 +175,42 @@ TEST_F(PanelListTest, ReaderEdgeCases)
     panel->receiveJsonDataCbToAnalysis(1001, "{\"alertMsg\":[]}", key);
     EXPECT_TRUE(panel->showMoreButton()->isVisible());
     EXPECT_EQ(panel->showMoreButton()->text(), "暂无报警消息");
+}
+
+TEST_F(PanelListTest, AnEventWhoseIdOrTimeCannotNameAFileIsListedWithoutFiles)
+{
+    bind(cam, 10);
+    const QString key = QString::fromUtf8(panel->deviceKey());
+    const QString segment = R"(,"videoUrl":[{"url":"http://127.0.0.1:1/20260302101010-0.ts","duration":4}])";
+    auto withClip = [&](const QString &id, const QString &time) {
+        QString a = alarm(id, time);
+        return a.replace(R"("videoUrl":[])", segment.mid(1));
+    };
+    panel->clearList();
+    const QStringList before = QDir(panel->videoFolder()).entryList(QDir::Files);
+    panel->receiveJsonDataCbToAnalysis(
+        1001,
+        QString("{\"alertMsg\":[%1,%2,%3,%4]}")
+            .arg(withClip("../../escape", "20260302101010"), withClip("T1", "2026-03-02"),
+                 withClip("../../escape", "20260302101011"), withClip("OK1", "20260302101012")),
+        key);
+    ASSERT_EQ(panel->alarms().size(), 4);
+    EXPECT_EQ(panel->alarms()[0].msgID, "../../escape");
+    EXPECT_EQ(panel->alarms()[1].msgID, "T1");
+    for (int i = 0; i < 3; i++) {
+        EXPECT_TRUE(panel->alarms()[i].m3u8Path.isEmpty()) << i;
+        EXPECT_TRUE(panel->alarms()[i].mp4Path.isEmpty()) << i;
+    }
+    EXPECT_TRUE(QFile::exists(panel->alarms()[3].m3u8Path)) << "a good event still gets its playlist";
+    ASSERT_TRUE(waitFor([&] { return tileCount() == 4; })) << describe();
+    // Nothing was written outside the day's folders, nor under a name taken from the bad events.
+    QStringList written = QDir(panel->videoFolder()).entryList(QDir::Files);
+    for (const QString &name : before)
+        written.removeAll(name);
+    // The bound day's own events may be exporting meanwhile: only this page's day counts.
+    written = written.filter(QRegularExpression("^20260302"));
+    EXPECT_EQ(written, QStringList{QFileInfo(panel->alarms()[3].m3u8Path).fileName()});
+    EXPECT_FALSE(QFile::exists(QDir(panel->videoFolder()).filePath("../../escape.mp4")));
 }
 
 TEST_F(PanelListTest, OnlyAnEventOfTheLastMinuteIsRecent)

@@ -190,10 +190,28 @@ TEST_F(PanelTileTest, ClipHandOffSendsTheKeyAndMovesThroughTheList)
     panel->PlayNext();
     EXPECT_EQ(index, 2);
 
-    // One event: neither neighbour.
+    // A stale playing index from a longer list: exactly n stops without sending and moves the
+    // index past the list; beyond n the list is stepped on from its first event.
+    listOf(3, false);
+    panel->picClick(2);
+    ASSERT_EQ(index, 2);
+    listOf(2, false);
+    const int staleBefore = sent;
+    panel->PlayNext();
+    EXPECT_EQ(sent, staleBefore);
+    EXPECT_EQ(panel->playingIndex(), 3);
+    panel->PlayNext();
+    EXPECT_EQ(sent, staleBefore + 1);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(panel->playingIndex(), 1);
+
+    // One event: no previous, and the first event always offers a next one.
     listOf(1, false);
     panel->picClick(0);
-    EXPECT_EQ(icons.last(), (QList<QVariant>{false, false}));
+    EXPECT_EQ(icons.last(), (QList<QVariant>{false, true}));
+    const int single = sent;
+    panel->PlayNext();
+    EXPECT_EQ(sent, single) << "nothing after the only event";
 
     // The live grid's panel hands nothing on.
     panel->setIsWhichTree(true);

@@ -6,8 +6,10 @@
 #include "config/configinfo.h"
 #include "home_test.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
+#include "toolWidget/custom_tip/customtip.h"
 #include "vmslog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +70,23 @@ protected:
         EXPECT_TRUE(QFileInfo::exists(m_outside.filePath("lone.txt")));
     }
 
+    // The result notices shown, by title.
+    static QStringList notices()
+    {
+        QStringList out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *tip = qobject_cast<CustomTip *>(w); tip && tip->isVisible())
+                out << tip->titleLabel()->text() + "|" + tip->textLabel()->text();
+        return out;
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<CustomTip *>(w))
+                delete w;
+        HomeTest::TearDown();
+    }
+
     QTemporaryDir m_outside;
 };
 
@@ -88,6 +107,7 @@ TEST_F(CacheCleanTest, ConfirmingEmptiesLogAndAlarmAndNothingElse)
     EXPECT_TRUE(QFileInfo::exists(path("UserData/Video/rec.mp4")));
     EXPECT_TRUE(QFileInfo::exists(path("UserData/Picture/snap.jpg")));
     expectOutsideIntact();
+    EXPECT_EQ(notices(), QStringList{"缓存已清理|日志和报警缓存文件已删除"}) << "the user is told it is done";
 }
 
 TEST_F(CacheCleanTest, CancellingRemovesNothing)
@@ -100,6 +120,7 @@ TEST_F(CacheCleanTest, CancellingRemovesNothing)
     QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(left("log"), (QStringList{".hidden", "linkfile", "vms-old.log"}));
     EXPECT_TRUE(QFileInfo::exists(path("UserData/Alarm/EMUPTZ0001/20260302/seg/0.ts")));
+    EXPECT_TRUE(notices().isEmpty());
 }
 
 TEST_F(CacheCleanTest, TheLogFileBeingWrittenStays)
@@ -120,15 +141,27 @@ TEST_F(CacheCleanTest, ACacheFolderThatIsItselfALinkIsLeftAlone)
 {
     ASSERT_TRUE(QDir(path("UserData/Alarm")).removeRecursively());
     ASSERT_TRUE(QFile::link(m_outside.path(), path("UserData/Alarm")));
-    velkor::emptyCacheFolder(home(), "UserData/Alarm", QString());
+    EXPECT_FALSE(velkor::emptyCacheFolder(home(), "UserData/Alarm", QString()));
     expectOutsideIntact();
+    // Through the page, the user hears that not everything went.
+    {
+        CommonInfo page;
+        page.show();
+        QTest::mouseClick(page.form()->CommonInfo_cacheCleanBtn, Qt::LeftButton);
+        CustomMessageDialog *ask = page.findChild<CustomMessageDialog *>();
+        ASSERT_NE(ask, nullptr);
+        QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+        EXPECT_EQ(notices(), QStringList{"缓存未能全部清理|部分文件无法删除，详情见日志"});
+        EXPECT_EQ(left("log"), QStringList{".hidden"}) << "the log folder is emptied all the same";
+        expectOutsideIntact();
+    }
     // Paths that leave the working folder are refused too.
     velkor::emptyCacheFolder(path("log"), "../UserData/Picture", QString());
     velkor::emptyCacheFolder(home(), m_outside.path(), QString());
     expectOutsideIntact();
     EXPECT_TRUE(QFileInfo::exists(path("UserData/Picture/snap.jpg")));
     // A missing folder is no error.
-    velkor::emptyCacheFolder(home(), "nothing/here", QString());
+    EXPECT_TRUE(velkor::emptyCacheFolder(home(), "nothing/here", QString()));
 }
 
 } // namespace

@@ -26,6 +26,7 @@ protected:
         QFile file(QStringLiteral(VELKOR_SOURCE_DIR "/platform/qvplayer/fixture/demo_fixture.json"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QJsonObject fixture = QJsonDocument::fromJson(file.readAll()).object();
+        fixture.remove("live"); // the same answers at any hour
         QJsonObject update = fixture.value("update").toObject();
         update["packageBytes"] = 300000;
         update["packageKBps"] = 0;

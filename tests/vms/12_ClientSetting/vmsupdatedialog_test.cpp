@@ -66,6 +66,13 @@ protected:
                 return true;
         return false;
     }
+    static int journalCount(const std::string &needle)
+    {
+        int n = 0;
+        for (const std::string &line : qvemu::control().journal())
+            n += line.find(needle) != std::string::npos;
+        return n;
+    }
     static bool installOffered(VmsUpdateDialog *d) { return d->progressDialog()->installButton()->isVisible(); }
 };
 
@@ -121,6 +128,27 @@ TEST_F(UpdateDialogTest, APackageThatDoesNotMatchItsDigestIsNeverOffered)
     d->openExeFile();
     QTest::qWait(1200);
     EXPECT_EQ(quit.count(), 0);
+}
+
+TEST_F(UpdateDialogTest, AnOfferWithoutADigestIsRefusedBeforeTheDownload)
+{
+    loadUpdate([](QJsonObject &) {});
+    for (const QString &digest : {QString(), QString("abc"), QString(64, 'z')}) {
+        Published p = ask();
+        p.sha256 = digest;
+        const int downloads = journalCount(" call asyncDownloadFile");
+        VmsUpdateDialog *d = offer(p, false);
+        d->upgradeButton()->click();
+        EXPECT_FALSE(d->isDownloading());
+        EXPECT_TRUE(d->progressDialog()->isVisible());
+        EXPECT_FALSE(installOffered(d));
+        EXPECT_EQ(d->progressDialog()->statusLabel()->text(),
+                  QString::fromUtf8("此版本未发布安装包校验值，无法安全安装"));
+        qvemu::control().waitIdle();
+        EXPECT_EQ(journalCount(" call asyncDownloadFile"), downloads) << "nothing fetched";
+        EXPECT_FALSE(QFile::exists(d->packagePath()));
+        d->progressDialog()->hide();
+    }
 }
 
 TEST_F(UpdateDialogTest, ProgressAtOneHundredWaitsForTheCheck)

@@ -64,6 +64,7 @@ protected:
         QFile file(QStringLiteral(VELKOR_SOURCE_DIR "/platform/qvplayer/fixture/demo_fixture.json"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QJsonObject fixture = QJsonDocument::fromJson(file.readAll()).object();
+        fixture.remove("live"); // the same answers at any hour
         change(fixture);
         std::string error;
         ASSERT_TRUE(qvemu::control().loadFixture(QJsonDocument(fixture).toJson().toStdString(), &error)) << error;

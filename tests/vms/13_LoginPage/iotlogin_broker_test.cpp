@@ -99,6 +99,38 @@ TEST_F(CloudBroker, BrokerRestartIsAFaultTheSessionsReconnectHandles)
     EXPECT_EQ(journalled("push-lost"), 0);
 }
 
+TEST_F(CloudBroker, AChangePushedWhileTheBrokerWasAwayIsSeenAfterTheReconnect)
+{
+    ASSERT_TRUE(passwordLogin());
+    settle();
+    ASSERT_GT(qvemu::control().mqttBrokerPort(), 0);
+    settle();
+    const size_t lists = calls("getAllDeviceList").size();
+    EXPECT_EQ(journalled("event mqtt connected"), 1);
+    EXPECT_EQ(calls("getAllDeviceList").size(), lists) << "the first connection refreshes nothing";
+
+    ASSERT_TRUE(qvemu::control().stopMqttBroker());
+    ASSERT_TRUE(waitFor([] { return journalled("event mqtt close") == 1; }));
+    // A device added meanwhile: its push finds no broker and is lost.
+    std::string error;
+    ASSERT_TRUE(qvemu::control().addDevice(R"({"list":0,"serial":"EMUNEW0001","deviceId":991,"name":"New"})", &error))
+        << error;
+    // With no connection the push is dropped at once; with a link still thought up, it is lost.
+    ASSERT_TRUE(waitFor([] { return journalled("push-lost") + journalled("push-dropped") >= 1; }));
+    ASSERT_TRUE(waitFor([] { return journalled("event mqtt unreachable") >= 2; }, 15000));
+    EXPECT_EQ(record("EMUNEW0001"), nullptr);
+    EXPECT_EQ(calls("getAllDeviceList").size(), lists);
+
+    QSignalSpy refreshed(session(), &IOTLogin::userQVHttpGetDeviceListSuccessManual);
+    ASSERT_TRUE(qvemu::control().startMqttBroker());
+    ASSERT_TRUE(waitFor([] { return journalled("event mqtt connected") == 2; }, 15000));
+    ASSERT_TRUE(refreshed.wait(5000) || refreshed.count()) << "the list is read again once connected";
+    settle();
+    EXPECT_NE(record("EMUNEW0001"), nullptr);
+    EXPECT_EQ(calls("getAllDeviceList").size(), lists + 1) << "once, however many tries it took";
+    EXPECT_EQ(refreshed.count(), 1);
+}
+
 TEST_F(CloudBroker, WithoutMosquittoThePushesGoInProcess)
 {
     if (qvemu::control().mqttBrokerPort() != 0)

@@ -1,6 +1,7 @@
 // IoT link and MQTT against the emulated cloud: the push table, the session-topic check, the
 // reconnect back-off and the IoT events.
 #include "cloud_flow_fixture.h"
+#include "13_LoginPage/iotthreads.h"
 #include "toolWidget/traymanager.h"
 
 #include <QThread>
@@ -190,4 +191,52 @@ TEST_F(IotMqtt, IotEventsAndNetworkChange)
     EXPECT_TRUE(log.contains("===>recv [RES_IOT_DISCONNECT] result :disconnected"));
     EXPECT_TRUE(log.contains("===>recv [RES_IOT_LOGIN] result :0"));
     EXPECT_TRUE(logged(log, R"(^===>recv \[RES_DEVICE_SUBSCRIBE\] result :EMU\w+:0$)"));
+}
+
+// The IoT credential comes from the security file too: without it no IoT login is started, and
+// the IoT devices read offline instead of connecting for ever.
+class IotWithoutCredential : public CloudFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        CloudFlowTest::SetUp();
+        qunsetenv("VELKOR_IOT_AUTHCODE");
+        QFile security(path("rc/security.json"));
+        ASSERT_TRUE(security.open(QIODevice::ReadOnly));
+        QJsonObject settings = QJsonDocument::fromJson(security.readAll()).object();
+        security.close();
+        settings.remove("iot_authcode");
+        writeFile("rc/security.json", QJsonDocument(settings).toJson());
+    }
+};
+
+TEST_F(IotWithoutCredential, NoIotLoginIsStartedAndTheDevicesReadOffline)
+{
+    ASSERT_TRUE(passwordLogin());
+    settle();
+    EXPECT_TRUE(calls("iot_login").empty()) << "a login that cannot succeed is not started";
+    EXPECT_TRUE(calls("iot_device_sub").empty());
+    QVDevice *camera = record("EMUPTZ0001");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(waitFor([camera] { return std::strcmp(camera->statusText, "offline") == 0; }, 15000))
+        << camera->statusText;
+    QTest::qWait(2 * IotDeviceThread::kPollMs + 500);
+    EXPECT_STREQ(camera->statusText, "offline") << "it stays offline, never connecting";
+    EXPECT_TRUE(calls("iot_login").empty());
+}
+
+// The demo's live part: a demo camera pushes an alarm now and then, and it reaches the tray.
+TEST_F(CloudFlowTest, TheDemoPushesAnAlarmThatReachesTheTray)
+{
+    loadDemoWith([](QJsonObject &fixture) { fixture["live"] = QJsonObject{{"alarmPushSeconds", 1}}; });
+    TrayManager *tray = getTrayManager();
+    const int before = tray->alarmTotal();
+    ASSERT_TRUE(passwordLogin());
+    ASSERT_TRUE(waitFor([&] { return tray->alarmTotal() >= before + 2; }, 20000));
+    QStringList cameras;
+    for (const TrayAlarmEntry &e : tray->alarmEntries())
+        cameras << e.snNum;
+    EXPECT_TRUE(cameras.contains("EMUPTZ0001")) << cameras.join(' ').toStdString();
+    EXPECT_TRUE(cameras.contains("EMUDUO0001")) << "the cameras take turns";
 }

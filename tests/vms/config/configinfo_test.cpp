@@ -474,8 +474,8 @@ TEST_F(ConfigTest, WithoutAFileKeyNothingIsReadOrWritten)
     qunsetenv("VELKOR_FILE_KEY");
     LogCapture log;
     Store s;
-    EXPECT_TRUE(log.contains("file key missing"));
-    EXPECT_EQ(velkor::pendingStoreNotice(), velkor::StoreNotice::NotSaved) << "the user hears of it";
+    EXPECT_TRUE(log.contains("file key missing: " + path("rc/security.json") + " missing"));
+    EXPECT_EQ(velkor::pendingStoreNotice(), velkor::StoreNotice::NoKey) << "the user hears of it";
     expectCreatedAs(s);
     EXPECT_EQ(s.wirteConfig(), -1);
     EXPECT_FALSE(QFile::exists(path("vms_config.json")));

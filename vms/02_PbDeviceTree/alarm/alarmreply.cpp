@@ -113,10 +113,15 @@ bool readAlarmReply(const QByteArray &json, bool multiLens, AlarmReplyPage *out)
                   text(a, "msgID", "", ALARM_TEXT_MAX_BYTES, &r.msgID) &&
                   text(a, "eventType", "", ALARM_TEXT_MAX_BYTES, &r.eventType) &&
                   text(a, "videoDuration", "", ALARM_TEXT_MAX_BYTES, &r.videoDuration);
-        if (!ok || !alarmcache::validMsgId(r.msgID) || !alarmcache::validEventTime(item.eventTime)) {
+        if (!ok) {
             out->skipped++;
-            qDebug() << "alarm skipped: its id or time cannot name a file";
+            qDebug() << "alarm skipped: a text longer than its field";
             continue;
+        }
+        if (!alarmcache::validMsgId(r.msgID) || !alarmcache::validEventTime(item.eventTime)) {
+            // Still an event the user should see; only its picture and clip are not kept.
+            item.cacheable = false;
+            qDebug() << "alarm listed without cache files: its id or time cannot name a file";
         }
         readBoxes(a, multiLens, item.eventTime, &r.aiBoxes);
         if (!readSegments(a, &item.segments))

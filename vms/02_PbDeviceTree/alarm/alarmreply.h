@@ -1,7 +1,7 @@
 #pragma once
 // Reads one page of the cloud's alarm list into records. The reply is outside input: texts
-// longer than their fields are refused rather than cut, and an alarm whose id or time could not
-// name a file is skipped (counted, logged without its values).
+// longer than their fields are refused rather than cut (the alarm is skipped, counted, logged
+// without its values); an alarm whose id or time could not name a file is listed without files.
 #include "alarmrecord.h"
 
 #include <QByteArray>
@@ -13,6 +13,7 @@ struct AlarmReplyItem
     QString eventTime;
     QList<videoUrlInfo> segments; // empty when the clip cannot be listed
     int vNumber = 0;
+    bool cacheable = true; // false: its id or time cannot name a cache file
 };
 
 struct AlarmReplyPage

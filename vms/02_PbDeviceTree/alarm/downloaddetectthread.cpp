@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 DownloadDetectThread::DownloadDetectThread(QObject *parent)
     : QThread(parent)
     , m_convert(&DownloadDetectThread::runPlatformConverter)
@@ -78,17 +80,17 @@ void DownloadDetectThread::runJob(const ffmpegParams &job)
         emit exportFinished(job.finalPath, false);
         return;
     }
-    QFile::remove(job.finalPath);
-    if (!QFile::rename(job.tempPath, job.finalPath)) {
-        qDebug() << "export cannot be put in place:" << job.finalPath;
+    // Too small to be a clip: an earlier export of the same event stays as it is.
+    if (QFileInfo(job.tempPath).size() < MIN_CLIP_BYTES) {
         QFile::remove(job.tempPath);
+        qDebug().noquote() << QStringLiteral("File removed because it's smaller than 5KB: %1").arg(job.finalPath);
         emit exportFinished(job.finalPath, false);
         return;
     }
-    const QFileInfo done(job.finalPath);
-    if (done.exists() && done.size() < MIN_CLIP_BYTES) {
-        QFile::remove(job.finalPath);
-        qDebug().noquote() << QStringLiteral("File removed because it's smaller than 5KB: %1").arg(job.finalPath);
+    // rename() replaces an earlier export in one step: when it fails, that export is still there.
+    if (std::rename(QFile::encodeName(job.tempPath).constData(), QFile::encodeName(job.finalPath).constData()) != 0) {
+        qDebug() << "export cannot be put in place:" << job.finalPath;
+        QFile::remove(job.tempPath);
         emit exportFinished(job.finalPath, false);
         return;
     }

@@ -34,6 +34,7 @@ AlarmCamera cameraOf(const std::string &serial, const std::string &key, const QV
         cam.source = it->second;
     else
         cam.source.perDay = 0;
+    cam.notAfter = Cloud::get().liveCutoff();
     return cam;
 }
 

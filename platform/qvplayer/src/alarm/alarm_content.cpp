@@ -113,7 +113,8 @@ bool parseAlarms(const cJSON *root, FxAlarms *out, std::string *error)
         FxAlarmSource s;
         struct IntField { const char *name; int *v; int lo, hi; } ints[] = {
             {"recentDays", &s.recentDays, 0, 31}, {"perDay", &s.perDay, 0, 200},
-            {"clipSeconds", &s.clipSeconds, 1, 60}, {"pageSize", &s.pageSize, 1, 100}};
+            {"clipSeconds", &s.clipSeconds, 1, 60}, {"pageSize", &s.pageSize, 1, 100},
+            {"pictureOnly", &s.pictureOnly, 0, 100}};
         for (const IntField &f : ints) {
             const cJSON *v = cJSON_GetObjectItemCaseSensitive(e, f.name);
             if (!v)
@@ -164,9 +165,12 @@ std::vector<AlarmEvent> alarmEvents(const AlarmCamera &cam, const std::string &d
         std::snprintf(stamp, sizeof stamp, "%s%02d%02d%02d", day.c_str(), second / 3600, second / 60 % 60,
                       second % 60);
         e.stamp = stamp;
+        if (!cam.notAfter.empty() && e.stamp > cam.notAfter)
+            break; // the events come in time order: the rest of the day has not happened yet
         e.msgId = "m" + hex8(h) + "n" + std::to_string(i);
         e.eventType = s.types[(h >> 8) % s.types.size()];
-        e.seconds = s.clipSeconds;
+        e.clip = static_cast<int>((h >> 20) % 100) >= s.pictureOnly;
+        e.seconds = e.clip ? s.clipSeconds : 0;
         e.level = 1 + static_cast<int>((h >> 4) % 3);
         e.marker = (h >> 12) % 3 == 0;
         e.lenses = cam.lenses;
@@ -213,8 +217,9 @@ std::string alarmListReply(const AlarmCamera &cam, const std::string &day, int64
     cJSON *list = cJSON_AddArrayToObject(root.get(), "alertMsg");
     int taken = 0;
     bool more = false;
-    const int segments = (cam.source.clipSeconds + ALARM_CLIP_SEGMENT_SECONDS - 1) / ALARM_CLIP_SEGMENT_SECONDS;
+    const int clipSegments = (cam.source.clipSeconds + ALARM_CLIP_SEGMENT_SECONDS - 1) / ALARM_CLIP_SEGMENT_SECONDS;
     for (const AlarmEvent &e : all) {
+        const int segments = e.clip ? clipSegments : 0;
         if (lastId > 0 && std::stoll(e.stamp) >= lastId)
             continue;
         if (taken == cam.source.pageSize) {
@@ -272,8 +277,13 @@ std::string alarmRedPointReply(const AlarmCamera &cam, int yyyymm)
     const QDate first(yyyymm / 100, yyyymm % 100, 1);
     for (int d = 1; first.isValid() && d <= first.daysInMonth(); d++) {
         const std::string day = QDate(first.year(), first.month(), d).toString("yyyyMMdd").toStdString();
-        if (cam.source.perDay > 0 && covered(cam.source, day))
-            cJSON_AddItemToArray(msg, cJSON_CreateString(day.c_str()));
+        if (cam.source.perDay <= 0 || !covered(cam.source, day))
+            continue;
+        // A day still to come has no events; today only once its first event has happened.
+        if (!cam.notAfter.empty() && (day > cam.notAfter.substr(0, 8) ||
+                                      (day == cam.notAfter.substr(0, 8) && alarmEvents(cam, day).empty())))
+            continue;
+        cJSON_AddItemToArray(msg, cJSON_CreateString(day.c_str()));
     }
     return printJson(root.get());
 }
@@ -301,7 +311,7 @@ bool alarmObject(const AlarmCamera &cam, const std::string &path, QByteArray *by
             *bytes = sealAlarmPictures(pics, cam.key, e.level, e.marker, e.msgId);
             return !bytes->isEmpty();
         }
-        if (file.compare(0, e.stamp.size() + 1, e.stamp + "-") == 0) {
+        if (e.clip && file.compare(0, e.stamp.size() + 1, e.stamp + "-") == 0) {
             std::vector<media::HlsClipSegment> segs;
             if (!clipOf(cam, e, &segs))
                 return false;

@@ -24,6 +24,7 @@ struct FxAlarmSource
     std::vector<std::string> types{"2"};
     int clipSeconds = 8;
     int pageSize = 10;
+    int pictureOnly = 0; // percent of the events that carry a picture and no clip
 };
 using FxAlarms = std::map<std::string, FxAlarmSource>; // camera or channel serial -> source
 
@@ -41,6 +42,7 @@ struct AlarmEvent
     int seconds = 0;
     int level = 1;
     bool marker = false;
+    bool clip = true; // false: a picture event, no segments
     std::vector<int> lenses;
     std::vector<std::vector<AlarmBox>> boxes; // per lens, in lens order
 };
@@ -52,6 +54,7 @@ struct AlarmCamera
     std::string key; // the device access password, else the serial
     std::vector<int> lenses;
     FxAlarmSource source;
+    std::string notAfter; // "yyyyMMddhhmmss": no event after it; empty: no limit
 };
 
 enum { ALARM_PICTURE_STREAM = 100, ALARM_CLIP_SEGMENT_SECONDS = 4 };

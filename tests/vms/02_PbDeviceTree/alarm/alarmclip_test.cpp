@@ -176,6 +176,49 @@ TEST_F(AlarmClipTest, SmallResultsAreRemovedAndFailuresLeaveNothing)
     }
 }
 
+TEST_F(AlarmClipTest, ANewExportReplacesAnEarlierOneOnlyWhenItIsWhole)
+{
+    DownloadDetectThread worker;
+    QByteArray next;
+    worker.setConverter([&next](const std::vector<std::string> &args, const std::atomic<bool> *) {
+        QFile f(QString::fromStdString(args.back()));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(next);
+        return 0;
+    });
+    QObject here;
+    int done = 0;
+    QObject::connect(&worker, &DownloadDetectThread::exportFinished, &here, [&done] { ++done; });
+    const QString final = path("video/20260302101010_M1.mp4");
+    const QByteArray earlier(6000, 'e');
+    {
+        QFile f(final);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    struct Case { QByteArray result; QByteArray expected; } cases[] = {
+        {QByteArray(100, 's'), earlier},                    // too small: the earlier export stays
+        {QByteArray(7000, 'n'), QByteArray(7000, 'n')},     // whole: put in its place
+    };
+    int i = 0;
+    for (const Case &c : cases) {
+        next = c.result;
+        ffmpegParams job;
+        job.finalPath = final;
+        job.tempPath = AlarmClipWriter::tempPathFor(final);
+        job.args = {"x", "-y", job.tempPath.toStdString()};
+        worker.commit(job);
+        if (!worker.isRunning())
+            worker.start();
+        ASSERT_TRUE(waitFor([&] { return done == i + 1; }));
+        QFile f(final);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << i;
+        EXPECT_EQ(f.readAll(), c.expected) << i;
+        EXPECT_FALSE(QFile::exists(job.tempPath));
+        i++;
+    }
+}
+
 TEST_F(AlarmClipTest, StopLetsTheRunningExportFinishAndDropsTheQueue)
 {
     auto *worker = new DownloadDetectThread;

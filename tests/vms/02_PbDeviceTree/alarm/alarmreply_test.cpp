@@ -40,8 +40,15 @@ TEST(AlarmReply, RecordsBoxesAndSegments)
     ]})";
     AlarmReplyPage page;
     ASSERT_TRUE(readAlarmReply(json, false, &page));
-    ASSERT_EQ(page.items.size(), 2);
-    EXPECT_EQ(page.skipped, 3); // an id that could leave the folder, a bad time, no id
+    // An id that could leave the folder, a bad time and no id cannot name files: those events
+    // are listed all the same, marked as not to be cached.
+    ASSERT_EQ(page.items.size(), 5);
+    EXPECT_EQ(page.skipped, 0);
+    const bool cacheable[] = {true, false, false, true, false};
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(page.items[i].cacheable, cacheable[i]) << i;
+    EXPECT_EQ(page.items[1].record.msgID, "../../x");
+    EXPECT_EQ(page.items[2].eventTime, "2026");
     const AlarmReplyItem &a = page.items[0];
     EXPECT_EQ(a.record.msgID, "m1");
     EXPECT_EQ(a.eventTime, "20260302101010");
@@ -62,7 +69,7 @@ TEST(AlarmReply, RecordsBoxesAndSegments)
     EXPECT_TRUE(b.cameraID.isEmpty());
     EXPECT_TRUE(b.eventTime.isEmpty());
     EXPECT_EQ(a.record.aiBoxes[1].left, 0);
-    const AlarmReplyItem &d = page.items[1];
+    const AlarmReplyItem &d = page.items[3];
     EXPECT_EQ(d.record.imageUrl, "null");
     EXPECT_TRUE(d.record.eventType.isEmpty());
     EXPECT_TRUE(d.segments.isEmpty());
