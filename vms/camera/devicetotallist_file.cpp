@@ -77,6 +77,9 @@ void DeviceTotalList::saveLocked()
         qDebug() << "File open error" << "(the registry file could not be read this run; left alone)";
         return;
     }
+    // No file yet: nothing there can be lost.
+    if (!m_fileRead && !QFileInfo::exists(kRegistryFile))
+        m_fileRead = true;
     if (!m_fileRead) {
         // Nothing of the file was seen this run: writing would drop every device it holds.
         qDebug() << "saveListLocally skipped: the registry file was not read this run";

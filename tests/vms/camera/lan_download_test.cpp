@@ -11,6 +11,7 @@
 
 #include "../13_LoginPage/session_fixture.h"
 #include "lan_playback_util.h"
+#include "log_capture.h"
 #include "media_file.h"
 
 extern "C" {
@@ -222,20 +223,24 @@ TEST_F(LanDownloadTest, AFullDiskIsAFailureAndLeavesNoPart)
 {
     Run r(rectest::Codec::H264, 200, 0);
     QSignalSpy failed(r.dl.get(), &DownloadDevice::sendDownloadFailed);
-    // The file system takes no file above 100 KiB (EFBIG, as ENOSPC on a full disk).
+    velkor::test::LogCapture log;
+    r.start(600);
+    QString out = r.dl->outputFileName();
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(out + ".part").size() > 0; }, 30000));
+    // From here the file system takes no file beyond 64 KiB more (EFBIG, as ENOSPC on a full
+    // disk). Set once the connection runs: its receive ring is a file as well.
     struct rlimit old;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
-    small.rlim_cur = 100 * 1024;
+    small.rlim_cur = rlim_t(QFileInfo(out + ".part").size() + 64 * 1024);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    r.start(20);
-    QString out = r.dl->outputFileName();
     const bool ended = waitFor([&] { return r.ended.size() == 1; }, 30000);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     ASSERT_TRUE(ended);
     EXPECT_EQ(failed.size(), 1);
+    EXPECT_TRUE(log.contains("download failed: write")) << "ended by the write error";
     for (const QList<QVariant> &p : r.progress)
         EXPECT_NE(p[1].toInt(), 100) << "no 100 % for a file that could not be written";
     r.dl->cameraPlaybackDownloadClose();
