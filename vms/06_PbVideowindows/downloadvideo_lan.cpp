@@ -20,8 +20,11 @@ DownloadVideo::DownloadVideo(QWidget *parent, QString name, QString start, QStri
     nameText->setToolTip(name);
     connect(deleteButton, &QPushButton::clicked, this, &DownloadVideo::sendCurrentPage);
     connect(this, &DownloadVideo::sendDownloadIsEnd, this, &DownloadVideo::displayIsFinishPage);
-    if (lanLoader)
+    if (lanLoader) {
         connect(lanLoader, &DownloadDevice::sendCameraDownloadInfo, this, &DownloadVideo::recvLoadspeedAndPercent);
+        // A failed download ends its row as interrupted, and the queue goes on.
+        connect(lanLoader, &DownloadDevice::sendDownloadFailed, this, [this] { sendIsFinishSuccess(false); });
+    }
 }
 
 void DownloadVideo::recvLoadspeedAndPercent(int speed, int percent)

@@ -224,6 +224,8 @@ public slots:
     void downloadFinish(char *id);
     // Frame time (UTC) of the bound LAN camera's playback.
     void receiveImg(int time);
+    // The bound LAN camera's record search failed: the user is told (the list shows what came).
+    void recordSearchFailed(void *video_lab, CameraDevice *camera);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

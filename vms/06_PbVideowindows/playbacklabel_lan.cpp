@@ -7,6 +7,7 @@
 #include "05_VideoWindow/videodigitalzoomwgt.h"
 #include "camera/cameradevice.h"
 #include "camera/registeredcamera.h"
+#include "pbclipdownload.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 #include "toolWidget/customstatebox.h"
 #include "QvplayerImage.h"
@@ -72,6 +73,7 @@ void PlayBackLabel::unbindLanCamera()
     camera->setIsCloseCamera(true);
     disconnect(camera, &CameraDevice::sendNextVideoTime, this, &PlayBackLabel::refresh_start_end_Utc);
     disconnect(camera, &CameraDevice::sendCurrCameraVideoListCamera, this, &PlayBackLabel::sendCurrCameraVideoListLab);
+    disconnect(camera, &CameraDevice::sendCurrCameraVideoSearchFailedCamera, this, &PlayBackLabel::recordSearchFailed);
     {
         std::lock_guard<std::recursive_mutex> sync(lanBindMutex);
         QMutexLocker lock(&bindMutex);
@@ -118,7 +120,16 @@ void PlayBackLabel::setCamera(CameraDevice *camera)
     camera->pbCameraConnect(&labInfo);
     connect(camera, &CameraDevice::sendNextVideoTime, this, &PlayBackLabel::refresh_start_end_Utc);
     connect(camera, &CameraDevice::sendCurrCameraVideoListCamera, this, &PlayBackLabel::sendCurrCameraVideoListLab);
+    connect(camera, &CameraDevice::sendCurrCameraVideoSearchFailedCamera, this, &PlayBackLabel::recordSearchFailed);
     emit sendCameraConnected(chNo);
+}
+
+void PlayBackLabel::recordSearchFailed(void *, CameraDevice *camera)
+{
+    if (!camera || camera != current_camera)
+        return; // the tile holds another camera by now
+    qWarning() << "record search failed for" << camera->getName();
+    PbClipDownload::toast(tr("加载失败"));
 }
 
 // The time of the LAN frame on screen, already UTC: it moves the timeline inside the current

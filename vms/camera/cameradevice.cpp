@@ -1,6 +1,7 @@
 // The camera object itself: construction on the GUI thread, destruction that leaves no stream
 // delivering into the live context, and the plain accessors.
 #include "camera/cameradevice.h"
+#include "camera/devicetotallist.h"
 
 #include "camera/playback_state.h"
 #include "camera/workerthread.h"
@@ -91,7 +92,10 @@ QString CameraDevice::getName() const
 void CameraDevice::setName(const QString &name)
 {
     qDebug() << "setName" << name;
+    if (m_name == name)
+        return;
     m_name = name;
+    DeviceTotalList::deviceRenamed(this);
 }
 
 void CameraDevice::resetPreCameraRsp()

@@ -190,6 +190,7 @@ signals:
     void timeListResult(int ret);
     void sendCurrCameraMonthQueryCamera(int mask, int month, int year);
     void sendCurrCameraVideoListCamera(void *videoLab, CameraDevice *camera, int count);
+    void sendCurrCameraVideoSearchFailedCamera(void *videoLab, CameraDevice *camera);
     void loginResult(int ret);
 
 private slots:

@@ -1,6 +1,7 @@
 // Login, relogin and reboot of a LAN camera, and the pushes of its command handle.
 #include "camera/cameradevice.h"
 #include "camera/nvrdevice.h"
+#include "camera/serialcheck.h"
 
 #include "kes_gnxp2_client.h"
 #include "kes_gnxp2_client_cmd.h"
@@ -32,7 +33,14 @@ int CameraDevice::Login(gnxpLoginCallback cb)
 // Pushes keep arriving after a relogin: the callback goes onto each new handle.
 void CameraDevice::startLoginOn(void *handle, const QString &ip, int port, gnxpLoginCallback cb)
 {
-    m_loginThread->startLogin(handle, ip, port, m_user, m_password, [this, handle, cb](int ret) {
+    const QString serial = getSn();
+    m_loginThread->startLogin(handle, ip, port, m_user, m_password, [this, handle, cb, serial](int ret) {
+        if (ret == 0 && !lanserial::answeredBy(handle, serial)) {
+            // Another device answers at this address now: it gets no commands of this camera.
+            qDebug() << "login_err" << "the device that answered is not this camera";
+            kes_gnxp2_client_disconnect(handle);
+            ret = lanserial::kMismatch;
+        }
         kes_gnxp2_client_set_async_msg(handle, client_upload_ipc_msg_cb, this);
         m_pushHandle = handle;
         if (cb)

@@ -18,6 +18,8 @@ void CameraDevice::initPlayback()
     m_pb->search = new ThreadForSearchVideo;
     connect(m_pb->search, &ThreadForSearchVideo::sendCurrCameraVideoList, this,
             &CameraDevice::sendCurrCameraVideoListCamera);
+    connect(m_pb->search, &ThreadForSearchVideo::sendCurrCameraVideoSearchFailed, this,
+            &CameraDevice::sendCurrCameraVideoSearchFailedCamera);
     if (!m_pb->thread->isRunning())
         m_pb->thread->start(QThread::InheritPriority);
     // Queued whoever emits: continuous play runs on the GUI thread, never on a pump thread.

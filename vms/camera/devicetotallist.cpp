@@ -11,6 +11,10 @@
 #include <QThread>
 
 std::mutex g_list_mutex;
+// A rename or an address check announced from any thread never meets a registry being deleted.
+// Two gates: a rename may be announced under g_list_mutex, an address check takes it inside.
+static std::mutex g_renameGate;
+static std::mutex g_repointGate;
 std::atomic<DeviceTotalList *> DeviceTotalList::m_pInstance{nullptr};
 std::mutex DeviceTotalList::m_mtx;
 
@@ -105,6 +109,10 @@ DeviceTotalList *DeviceTotalList::getInstance()
         list = m_pInstance.load(std::memory_order_relaxed);
         if (!list) {
             list = new DeviceTotalList;
+            // Deferred saves run on the GUI thread, whichever thread made the registry.
+            QCoreApplication *app = QCoreApplication::instance();
+            if (app && list->thread() != app->thread())
+                list->moveToThread(app->thread());
             m_pInstance.store(list, std::memory_order_release);
         }
     }
@@ -114,7 +122,14 @@ DeviceTotalList *DeviceTotalList::getInstance()
 void DeviceTotalList::releaseInstance()
 {
     std::lock_guard<std::mutex> lock(m_mtx);
-    delete m_pInstance.exchange(nullptr);
+    DeviceTotalList *list;
+    {
+        // In this order: a rename gate holder never waits for anything.
+        std::lock_guard<std::mutex> repoint(g_repointGate);
+        std::lock_guard<std::mutex> gate(g_renameGate);
+        list = m_pInstance.exchange(nullptr);
+    }
+    delete list;
 }
 
 DeviceTotalList::~DeviceTotalList()
@@ -146,6 +161,62 @@ DeviceTotalList::~DeviceTotalList()
     cleanSearchLists();
     records.clear();
     pending.clear();
+}
+
+void DeviceTotalList::deviceRenamed(const QObject *device)
+{
+    std::lock_guard<std::mutex> guard(g_renameGate);
+    DeviceTotalList *list = m_pInstance.load(std::memory_order_acquire);
+    if (!list || !device)
+        return;
+    bool queue = false;
+    {
+        std::lock_guard<std::mutex> lock(list->m_renameMutex);
+        list->m_renamed.append(device);
+        queue = !list->m_renameQueued;
+        list->m_renameQueued = true;
+    }
+    // Queued: the caller may hold the list's lock or a device's own.
+    if (queue)
+        QMetaObject::invokeMethod(list, [list] { list->saveRenamed(); }, Qt::QueuedConnection);
+}
+
+bool DeviceTotalList::holdsDeviceLocked(const QObject *device) const
+{
+    auto holds = [device](const RecordPtr &rec) {
+        if (rec->dev_type != 0)
+            return static_cast<const QObject *>(rec->ipc_item) == device;
+        if (static_cast<const QObject *>(rec->nvr_item) == device)
+            return true;
+        for (int i = 0; i < rec->nvr_item->getCameraNum(); ++i)
+            if (static_cast<const QObject *>(rec->nvr_item->getSelectCamera(i)) == device)
+                return true;
+        return false;
+    };
+    for (const RecordPtr &rec : m_item_list)
+        if (holds(rec))
+            return true;
+    for (const RecordPtr &rec : m_pending)
+        if (rec->fromFile && holds(rec))
+            return true;
+    return false;
+}
+
+void DeviceTotalList::saveRenamed()
+{
+    QList<const QObject *> renamed;
+    {
+        std::lock_guard<std::mutex> lock(m_renameMutex);
+        renamed.swap(m_renamed);
+        m_renameQueued = false;
+    }
+    std::lock_guard<std::mutex> lock(g_list_mutex);
+    for (const QObject *dev : qAsConst(renamed))
+        if (holdsDeviceLocked(dev)) {
+            // A crash after a rename keeps the new name.
+            saveLocked();
+            return;
+        }
 }
 
 QList<DeviceTotalList::RecordPtr> DeviceTotalList::snapshot()
@@ -261,38 +332,65 @@ int DeviceTotalList::judgeObjectExtistBaseOnIP(const QString &ip)
 
 int DeviceTotalList::judgeObjectExtistBaseOnSN(const QString &sn, const QString &ip)
 {
-    QList<CameraDevice *> moved;
-    int result = 0;
+    RecordPtr moved;
     {
         std::lock_guard<std::mutex> lock(g_list_mutex);
         for (const RecordPtr &rec : qAsConst(m_item_list)) {
             DeviceBase *dev = rec->dev_type == 0 ? static_cast<DeviceBase *>(rec->nvr_item) : rec->ipc_item;
             if (dev->getSn() != sn)
                 continue;
-            if (dev->getIpAddr() == ip) {
-                result = -1;
-                break;
-            }
-            dev->setIpAddr(ip);
-            if (rec->dev_type == 0) {
-                for (int i = 0; i < rec->nvr_item->getCameraNum(); ++i)
-                    if (CameraDevice *cam = rec->nvr_item->getSelectCamera(i))
-                        moved.append(cam);
-            } else {
-                moved.append(rec->ipc_item);
-            }
-            result = -2;
+            if (dev->getIpAddr() == ip)
+                return -1;
+            moved = rec;
             break;
+        }
+    }
+    if (!moved)
+        return 0;
+    // A discovery answer proves nothing: the device keeps its address until the one at the
+    // new address logs in with its credentials and gives the same serial.
+    verifyNewAddress(moved, ip);
+    return -2;
+}
+
+void DeviceTotalList::repointVerified(DeviceTotalList *list, const std::weak_ptr<device_type_t> &weak,
+                                      const QString &sn, const QString &ip)
+{
+    // The check may answer after the registry went (process exit).
+    std::lock_guard<std::mutex> gate(g_repointGate);
+    if (m_pInstance.load() != list)
+        return;
+    list->repointLocked(weak, sn, ip);
+}
+
+void DeviceTotalList::repointLocked(const std::weak_ptr<device_type_t> &weak, const QString &sn, const QString &ip)
+{
+    QList<CameraDevice *> moved;
+    {
+        std::lock_guard<std::mutex> lock(g_list_mutex);
+        RecordPtr rec = weak.lock();
+        if (!rec || !m_item_list.contains(rec))
+            return; // deleted meanwhile
+        DeviceBase *dev = rec->dev_type == 0 ? static_cast<DeviceBase *>(rec->nvr_item) : rec->ipc_item;
+        if (dev->getSn() != sn)
+            return;
+        dev->setIpAddr(ip);
+        if (rec->dev_type == 0) {
+            for (int i = 0; i < rec->nvr_item->getCameraNum(); ++i)
+                if (CameraDevice *cam = rec->nvr_item->getSelectCamera(i))
+                    moved.append(cam);
+        } else {
+            moved.append(rec->ipc_item);
         }
     }
     for (CameraDevice *cam : moved)
         emit sendCurrCameraDelToLabs(cam);
-    return result;
 }
 
 int DeviceTotalList::deleteDeviceFromList(uint64_t objectAddress)
 {
     RecordPtr removed;
+    RecordPtr channelOwner;
     QList<CameraDevice *> gone;
     {
         std::lock_guard<std::mutex> lock(g_list_mutex);
@@ -317,26 +415,40 @@ int DeviceTotalList::deleteDeviceFromList(uint64_t objectAddress)
             for (const RecordPtr &rec : qAsConst(m_item_list)) {
                 if (rec->dev_type != 0)
                     continue;
-                // The poller may be rebuilding this NVR's channels.
-                std::lock_guard<std::mutex> busy(rec->busy);
-                CameraDevice *found = nullptr;
-                for (int i = 0; i < rec->nvr_item->getCameraNum() && !found; ++i) {
+                for (int i = 0; i < rec->nvr_item->getCameraNum() && !channelOwner; ++i) {
                     CameraDevice *cam = rec->nvr_item->getSelectCamera(i);
                     if (cam && reinterpret_cast<uintptr_t>(cam) == objectAddress)
-                        found = cam;
+                        channelOwner = rec;
                 }
-                if (found) {
-                    // Announced below, after the lock; the camera itself is deleted later.
-                    gone.append(found);
-                    rec->nvr_item->deleteChan(found->getChan());
-                    rec->nvr_item->deleteCameraFromList(found);
+                if (channelOwner)
                     break;
-                }
             }
         }
-        saveLocked();
-        ConfigInfo::GetInstance()->wirteConfig();
     }
+    if (channelOwner) {
+        // The request to the NVR may wait for a silent device: never under the registry's lock.
+        // The poller may be rebuilding this NVR's channels meanwhile, so the camera is looked
+        // up again once that pass is through.
+        std::lock_guard<std::mutex> busy(channelOwner->busy);
+        NvrDevice *nvr = channelOwner->nvr_item;
+        CameraDevice *found = nullptr;
+        for (int i = 0; i < nvr->getCameraNum() && !found; ++i) {
+            CameraDevice *cam = nvr->getSelectCamera(i);
+            if (cam && reinterpret_cast<uintptr_t>(cam) == objectAddress)
+                found = cam;
+        }
+        if (found) {
+            // Announced below; the camera itself is deleted later.
+            gone.append(found);
+            nvr->deleteChan(found->getChan());
+            nvr->deleteCameraFromList(found);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_list_mutex);
+        saveLocked();
+    }
+    ConfigInfo::GetInstance()->wirteConfig();
     // Tiles let the cameras go before they are deleted.
     for (CameraDevice *cam : gone)
         emit sendCurrCameraDelToLabs(cam);

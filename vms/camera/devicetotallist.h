@@ -27,6 +27,8 @@ struct device_type_t
     // The poller's counters of this device: consecutive missed keepalives, state-fetch schedule.
     int missed = 0;
     int stateCounter = 0;
+    // Read from the registry file: saved again while its login has not answered yet.
+    bool fromFile = false;
     // Held while the device objects are worked on outside g_list_mutex (poller exchanges,
     // channel deletion); taken after g_list_mutex, never before it.
     std::mutex busy;
@@ -94,6 +96,10 @@ public:
     void addDeviceToList(device_type_t *) {}
     void getNetworkAdapterDescription() {}
 
+    // A device's name changed: the file is saved soon after when the device is registered
+    // (or is a channel of a registered NVR). Any thread; nothing when no registry exists.
+    static void deviceRenamed(const QObject *device);
+
     // A copy of the registered list, for a pass that works outside the lock.
     QList<RecordPtr> snapshot();
     // Appends a record (under the lock) and announces it.
@@ -134,6 +140,13 @@ private:
     // A record that took over a logged-in handle: channels and pushes now reach its objects.
     void adoptHandle(device_type_t &rec);
     void cleanSearchLists();
+    bool holdsDeviceLocked(const QObject *device) const;
+    void saveRenamed();
+    // A registered device moves to a new address only once the device there proved its serial.
+    void verifyNewAddress(const RecordPtr &rec, const QString &ip);
+    static void repointVerified(DeviceTotalList *list, const std::weak_ptr<device_type_t> &rec, const QString &sn,
+                                const QString &ip);
+    void repointLocked(const std::weak_ptr<device_type_t> &rec, const QString &sn, const QString &ip);
 
     static std::atomic<DeviceTotalList *> m_pInstance;
     static std::mutex m_mtx;
@@ -147,6 +160,13 @@ private:
     std::mutex m_searchMutex;
     // The file could not be read or kept aside: leave it alone for this run.
     bool m_fileHeld = false;
+    // The file was read this run or found missing: until then a save would write over devices
+    // this run never saw.
+    bool m_fileRead = false;
+    // Devices renamed since the last save check (compared by address only).
+    std::mutex m_renameMutex;
+    QList<const QObject *> m_renamed;
+    bool m_renameQueued = false;
     DiscoverFn m_discover;
     InterfacesFn m_interfaces;
 };

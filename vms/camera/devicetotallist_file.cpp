@@ -3,6 +3,7 @@
 #include "camera/devicetotallist.h"
 #include "camera/nvrdevice.h"
 #include "config/storedfile.h"
+#include "config/storeevents.h"
 #include "kes_gnxp2_client_cmd.h"
 
 #include <QDebug>
@@ -76,18 +77,31 @@ void DeviceTotalList::saveLocked()
         qDebug() << "File open error" << "(the registry file could not be read this run; left alone)";
         return;
     }
+    // No file yet: nothing there can be lost.
+    if (!m_fileRead && !QFileInfo::exists(kRegistryFile))
+        m_fileRead = true;
+    if (!m_fileRead) {
+        // Nothing of the file was seen this run: writing would drop every device it holds.
+        qDebug() << "saveListLocally skipped: the registry file was not read this run";
+        return;
+    }
+    // Saved devices whose login has not answered yet are still the user's devices.
+    QList<RecordPtr> records = m_item_list;
+    for (const RecordPtr &rec : qAsConst(m_pending))
+        if (rec->fromFile)
+            records.append(rec);
     bool ok;
-    if (m_item_list.isEmpty()) {
+    if (records.isEmpty()) {
         ok = velkor::writePrivateFile(kRegistryFile, QByteArray());
     } else {
         QList<SavedDevice> devices;
-        for (const RecordPtr &rec : qAsConst(m_item_list))
+        for (const RecordPtr &rec : qAsConst(records))
             devices.append(savedOf(*rec));
         // Fails without a file key: passwords are never written in clear text.
         ok = velkor::writeStoredJson(kRegistryFile, velkor::deviceInfoJson(devices));
     }
     if (!ok)
-        qDebug() << "File open error";
+        velkor::storeEvent(kRegistryFile + " could not be saved", velkor::StoreNotice::NotSaved);
 }
 
 void DeviceTotalList::ParseJsonLocally()
@@ -96,6 +110,8 @@ void DeviceTotalList::ParseJsonLocally()
     const QFileInfo info(kRegistryFile);
     if (!info.exists()) {
         qDebug() << "file_not_exists";
+        std::lock_guard<std::mutex> lock(g_list_mutex);
+        m_fileRead = true;
         return;
     }
     velkor::removeStaleTemporaries(kRegistryFile);
@@ -103,9 +119,12 @@ void DeviceTotalList::ParseJsonLocally()
     if (info.size() > 0) {
         QJsonObject root;
         switch (velkor::readStoredJson(kRegistryFile, root)) {
-        case velkor::StoredRead::Missing:
+        case velkor::StoredRead::Missing: {
             qDebug() << "file_not_exists";
+            std::lock_guard<std::mutex> lock(g_list_mutex);
+            m_fileRead = true;
             return;
+        }
         case velkor::StoredRead::Unreadable:
         case velkor::StoredRead::NoKey:
             qDebug() << "File open error";
@@ -126,6 +145,11 @@ void DeviceTotalList::ParseJsonLocally()
     } else {
         qDebug() << "File open!";
     }
+    // Held before the logins start, so a save from their answers sees the file as read.
+    {
+        std::lock_guard<std::mutex> lock(g_list_mutex);
+        m_fileRead = true;
+    }
     for (const SavedDevice &dev : qAsConst(saved)) {
         qDebug() << "~~~~~~~~~~~~~~~~~~~~~~~~~~~~" << dev.name;
         startSavedLogin(dev);
@@ -136,6 +160,7 @@ void DeviceTotalList::ParseJsonLocally()
 void DeviceTotalList::startSavedLogin(const SavedDevice &saved)
 {
     auto rec = newRecord(saved.kind == SavedDevice::Nvr ? 0 : 1);
+    rec->fromFile = true;
     if (rec->dev_type == 0) {
         NvrDevice *nvr = rec->nvr_item;
         loadCommon(*nvr, saved);

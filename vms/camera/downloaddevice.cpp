@@ -31,7 +31,10 @@ DownloadDevice::~DownloadDevice()
     }
     m_ctx.owner = nullptr;
     m_ctx.recorder = nullptr;
-    delete m_recorder; // finishes a file still open
+    // A download that did not complete leaves no file under the window's name.
+    if (m_recorder && m_ctx.outcome != 1)
+        m_recorder->abandon_record();
+    delete m_recorder;
     releaseCamera();
     qDebug() << " ~DownloadDevice free loader " << this;
 }
@@ -57,6 +60,7 @@ int DownloadDevice::cameraPlaybackDownloadOpen(CameraDevice *camera)
     if (!m_recorder)
         m_recorder = new Recoder;
     m_ctx.started = 0;
+    m_ctx.outcome = 0;
     // The camera's own channel: an NVR channel's recording lives on that channel.
     m_ctx.channel = camera->getChan() < 0 ? 0 : camera->getChan();
     m_ctx.recorder = m_recorder;
@@ -106,8 +110,11 @@ int DownloadDevice::cameraPlaybackDownloadClose()
 
 void DownloadDevice::stopToDownload()
 {
-    if (m_recorder)
-        m_recorder->stop_record();
+    // Stopped before its end: the part that came is not the asked window, so it is not kept.
+    if (m_recorder && m_ctx.outcome != 1)
+        m_recorder->abandon_record();
+    // Frames still on their way report nothing more.
+    m_ctx.owner = nullptr;
     emit playbackDownloadCloseSignal();
     if (m_closed.exchange(true) || !m_worker)
         return;

@@ -27,6 +27,8 @@ struct DownloadContext
     std::atomic<DownloadDevice *> owner{nullptr}; // cleared when the download ends by itself
     std::atomic<int> codec{0};                    // stream type of the video written (1, 2)
     std::atomic<int> written{0};                  // frames written
+    std::atomic<int> outcome{0};                  // 0 running, 1 complete, 2 failed
+    std::atomic<int64_t> lastFrameMs{0};          // steady clock of the last frame that came
 };
 
 class DownloadDevice : public DeviceBase
@@ -65,11 +67,20 @@ public:
     // The download media callback (the transport thread of the playback connection).
     static void mediaCallback(void *handle, const char *payload, int len, int stream_type,
                               gnxp_stream_info_t info, void *user_data);
+    // Ends a running download as failed (any thread): its partial file is removed, no 100 %
+    // is reported, sendDownloadFailed and then sendDownloadEnd are emitted. Once.
+    void failDownload(const char *why);
+    // How long a started download may go without a frame before it fails.
+    static void setStallLimitMs(int ms);
+    static int stallLimitMs();
+    static int64_t steadyMs();
 
 signals:
     void playbackDownloadCloseSignal();
     void sendCameraDownloadInfo(int speed, int percent);
     void sendDownloadEnd(DownloadDevice *device);
+    // The download ended without a complete file (device gone, disk full, nothing written).
+    void sendDownloadFailed(DownloadDevice *device);
     void toDeleteDownLoadDevice(DownloadDevice *device);
 
 public slots:

@@ -6,17 +6,35 @@
 
 #include <QDebug>
 
+#include <atomic>
 #include <chrono>
 
 namespace {
 
+std::atomic<int> g_stallLimitMs{20000};
+
 int64_t nowMs()
+{
+    return DownloadDevice::steadyMs();
+}
+
+} // namespace
+
+int64_t DownloadDevice::steadyMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-} // namespace
+void DownloadDevice::setStallLimitMs(int ms)
+{
+    g_stallLimitMs = ms;
+}
+
+int DownloadDevice::stallLimitMs()
+{
+    return g_stallLimitMs;
+}
 
 void DownloadDevice::mediaCallback(void *, const char *payload, int len, int stream_type,
                                    gnxp_stream_info_t info, void *user_data)
@@ -24,6 +42,7 @@ void DownloadDevice::mediaCallback(void *, const char *payload, int len, int str
     auto *ctx = static_cast<DownloadContext *>(user_data);
     if (!ctx || !payload || len < 0)
         return;
+    ctx->lastFrameMs = DownloadDevice::steadyMs();
     DownloadDevice *owner = ctx->owner.load();
     if (!owner || !ctx->recorder.load())
         return;
@@ -70,6 +89,11 @@ void DownloadDevice::onFrame(const char *payload, int len, int streamType,
             m_ctx.codec = streamType;
             m_ctx.written++;
         }
+        if (rec->failed()) {
+            // A full disk: the file lost frames and cannot be finished.
+            failDownload("write");
+            return;
+        }
     }
     if (write) {
         m_received += len;
@@ -108,10 +132,31 @@ void DownloadDevice::finish()
     DownloadDevice *owner = m_ctx.owner.exchange(nullptr);
     if (!owner)
         return;
-    // A download that wrote nothing has not succeeded: no 100 % for it.
-    if (m_ctx.written > 0)
-        emit sendCameraDownloadInfo(0, 100);
-    if (Recoder *rec = m_ctx.recorder.load())
+    Recoder *rec = m_ctx.recorder.load();
+    if (rec)
         rec->stop_record();
+    // Only a file that was written and finished is a success: no 100 % for anything else.
+    if (m_ctx.written > 0 && rec && !rec->failed()) {
+        m_ctx.outcome = 1;
+        emit sendCameraDownloadInfo(0, 100);
+    } else {
+        m_ctx.outcome = 2;
+        qWarning() << "download failed:" << (m_ctx.written > 0 ? "the file could not be finished" : "nothing written");
+        emit sendDownloadFailed(owner);
+    }
+    emit sendDownloadEnd(owner);
+}
+
+void DownloadDevice::failDownload(const char *why)
+{
+    DownloadDevice *owner = m_ctx.owner.exchange(nullptr);
+    if (!owner)
+        return;
+    m_ctx.outcome = 2;
+    // What came is no recording of the asked window: it never takes the window's name.
+    if (Recoder *rec = m_ctx.recorder.load())
+        rec->abandon_record();
+    qWarning() << "download failed:" << why;
+    emit sendDownloadFailed(owner);
     emit sendDownloadEnd(owner);
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -61,6 +62,7 @@ void DownloadWorkerThread::run()
             if (!m_commands.isEmpty())
                 execute(m_commands.takeFirst());
         }
+        checkStall();
         msleep(25);
     }
     // Its frames go into the download's context, which may not outlive this thread.
@@ -93,9 +95,13 @@ void DownloadWorkerThread::execute(const CommandRecord &c)
                                                          f.start, f.end);
         qDebug() << "DownloadWorkerThread start_download" << ret << m_playback << c.chan
                  << f.name.c_str() << f.start << f.end;
+        // A refused start brings no frame either: the stall limit ends it as well.
+        m_started = c.ctx;
+        m_startedMs = DownloadDevice::steadyMs();
         return;
     }
     case Stop: {
+        m_started = nullptr;
         if (m_playback) {
             int r1 = kes_gnxp2_client_stop_download_byfile(m_playback);
             int r2 = kes_gnxp2_client_close_playback(m_playback);
@@ -105,8 +111,13 @@ void DownloadWorkerThread::execute(const CommandRecord &c)
         // No frame comes any more: the file is finished before it is converted.
         int codec = 0;
         if (c.ctx) {
-            if (Recoder *rec = c.ctx->recorder.load())
-                rec->stop_record();
+            // Only a download that reached its end keeps its file.
+            if (Recoder *rec = c.ctx->recorder.load()) {
+                if (c.ctx->outcome == 1)
+                    rec->stop_record();
+                else
+                    rec->abandon_record();
+            }
             codec = c.ctx->codec;
         }
         ffmpegToHVC1(codec);
@@ -117,6 +128,24 @@ void DownloadWorkerThread::execute(const CommandRecord &c)
     default:
         return;
     }
+}
+
+void DownloadWorkerThread::checkStall()
+{
+    DownloadContext *ctx = m_started;
+    if (!ctx)
+        return;
+    DownloadDevice *owner = ctx->owner.load();
+    if (!owner) {
+        m_started = nullptr; // ended by itself
+        return;
+    }
+    const int64_t last = std::max<int64_t>(ctx->lastFrameMs.load(), m_startedMs);
+    if (DownloadDevice::steadyMs() - last < DownloadDevice::stallLimitMs())
+        return;
+    m_started = nullptr;
+    qWarning() << "DownloadWorkerThread: no frame for" << DownloadDevice::stallLimitMs() << "ms";
+    owner->failDownload("the device stopped sending");
 }
 
 bool DownloadWorkerThread::ffmpegToHVC1(int codec)

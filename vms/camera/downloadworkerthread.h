@@ -51,9 +51,13 @@ private:
         int start, end;
     };
     void execute(const CommandRecord &c);
+    // A started download that gets no frame for the stall limit fails (a device gone mid-file).
+    void checkStall();
 
     DownloadDevice *m_owner = nullptr;
     void *m_playback = nullptr;
+    DownloadContext *m_started = nullptr; // the download asked for, until its stop
+    int64_t m_startedMs = 0;
     std::atomic<bool> m_run{true};
     std::mutex m_fileMutex;
     QList<FileRequest> m_files;

@@ -2,12 +2,21 @@
 #include "camera/nvrdevice.h"
 
 #include "camera/cameradevice.h"
+#include "camera/devicetotallist.h"
 #include "kes_gnxp2_client.h"
 
 #include <QDebug>
 
 #include <algorithm>
 #include <cstdio>
+
+void NvrDevice::setName(const QString &name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    DeviceTotalList::deviceRenamed(this);
+}
 
 NvrDevice::NvrDevice(QObject *parent) : DeviceBase(parent)
 {

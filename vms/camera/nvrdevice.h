@@ -29,7 +29,8 @@ public:
 
     void nvrDeviceCopy(const NvrDevice &other);
 
-    void setName(const QString &name) { m_name = name; }
+    // A changed name of a registered NVR is saved (see DeviceTotalList::deviceRenamed).
+    void setName(const QString &name);
     QString getName() const { return m_name; }
     void setUsr(const QString &usr) { m_user = usr; }
     QString getUsr() const { return m_user; }

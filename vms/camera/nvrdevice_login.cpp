@@ -2,6 +2,7 @@
 #include "camera/nvrdevice.h"
 
 #include "camera/handleguard.h"
+#include "camera/serialcheck.h"
 #include "kes_gnxp2_client.h"
 #include "kes_gnxp2_client_cmd.h"
 
@@ -18,7 +19,13 @@ int NvrDevice::Login(gnxpLoginCallback cb)
     void *old = getHandle();
     adoptHandle(handle);
     m_loginThread->releaseHandle(old);
-    m_loginThread->startLogin(handle, ip, port, m_user, m_password, [this, handle, cb](int ret) {
+    const QString serial = getSn();
+    m_loginThread->startLogin(handle, ip, port, m_user, m_password, [this, handle, cb, serial](int ret) {
+        if (ret == 0 && !lanserial::answeredBy(handle, serial)) {
+            qDebug() << "login_err" << "the device that answered is not this NVR";
+            kes_gnxp2_client_disconnect(handle);
+            ret = lanserial::kMismatch;
+        }
         if (ret == 0) {
             kes_gnxp2_client_set_async_msg(handle, client_upload_msg_cb, this);
             kes_gnxp2_client_get_user_info(handle, &m_userInfo, false);
@@ -44,8 +51,15 @@ int NvrDevice::deviceReLogin(gnxpLoginCallback cb)
         return -1;
     }
     // The channel list is asked for once the login is through, on the new handle.
+    const QString serial = getSn();
     m_loginThread->startLogin(handle, getIpAddr(), getPort(), m_user, m_password,
-                              [this, cb](int ret) {
+                              [this, cb, handle, serial](int ret) {
+                                  // Whoever answers at the address must be this NVR.
+                                  if (ret == 0 && !lanserial::answeredBy(handle, serial)) {
+                                      qDebug() << "login_err" << "the device that answered is not this NVR";
+                                      kes_gnxp2_client_disconnect(handle);
+                                      ret = lanserial::kMismatch;
+                                  }
                                   if (ret == 0)
                                       refreshCameraList();
                                   if (cb)

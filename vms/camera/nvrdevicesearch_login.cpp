@@ -3,6 +3,7 @@
 #include "camera/devicetotallist.h"
 #include "camera/fieldtext.h"
 #include "camera/nvrdevice.h"
+#include "camera/serialcheck.h"
 #include "kes_gnxp2_client.h"
 
 #include <QDebug>
@@ -262,5 +263,28 @@ void DeviceTotalList::finishAddressLogin(NvrDevice *temp, int r, const gnxpLogin
         qDebug() << "login_succeed";
         registerAndSave(mine);
         cb(result(0, 1, mine->index()));
+    });
+}
+
+void DeviceTotalList::verifyNewAddress(const RecordPtr &rec, const QString &ip)
+{
+    const DeviceBase *dev = rec->dev_type == 0 ? static_cast<DeviceBase *>(rec->nvr_item) : rec->ipc_item;
+    const QString sn = dev->getSn();
+    auto *probe = newNvrDevice();
+    probe->setIpAddr(ip);
+    probe->setPort(dev->getPort());
+    probe->setUsr(rec->dev_type == 0 ? rec->nvr_item->getUsr() : rec->ipc_item->getUsr());
+    probe->setPsk(rec->dev_type == 0 ? rec->nvr_item->getPsk() : rec->ipc_item->getPsk());
+    std::weak_ptr<device_type_t> weak = rec;
+    qDebug() << "judgeObjectExtistBaseOnSN" << "checking the device at" << ip;
+    probe->Login([this, probe, weak, sn, ip](int r) {
+        const bool same = r == 0 && !sn.isEmpty() && lanserial::answeredBy(probe->getHandle(), sn);
+        releaseHandle(probe);
+        probe->deleteLater();
+        if (!same) {
+            qDebug() << "judgeObjectExtistBaseOnSN" << "the device at" << ip << "did not prove serial" << sn;
+            return;
+        }
+        repointVerified(this, weak, sn, ip);
     });
 }

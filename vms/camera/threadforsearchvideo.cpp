@@ -49,6 +49,16 @@ void ThreadForSearchVideo::searchDay()
                                                 int(cap), &refused);
     std::printf("cameraPlaybackBind == %d [%d] \n", refused ? refused : ret, int(m_dayStart));
     std::fflush(stdout);
+    if (ret < 0) {
+        // A failed search is no empty day: the pages that came before it are kept (the buffer
+        // was zeroed, so they are the entries up to the first empty one) and the user is told.
+        int came = 0;
+        while (came < int(cap) && (m_buffer[came].szRecordName[0] || m_buffer[came].startTime || m_buffer[came].endTime))
+            ++came;
+        qWarning() << "record search failed:" << (refused ? refused : ret) << "records kept:" << came;
+        emit sendCurrCameraVideoSearchFailed(m_tile, m_camera);
+        ret = came;
+    }
     if (ret < 1) {
         qDebug("videolist is null");
         *m_count = 0;

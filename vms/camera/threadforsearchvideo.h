@@ -27,6 +27,9 @@ public:
 
 signals:
     void sendCurrCameraVideoList(void *video_lab, CameraDevice *camera, int count);
+    // The search failed (the device refused, went silent or closed): emitted just before
+    // sendCurrCameraVideoList, which then carries only the records that came before it failed.
+    void sendCurrCameraVideoSearchFailed(void *video_lab, CameraDevice *camera);
 
 protected:
     void run() override;

@@ -11,6 +11,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -42,6 +43,7 @@ void Recoder::start_record(QString filePath)
     if (m_fileOpen)
         return;
     m_filePath = filePath;
+    m_failed = false;
     m_headerWritten = false;
     m_audioBaseSet = false;
     m_videoBase = 0;
@@ -56,6 +58,23 @@ void Recoder::stop_record()
     if (m_fileOpen)
         closeFile();
     releaseAudio();
+}
+
+void Recoder::abandon_record()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    qDebug() << "abandon_record" << m_fileOpen;
+    m_recordRequested = false;
+    if (m_fileOpen)
+        closeFile(false);
+    releaseAudio();
+}
+
+void Recoder::markFailed(const char *what, int code)
+{
+    // Logged once: a full disk fails every later frame the same way.
+    if (!m_failed.exchange(true))
+        qWarning() << "录制错误" << what << code << m_filePath;
 }
 
 void Recoder::write_tail()
@@ -76,6 +95,9 @@ bool Recoder::recvVstream(const char *data, int len, int streamType, bool key, i
     if (!m_recordRequested)
         return true;
     if (!data || len <= 0)
+        return false;
+    // Nothing more goes into a file that already lost frames: it is removed when it closes.
+    if (m_failed)
         return false;
     if (!m_headerWritten) {
         if (!key)
@@ -166,28 +188,41 @@ void Recoder::write_vstream(const char *data, int len, int64_t pts, bool key)
         pkt->flags |= AV_PKT_FLAG_KEY;
     int ret = av_interleaved_write_frame(m_oc, pkt);
     if (ret < 0)
-        qDebug() << "录制错误" << ret;
+        markFailed("video", ret);
     av_packet_free(&pkt);
 }
 
-void Recoder::closeFile()
+void Recoder::closeFile(bool keep)
 {
     if (!m_oc)
         return;
     int ret = 0;
-    if (m_headerWritten) {
+    if (m_headerWritten && keep && !m_failed) {
         flushAudio();
         ret = av_write_trailer(m_oc);
+        if (ret >= 0 && m_oc->pb && m_oc->pb->error < 0)
+            ret = m_oc->pb->error;
+        if (ret < 0)
+            markFailed("write trailer err.", ret);
+    }
+    // Closing flushes what avio still holds: that write can fail too.
+    if (m_oc->pb && !(m_oc->oformat->flags & AVFMT_NOFILE)) {
+        avio_flush(m_oc->pb);
+        if (m_oc->pb->error < 0 && keep)
+            markFailed("flush", m_oc->pb->error);
+        if (avio_closep(&m_oc->pb) < 0 && keep)
+            markFailed("close", -1);
     }
     freeContext();
-    if (m_headerWritten && ret >= 0) {
-        QByteArray from = QFile::encodeName(partPath(m_filePath));
-        QByteArray to = QFile::encodeName(m_filePath);
-        if (std::rename(from.constData(), to.constData()) != 0)
-            qDebug() << "rename err." << m_filePath;
-    } else if (m_headerWritten) {
-        qDebug() << "write trailer err." << ret << m_filePath;
+    const QByteArray part = QFile::encodeName(partPath(m_filePath));
+    if (m_headerWritten && keep && !m_failed) {
+        const QByteArray to = QFile::encodeName(m_filePath);
+        if (std::rename(part.constData(), to.constData()) != 0)
+            markFailed("rename err.", errno);
     }
+    // An unplayable part is no recording: it goes.
+    if (m_headerWritten && (!keep || m_failed))
+        std::remove(part.constData());
     m_headerWritten = false;
     m_audioBaseSet = false;
 }

@@ -6,6 +6,7 @@
 // thread while start and stop come from other threads.
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,7 +27,13 @@ public:
     Recoder &operator=(const Recoder &) = delete;
 
     void start_record(QString filePath);
+    // Finishes the file: trailer, then the rename to its name. A file that failed is removed.
     void stop_record();
+    // Ends the file without giving it its name: the partial ".part" is removed.
+    void abandon_record();
+    // A write, the trailer or the rename of the current (or last) file failed; its ".part" is
+    // removed when it closes. Cleared by start_record.
+    bool failed() const { return m_failed.load(); }
     // streamType 0 H.264, 1 H.265.
     bool recvVstream(const char *data, int len, int streamType, bool key, int width, int height,
                      int64_t utcSeconds, int64_t ptsMs);
@@ -48,11 +55,13 @@ private:
     bool encodeAndWrite(const uint8_t *pcm16k, int bytes, int64_t ptsMs);
     bool transcodeAac(const uint8_t *adts, int len, int64_t ptsMs);
     void flushAudio();
-    void closeFile();
+    void closeFile(bool keep = true);
+    void markFailed(const char *what, int code);
     void releaseAudio();
     void freeContext();
 
     mutable std::mutex m_mutex;
+    std::atomic<bool> m_failed{false};
     bool m_headerWritten = false;
     bool m_audioBaseSet = false;
     bool m_recordRequested = false;

@@ -78,6 +78,8 @@ bool Recoder::recvAstream(const char *data, int len, int audioStreamType, int64_
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_recordRequested || !m_headerWritten || !m_audio)
         return true;
+    if (m_failed)
+        return false;
     if (!data || len <= 0)
         return false;
     if (!m_audioBaseSet) {
@@ -107,7 +109,7 @@ void Recoder::write_astream(const uint8_t *data, int len, int64_t pts, int64_t d
     pkt->duration = av_rescale_q(duration, tb, m_audio->time_base);
     int ret = av_interleaved_write_frame(m_oc, pkt);
     if (ret < 0)
-        qDebug() << "录制错误" << ret;
+        markFailed("audio", ret);
     av_packet_free(&pkt);
 }
 

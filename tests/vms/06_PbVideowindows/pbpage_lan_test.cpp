@@ -23,6 +23,7 @@
 #include "camera/threadforsearchvideo.h"
 #include "config/configinfo.h"
 #include "mainvms.h"
+#include "toolWidget/custom_tip/customtip.h"
 
 #include <QDir>
 #include <QLabel>
@@ -133,6 +134,25 @@ TEST_F(PbLanTest, ClickedCameraSearchesItsDayAndPlaysTheEarliestRecord)
         EXPECT_LE(t.at(0).toUInt(), unsigned(kDay + 28820));
     }
     EXPECT_GE(tile(0)->getCurrPlayUtcTime(), kDay + 28800);
+}
+
+TEST_F(PbLanTest, AFailedDaySearchIsNoEmptyDayTheUserIsTold)
+{
+    gnxp2sim::Reply closes;
+    closes.close = true; // the device drops the connection instead of answering the search
+    sim->script(100402, closes);
+    auto noticeShown = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *tip = qobject_cast<CustomTip *>(w))
+                if (tip->isVisible() && tip->titleLabel()->text() == PlayBackLabel::tr("加载失败"))
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(clickCamera());
+    EXPECT_TRUE(waitFor(noticeShown, 15000));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<CustomTip *>(w))
+            delete w;
 }
 
 TEST_F(PbLanTest, EventsOnlyStartsTheEarliestEventRecord)

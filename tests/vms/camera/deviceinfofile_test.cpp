@@ -114,6 +114,7 @@ TEST_F(DeviceFile, SaveIsSortedIndentedEncipheredWithPlainTailAndPrivate)
 
 TEST_F(DeviceFile, EmptyRegistryWritesAZeroByteFileThatLoadsAsNothing)
 {
+    list()->ParseJsonLocally(); // no file: an empty registry may be written
     list()->saveListLocally();
     EXPECT_TRUE(QFileInfo::exists("DeviceInfo.json"));
     EXPECT_EQ(QFileInfo("DeviceInfo.json").size(), 0);

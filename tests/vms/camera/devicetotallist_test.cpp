@@ -7,6 +7,10 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 using namespace registrytest;
 
 namespace {
@@ -76,21 +80,71 @@ TEST_F(Registry, LookupsByPositionIndexAndAddress)
     EXPECT_EQ(list()->judgeObjectExtistBaseOnIP("127.0.0.3"), 0);
 }
 
-TEST_F(Registry, SerialLookupRepointsAndAnnounces)
+TEST_F(Registry, SerialLookupRepointsOnlyOnceTheDeviceThereProvesItsSerial)
 {
     QList<CameraDevice *> moved;
-    QObject::connect(list(), &DeviceTotalList::sendCurrCameraDelToLabs,
-                     [&](CameraDevice *cam) { moved.append(cam); });
+    std::mutex movedMutex;
+    QObject::connect(list(), &DeviceTotalList::sendCurrCameraDelToLabs, [&](CameraDevice *cam) {
+        std::lock_guard<std::mutex> lock(movedMutex);
+        moved.append(cam);
+    });
+    auto movedCount = [&] {
+        std::lock_guard<std::mutex> lock(movedMutex);
+        return moved.count();
+    };
     EXPECT_EQ(list()->judgeObjectExtistBaseOnSN("CAM-1", "127.0.0.2"), -1);
-    EXPECT_EQ(moved.count(), 0);
-    EXPECT_EQ(list()->judgeObjectExtistBaseOnSN("CAM-1", "127.0.0.9"), -2);
-    EXPECT_EQ(camRec->ipc_item->getIpAddr(), "127.0.0.9");
-    ASSERT_EQ(moved.count(), 1);
-    EXPECT_EQ(moved.at(0), camRec->ipc_item);
-    moved.clear();
-    EXPECT_EQ(list()->judgeObjectExtistBaseOnSN("NVR-1", "127.0.0.8"), -2);
-    EXPECT_EQ(moved.count(), 3) << "one per channel camera";
     EXPECT_EQ(list()->judgeObjectExtistBaseOnSN("NONE", "127.0.0.8"), 0);
+
+    // A discovery answer naming an address where nothing answers moves nothing.
+    velkor::test::LogCapture log;
+    EXPECT_EQ(list()->judgeObjectExtistBaseOnSN("CAM-1", "127.0.0.9"), -2);
+    EXPECT_TRUE(waitFor([&] { return log.contains("did not prove serial"); }));
+    EXPECT_EQ(camRec->ipc_item->getIpAddr(), "127.0.0.2");
+
+    // The NVR, registered where nothing answers, is named at the simulator's address.
+    nvrRec->nvr_item->setIpAddr("127.0.0.3");
+    struct Case
+    {
+        const char *what;
+        const char *serial; // what the device at the new address says it is
+        bool moves;
+    } cases[] = {{"another device answers there", "NVR-OTHER", false}, {"the same NVR answers", "NVR-1", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        scriptDevice(sim, 1, c.serial, {7, 2, 4});
+        const int before = sim.authSuccesses();
+        EXPECT_EQ(list()->judgeObjectExtistBaseOnSN("NVR-1", "127.0.0.1"), -2);
+        ASSERT_TRUE(waitFor([&] { return sim.authSuccesses() > before; })) << "the device there is asked";
+        if (c.moves) {
+            ASSERT_TRUE(waitFor([&] { return nvrRec->nvr_item->getIpAddr() == "127.0.0.1"; }));
+            EXPECT_TRUE(waitFor([&] { return movedCount() == 3; })) << "one per channel camera";
+        } else {
+            EXPECT_TRUE(waitFor([&] { return log.count("did not prove serial") == 2; }));
+            EXPECT_EQ(nvrRec->nvr_item->getIpAddr(), "127.0.0.3");
+            EXPECT_EQ(movedCount(), 0);
+        }
+    }
+}
+
+TEST_F(Registry, DeletingAChannelOfASilentNvrNeverHoldsTheRegistry)
+{
+    CameraDevice *cam = nvrRec->nvr_item->getSelectCamera(0);
+    ASSERT_NE(cam, nullptr);
+    gnxp2sim::Reply silent;
+    silent.silent = true;
+    sim.script(100805, silent);
+    std::atomic<bool> done{false};
+    std::thread deleting([&] {
+        list()->deleteDeviceFromList(reinterpret_cast<uintptr_t>(cam));
+        done = true;
+    });
+    ASSERT_TRUE(sim.waitRequest(100805, 10000)) << "the NVR is asked and does not answer";
+    // Every registry call goes on while the deletion waits for the device.
+    EXPECT_EQ(list()->getDeviceNum(), 2);
+    EXPECT_EQ(list()->judgeObjectExtistBaseOnIP("127.0.0.1"), -1);
+    EXPECT_FALSE(done) << "the lookups did not wait for the NVR's answer";
+    deleting.join();
+    EXPECT_EQ(nvrRec->nvr_item->getCameraNum(), 2);
 }
 
 TEST_F(Registry, DeletingByRecordAddressDeletesNothingButSavesAndSignals)

@@ -1,6 +1,7 @@
 // Downloading a LAN camera's recording against the device simulator: the MP4 written from
 // the asked window, its progress, the "hvc1" copy of H.265 files, a stop half-way, a
 // conversion that fails, and the output name built from device texts.
+#include "06_PbVideowindows/downloadvideo.h"
 #include "camera/cameradevice.h"
 #include "camera/downloaddevice.h"
 #include "camera/downloadworkerthread.h"
@@ -10,6 +11,7 @@
 
 #include "../13_LoginPage/session_fixture.h"
 #include "lan_playback_util.h"
+#include "log_capture.h"
 #include "media_file.h"
 
 extern "C" {
@@ -19,13 +21,16 @@ extern "C" {
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace lanpb;
 using namespace lanstream;
@@ -176,31 +181,29 @@ TEST_F(LanDownloadTest, ARecordingBecomesAnMp4OfTheAskedWindowWithRisingProgress
     }
 }
 
-TEST_F(LanDownloadTest, AStopHalfWayKeepsWhatCameAndAFailedConversionKeepsTheInput)
+TEST_F(LanDownloadTest, AStopHalfWayLeavesNoFileUnderTheWindowsName)
 {
     Run r(rectest::Codec::H265, 50, 0);
     QSignalSpy closed(r.dl.get(), &DownloadDevice::playbackDownloadCloseSignal);
     r.start(600);
     QString out = r.dl->outputFileName();
-    QString hvc1 = out.left(out.size() - 4) + "_hvc1.mp4";
-    QDir().mkpath(hvc1); // the copy cannot be written
     ASSERT_TRUE(waitFor([&] { return r.sim.framesSent(Kind::Playback) >= 150; }, 30000));
+    ASSERT_TRUE(QFileInfo::exists(out + ".part")) << "it was being written";
     r.dl->stopToDownload();
     EXPECT_EQ(closed.size(), 1);
     EXPECT_EQ(r.cam.getDownloadUseCount(), 0);
     ASSERT_TRUE(waitFor([&] { return r.deleting.size() == 1; }, 30000));
     EXPECT_TRUE(r.ended.isEmpty());
-    Mp4 m = openMp4(out);
-    ASSERT_TRUE(m.ok) << "the input stays when its copy fails";
-    EXPECT_GT(m.seconds, 2.0);
-    EXPECT_LT(m.seconds, 600.0);
-    EXPECT_TRUE(QFileInfo(hvc1).isDir());
+    // A few seconds are no recording of the ten minutes the name would promise.
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_FALSE(QFileInfo::exists(out + ".part"));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
 }
 
-TEST_F(LanDownloadTest, AFailedConversionLeavesAnEarlierCopyAsItWas)
+TEST_F(LanDownloadTest, AFailedConversionKeepsTheInputAndAnEarlierCopyAsItWas)
 {
-    Run r(rectest::Codec::H265, 50, 0);
-    r.start(600);
+    Run r(rectest::Codec::H265, 200, 0);
+    r.start(5);
     QString out = r.dl->outputFileName();
     QString hvc1 = out.left(out.size() - 4) + "_hvc1.mp4";
     QFile earlier(hvc1);
@@ -208,12 +211,71 @@ TEST_F(LanDownloadTest, AFailedConversionLeavesAnEarlierCopyAsItWas)
     earlier.write("an earlier copy");
     earlier.close();
     QDir().mkpath(out.left(out.size() - 4) + "_hvc1.part.mp4"); // the new copy cannot be written
-    ASSERT_TRUE(waitFor([&] { return r.sim.framesSent(Kind::Playback) >= 150; }, 30000));
-    r.dl->stopToDownload();
+    ASSERT_TRUE(waitFor([&] { return r.ended.size() == 1; }, 30000));
+    r.dl->cameraPlaybackDownloadClose();
     ASSERT_TRUE(waitFor([&] { return r.deleting.size() == 1; }, 30000));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), QByteArray("an earlier copy"));
     EXPECT_TRUE(openMp4(out).ok) << "the input stays when its copy fails";
+}
+
+TEST_F(LanDownloadTest, AFullDiskIsAFailureAndLeavesNoPart)
+{
+    Run r(rectest::Codec::H264, 200, 0);
+    QSignalSpy failed(r.dl.get(), &DownloadDevice::sendDownloadFailed);
+    velkor::test::LogCapture log;
+    r.start(600);
+    QString out = r.dl->outputFileName();
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(out + ".part").size() > 0; }, 30000));
+    // From here the file system takes no file beyond 64 KiB more (EFBIG, as ENOSPC on a full
+    // disk). Set once the connection runs: its receive ring is a file as well.
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = rlim_t(QFileInfo(out + ".part").size() + 64 * 1024);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ended = waitFor([&] { return r.ended.size() == 1; }, 30000);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_TRUE(log.contains("download failed: write")) << "ended by the write error";
+    for (const QList<QVariant> &p : r.progress)
+        EXPECT_NE(p[1].toInt(), 100) << "no 100 % for a file that could not be written";
+    r.dl->cameraPlaybackDownloadClose();
+    ASSERT_TRUE(waitFor([&] { return r.deleting.size() == 1; }, 30000));
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_FALSE(QFileInfo::exists(out + ".part")) << "an unplayable part is removed";
+}
+
+TEST_F(LanDownloadTest, ADeviceGoneMidDownloadEndsItAsFailedWithoutAFile)
+{
+    DownloadDevice::setStallLimitMs(1500);
+    Run r(rectest::Codec::H264, 50, 0);
+    QSignalSpy failed(r.dl.get(), &DownloadDevice::sendDownloadFailed);
+    QSignalSpy rowClosed(r.dl.get(), &DownloadDevice::playbackDownloadCloseSignal);
+    DownloadVideo row(nullptr, "Door", "10:00:00", "10:10:00", 0, r.dl.get());
+    r.start(600);
+    QString out = r.dl->outputFileName();
+    ASSERT_TRUE(waitFor([&] { return r.sim.framesSent(Kind::Playback) >= 100; }, 30000));
+    r.sim.closeAll(); // the device goes away; its listener stays, nothing more is sent
+    const bool ended = waitFor([&] { return r.ended.size() == 1; }, 30000);
+    DownloadDevice::setStallLimitMs(20000);
+    ASSERT_TRUE(ended) << "the download ends by itself";
+    EXPECT_EQ(failed.size(), 1);
+    // The user sees its row end as interrupted, and the queue goes on to the next download.
+    ASSERT_TRUE(waitFor([&] { return row.getCurrVideoIsFinish(); }, 5000));
+    EXPECT_TRUE(row.isInterrupted());
+    EXPECT_EQ(row.endLabel()->text(), QString::fromUtf8("已中断"));
+    EXPECT_GE(rowClosed.size(), 1);
+    for (const QList<QVariant> &p : r.progress)
+        EXPECT_NE(p[1].toInt(), 100);
+    // As the playback page does on the end: close, and the download goes.
+    r.dl->cameraPlaybackDownloadClose();
+    ASSERT_TRUE(waitFor([&] { return r.deleting.size() == 1; }, 30000));
+    EXPECT_FALSE(QFileInfo::exists(out)) << "what came is not the whole window";
+    EXPECT_FALSE(QFileInfo::exists(out + ".part"));
 }
 
 TEST_F(LanDownloadTest, ProgressIsClampedAndAWindowWithNothingWrittenIsNoSuccess)

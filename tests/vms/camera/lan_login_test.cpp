@@ -220,6 +220,40 @@ TEST_F(LanLoginTest, AfterARelogInTheLiveStreamComesBackThroughTheNewHandle)
     WorkerThread::setStallTimeouts(3000, 1000, 10000);
 }
 
+namespace {
+
+// A relogin of a device with serial "DEV-1" where the device at its address says it is `serial`.
+template <class Device> int reloginAnsweredBy(const std::string &serial, bool *dropped)
+{
+    gnxp2sim::Simulator sim;
+    gnxp2sim::Reply login;
+    login.fields = "\"serial\":\"" + serial + "\"";
+    sim.script(100100, login);
+    auto dev = device<Device>(sim, "12");
+    dev->setSn("DEV-1");
+    Results r;
+    EXPECT_EQ(dev->deviceReLogin(r.callback()), 0);
+    EXPECT_TRUE(r.waitCount(1));
+    // Another device keeps no connection of this one: its commands would go there.
+    *dropped = sim.waitConnections(Kind::Command, 0, 5000);
+    return r.values().empty() ? INT_MIN : r.values().front();
+}
+
+} // namespace
+
+TEST_F(LanLoginTest, ARelogInReachesOnlyTheSameDevice)
+{
+    bool dropped = false;
+    EXPECT_EQ(reloginAnsweredBy<CameraDevice>("DEV-1", &dropped), 0);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(reloginAnsweredBy<CameraDevice>("OTHER", &dropped), -2);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(reloginAnsweredBy<NvrDevice>("DEV-1", &dropped), 0);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(reloginAnsweredBy<NvrDevice>("OTHER", &dropped), -2);
+    EXPECT_TRUE(dropped);
+}
+
 TEST_F(LanLoginTest, ARelogInWithoutAHandleMakesOne)
 {
     gnxp2sim::Simulator sim;

@@ -154,3 +154,43 @@ TEST(LanSearchTest, ARefusalOrNoJobGivesNothingAndTheListIsBounded)
     EXPECT_TRUE(idle.getThreadRunEnable());
     EXPECT_TRUE(log.contains("currentCamera == NULL"));
 }
+
+TEST(LanSearchTest, AFailedSearchIsToldApartFromAnEmptyDayAndKeepsWhatCame)
+{
+    gnxp2sim::Reply closes;
+    closes.close = true;
+    closes.skip = 1; // the second page
+    gnxp2sim::Reply silent;
+    silent.silent = true;
+    silent.skip = 1;
+    gnxp2sim::Reply refused;
+    refused.result = 1002;
+    struct Case
+    {
+        const char *what;
+        int records;
+        const gnxp2sim::Reply *page;
+        bool failed;
+        int count;
+    } cases[] = {{"a day without recordings", 0, nullptr, false, 0},
+                 {"the device closes on page 2", 100, &closes, true, 64},
+                 {"the device goes silent on page 2", 100, &silent, true, 64},
+                 {"the device refuses", 100, &refused, true, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        gnxp2sim::Simulator sim;
+        sim.setRecords(day(c.records));
+        if (c.page)
+            sim.script(100402, *c.page);
+        Login login(sim);
+        Search s(login.handle, 0);
+        QSignalSpy failed(&s.cam, &CameraDevice::sendCurrCameraVideoSearchFailedCamera);
+        EXPECT_EQ(s.run(false), c.count);
+        EXPECT_EQ(failed.size(), c.failed ? 1 : 0);
+        EXPECT_EQ(*s.cam.getCameraVideoCount(), c.count);
+        if (c.count > 0) {
+            EXPECT_STREQ(s.cam.getAllVideoInfo()[c.count - 1].szRecordName, ("rec" + std::to_string(c.count - 1)).c_str());
+            EXPECT_EQ(s.cam.getAllVideoInfo()[c.count].startTime, 0) << "nothing past what came";
+        }
+    }
+}
