@@ -6,7 +6,6 @@
 
 #include <QButtonGroup>
 #include <QDebug>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -34,9 +33,7 @@ DeviceAdd::DeviceAdd(QWidget *parent)
     : QWidget(parent)
 {
     buildForm();
-    QFile sheet("./qss/DeviceAddOnline.qss");
-    if (sheet.open(QIODevice::ReadOnly | QIODevice::Text))
-        setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    setStyleSheet(velkor::joinStyleSheets({"./qss/DeviceAddOnline.qss"}));
     m_closeBtn->setIcon(QIcon(":/image/camera_setting_close.png"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint);
