@@ -3,6 +3,7 @@
 #include "ipportsearchpage.h"
 #include "onlinesearchpage.h"
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QButtonGroup>
 #include <QDebug>
@@ -38,7 +39,6 @@ DeviceAdd::DeviceAdd(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     m_qrTab->hide();
 
@@ -46,6 +46,7 @@ DeviceAdd::DeviceAdd(QWidget *parent)
     m_group->addButton(m_onlineTab, 0);
     m_group->addButton(m_ipPortTab, 1);
     velkor::addPanelShadow(m_panel, this);
+    velkor::setPanelWindow(this, m_panel);
 
     connect(m_group, &QButtonGroup::idClicked, this, &DeviceAdd::onBtnFunc);
     connect(m_closeBtn, &QPushButton::clicked, this, &QWidget::close);
