@@ -94,11 +94,6 @@ void ClientSet::initButtons()
     for (QWidget *holder : {ui->ClientSet_widget_8, ui->ClientSet_widget_10, ui->ClientSet_widget_12})
         holder->setStyleSheet(QStringLiteral("text-align: left;"));
     ui->ClientSet_userNameLab->setFont(velkor::appFont(16));
-    for (CustomButton *entry : {m_generalBtn, m_aboutBtn, m_soundBtn}) {
-        const QString full = entry->text();
-        entry->setToolTip(full);
-        entry->setText(QFontMetrics(entry->font()).elidedText(full, Qt::ElideRight, entry->width() - 28));
-    }
 }
 
 void ClientSet::initLabels()

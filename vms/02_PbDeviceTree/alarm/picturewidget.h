@@ -51,6 +51,8 @@ private slots:
     void playButtonClicked();
 
 private:
+    void showInfo(const QString &text);
+    void fitInfo();
     QString m_path;
     bool m_locked = false;
     int m_index = 0;
@@ -60,6 +62,7 @@ private:
     QLabel *m_duration = nullptr;
     QLabel *m_time = nullptr;
     QLabel *m_info = nullptr;
+    QString m_infoText; // the kind's whole name; the label may show it cut
     QLabel *m_none = nullptr;
     QPushButton *m_play = nullptr;
 };
