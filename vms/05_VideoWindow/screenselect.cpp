@@ -1,6 +1,7 @@
 #include "screenselect.h"
 
 #include "05_VideoWindow/overlaykit.h"
+#include "toolWidget/panelwindow.h"
 #include "toolWidget/widgetsheets.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ ScreenSelect::ScreenSelect(QWidget *parent, CHANNEL_TYPE initial, QString toggle
     : QWidget(parent)
 {
     buildForm();
-    setAttribute(Qt::WA_TranslucentBackground);
+    velkor::setPanelWindow(this, m_panel);
     overlaykit::makeFloating(this);
     onBtnFunc(initial);
     m_toggleName = toggleButtonName;
