@@ -370,7 +370,7 @@ void IOTLogin::initUi()
     setWindowModality(Qt::ApplicationModal);
 
     velkor::addPanelShadow(ui->stackedWidget, this);
-    velkor::setPanelWindow(this, ui->stackedWidget);
+    velkor::setPanelWindow(this, ui->stackedWidget, {"IOTLogin_widget_5", "IOTLogin_widget_6"});
     shadowEffect = qobject_cast<QGraphicsDropShadowEffect *>(ui->stackedWidget->graphicsEffect());
 
     setTextAt(ui->IOTLogin_label, 18, tr("Velkor 账号登录"));

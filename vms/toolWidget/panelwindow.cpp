@@ -104,7 +104,7 @@ void setCompositorRunningForTests(int running)
     testAnswer() = running;
 }
 
-void setPanelWindow(QWidget *window, QWidget *panel)
+void setPanelWindow(QWidget *window, QWidget *panel, const QStringList &roundedInside)
 {
     if (!window || !panel)
         return;
@@ -115,9 +115,12 @@ void setPanelWindow(QWidget *window, QWidget *panel)
     window->setAttribute(Qt::WA_TranslucentBackground, false);
     if (QGraphicsEffect *shadow = panel->graphicsEffect())
         shadow->setEnabled(false);
+    QStringList square = roundedInside;
     if (!panel->objectName().isEmpty())
+        square.prepend(panel->objectName());
+    if (!square.isEmpty())
         panel->setStyleSheet(panel->styleSheet()
-                             + QStringLiteral("\n#%1{border-radius:0px;}").arg(panel->objectName()));
+                             + QStringLiteral("\n#%1{border-radius:0px;}").arg(square.join(QStringLiteral(", #"))));
     (new PanelMask(window, panel))->apply();
 }
 

@@ -3,6 +3,8 @@
 // without one (a bare window manager) the clear parts of the window show black. There the window
 // is cut to its panel instead, square and opaque, and the shadow is left out.
 
+#include <QStringList>
+
 class QWidget;
 
 namespace velkor {
@@ -14,8 +16,9 @@ bool compositorRunning();
 void setCompositorRunningForTests(int running);
 
 // Makes `window` a clear window around `panel` (a descendant) when a compositor runs; otherwise
-// keeps the window opaque, masks it to the panel's rectangle, squares the panel's corners and
-// turns its shadow off. Call it in the constructor, before the window is first shown.
-void setPanelWindow(QWidget *window, QWidget *panel);
+// keeps the window opaque, masks it to the panel's rectangle, squares the panel's corners (and
+// those of the inner widgets named in `roundedInside`, where the panel's pages draw the rounded
+// background) and turns its shadow off. Call it in the constructor, before the window is shown.
+void setPanelWindow(QWidget *window, QWidget *panel, const QStringList &roundedInside = {});
 
 } // namespace velkor
