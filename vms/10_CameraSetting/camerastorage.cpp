@@ -41,7 +41,7 @@ CameraStorage::CameraStorage(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint
                    | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
-    velkor::setPanelWindow(this, findChild<QWidget *>("CameraStorage_top_widget"));
+    velkor::setPanelWindow(this, findChild<QWidget *>("CameraStorage_top_widget"), {"CameraStorage_widget"});
     for (QWidget *c : m_containers.mid(1))
         c->hide();
     connect(entry(1), &QPushButton::clicked, this, &CameraStorage::pageshow);

@@ -31,7 +31,7 @@ NVRSetWgt::NVRSetWgt(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint
                    | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
-    velkor::setPanelWindow(this, findChild<QWidget *>("NVRSetWgt_top_widget"));
+    velkor::setPanelWindow(this, findChild<QWidget *>("NVRSetWgt_top_widget"), {"NVRSetWgt_widget_4"});
     initLabs();
     initPage_2();
 }

@@ -78,7 +78,7 @@ void ClientSet::initWidgets()
     m_shadow->setColor(QColor(38, 78, 119, 127));
     m_shadow->setBlurRadius(10);
     ui->ClientSet_top_widget->setGraphicsEffect(m_shadow);
-    velkor::setPanelWindow(this, ui->ClientSet_top_widget);
+    velkor::setPanelWindow(this, ui->ClientSet_top_widget, {"ClientSet_widget_4"});
     connect(ui->page, &CommonInfo::OperationBtnChangedSignal, this, &ClientSet::OperationBtnChangedSignal);
 }
 

@@ -120,7 +120,8 @@ void setPanelWindow(QWidget *window, QWidget *panel, const QStringList &roundedI
         square.prepend(panel->objectName());
     if (!square.isEmpty())
         panel->setStyleSheet(panel->styleSheet()
-                             + QStringLiteral("\n#%1{border-radius:0px;}").arg(square.join(QStringLiteral(", #"))));
+                             + QStringLiteral("\n#%1{border-radius:0px;border-top-left-radius:0px;border-top-right-radius:0px;"
+                                            "border-bottom-left-radius:0px;border-bottom-right-radius:0px;}").arg(square.join(QStringLiteral(", #"))));
     (new PanelMask(window, panel))->apply();
 }
 
