@@ -6,6 +6,7 @@
 #include "10_CameraSetting/custombutton.h"
 #include "10_CameraSetting/systeminfo.h"
 #include "11_NVRSetting/nvrsetwgt.h"
+#include "11_NVRSetting/nvrsysteminfo.h"
 #include "12_ClientSetting/clientset.h"
 #include "12_ClientSetting/clientsetform.h"
 #include "12_ClientSetting/commoninfo.h"
@@ -74,6 +75,23 @@ TEST_P(TextsFit, SystemInformationCaptionsKeepClearOfTheirValues)
         caption->ensurePolished();
         const int textEnd = caption->x() + QFontMetrics(caption->font()).horizontalAdvance(caption->text());
         EXPECT_LE(textEnd, value->x() - 6) << qPrintable(caption->text());
+    }
+}
+
+// The NVR's captions, in a column as wide as the longest, end at least 6 px before the values.
+TEST_P(TextsFit, NvrSystemInformationCaptionsKeepClearOfTheirValues)
+{
+    NvrSystemInfo info;
+    info.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+    const QLabel *value = info.findChild<QLabel *>("NvrSystemInfo_label_13");
+    const int valueLeft = value->mapTo(&info, QPoint(0, 0)).x();
+    for (const char *name : {"NvrSystemInfo_label_2", "NvrSystemInfo_label_3", "NvrSystemInfo_label_4",
+                             "NvrSystemInfo_label_11", "NvrSystemInfo_label_12"}) {
+        const QLabel *caption = info.findChild<QLabel *>(name);
+        const int textEnd =
+            caption->mapTo(&info, QPoint(0, 0)).x() + QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+        EXPECT_LE(textEnd, valueLeft - 6) << qPrintable(caption->text());
     }
 }
 
