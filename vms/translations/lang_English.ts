@@ -260,7 +260,7 @@
         </message>
         <message>
             <source>         声光报警</source>
-            <translation>Sound &amp; Light alarm</translation>
+            <translation>Siren &amp; Light</translation>
         </message>
         <message>
             <source>         报警设置</source>

@@ -260,7 +260,7 @@
         </message>
         <message>
             <source>         声光报警</source>
-            <translation>         소리 및 조명 경보</translation>
+            <translation>         소리·빛 경보</translation>
         </message>
         <message>
             <source>         报警设置</source>

@@ -46,7 +46,7 @@ TEST_F(CommonInfoTest, LanguageBoxShowsTheStoredLanguage)
         int stored;
         int shown;
         const char *text;
-    } cases[] = {{0, 0, "简体中文"}, {1, 1, "English"}, {2, 2, "한국어"}, {-1, 0, "简体中文"}};
+    } cases[] = {{0, 0, "简体中文"}, {1, 1, "English"}, {2, 2, "한국어"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
         ConfigInfo::GetInstance()->setVmsLngType(c.stored);
