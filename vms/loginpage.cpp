@@ -9,6 +9,7 @@
 #include "toolWidget/widgetsheets.h"
 
 #include "cjson_copy.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -28,8 +29,8 @@ LoginPage::LoginPage(QWidget *parent)
     velkor::applyStyleSheets({this}, {"./qss/LoginPage.qss", "./qss/setting.qss"});
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     velkor::addPanelShadow(m_panel, this);
+    velkor::setPanelWindow(this, m_panel);
 
     ConfigInfo *config = ConfigInfo::GetInstance();
     m_isAutoLogin = config->getConfigAutoLogin();

@@ -24,6 +24,8 @@ void MainVms::closeApp()
     qDebug() << "closeApp" << choice;
     switch (choice) {
     case -1:
+        // Over the main window, not where the window manager places a new window.
+        m_trayController->move(frameGeometry().center() - m_trayController->rect().center());
         m_trayController->show();
         break;
     case 0:

@@ -302,6 +302,23 @@ TEST_F(MainVmsTest, CloseChoiceAsksHidesOrDoesNothing)
     EXPECT_FALSE(w.previewPage()->isMessageListMinimized()) << "a minimised alarm list comes back";
 }
 
+// The question opens centred on the main window, wherever that window stands.
+TEST_F(MainVmsTest, CloseChoiceOpensCentredOnTheMainWindow)
+{
+    MainVms w;
+    ConfigInfo::GetInstance()->setConfigMinimizeOrClose(-1);
+    for (const QPoint at : {QPoint(40, 30), QPoint(300, 120)}) {
+        w.trayController()->hide();
+        w.resize(900, 600);
+        w.move(at);
+        w.show();
+        w.closeApp();
+        ASSERT_TRUE(w.trayController()->isVisible());
+        const QPoint centre = w.trayController()->frameGeometry().center();
+        EXPECT_LE((centre - w.frameGeometry().center()).manhattanLength(), 2) << at.x() << "," << at.y();
+    }
+}
+
 // The window manager's close (its button, Alt+F4) reaches the window as a close event: it takes the
 // stored choice like the title bar's button and never closes the window by itself; once the run
 // ends, the window's own close goes through.

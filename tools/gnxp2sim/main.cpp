@@ -1,4 +1,4 @@
-// gnxp2sim: a simulated camera on 127.0.0.1 for trying the LAN client by hand.
+// gnxp2sim: a simulated camera on 127.0.0.1 for looking at the gnxp2 protocol by hand.
 // Usage: gnxp2sim [user] [password] [fps]   (prints the port, runs until SIGINT or SIGTERM)
 #include "gnxp2sim.h"
 

@@ -320,16 +320,20 @@ void IotItem::SetCameraState(int s)
         SetIcon(kRedDot);
         break;
     }
+    // An offline device shows no picture in its tile, so its row says so instead of the tile kind.
+    const bool offline = s == CAMERA_OFFLINE
+        || ((s == CAMERA_LIVE || s == CAMERA_PLAYBACK) && m_record
+            && cloudrows::stateFromStatus(m_record->statusText) == CAMERA_OFFLINE);
     if (m_tileIsLive) {
         if (!m_liveTree)
             return;
         m_state = CAMERA_LIVE;
-        m_textLabel->setText(tr("预览"));
+        m_textLabel->setText(offline ? tr("离线") : tr("预览"));
     } else {
         if (m_liveTree)
             return;
         m_state = CAMERA_PLAYBACK;
-        m_textLabel->setText(tr("回放"));
+        m_textLabel->setText(offline ? tr("离线") : tr("回放"));
     }
     m_textLabel->adjustSize();
     m_stateLabelView->adjustSize();

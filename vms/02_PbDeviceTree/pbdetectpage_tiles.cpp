@@ -39,7 +39,7 @@ void pbDetectPage::refreshPicLabel(QString snKey)
             tile = m_tiles[i];
             disconnect(tile, &PictureWidget::on_playButton_clicked, this, nullptr);
             if (PictureWidget::keepsInfoText(record.eventType))
-                tile->infoLabel()->clear(); // a new tile's label is empty
+                tile->clearInfo();
             tile->setPlayStatus(false);     // a new tile starts with the play icon
         } else {
             tile = new PictureWidget(this);

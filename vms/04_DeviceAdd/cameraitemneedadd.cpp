@@ -1,6 +1,7 @@
 #include "cameraitemneedadd.h"
 
-#include <QFile>
+#include "toolWidget/widgetsheets.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,9 +61,7 @@ CameraItemNeedAdd::CameraItemNeedAdd(QWidget *parent)
     add->setIconSize(QSize(25, 25));
     row->addWidget(add);
 
-    QFile sheet("./qss/CameraItemNeedAdd.qss");
-    if (sheet.open(QIODevice::ReadOnly | QIODevice::Text))
-        setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    setStyleSheet(velkor::joinStyleSheets({"./qss/CameraItemNeedAdd.qss"}));
 }
 
 QLabel *CameraItemNeedAdd::valueLabel(const char *name)

@@ -3,10 +3,10 @@
 #include "ipportsearchpage.h"
 #include "onlinesearchpage.h"
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QButtonGroup>
 #include <QDebug>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -34,14 +34,11 @@ DeviceAdd::DeviceAdd(QWidget *parent)
     : QWidget(parent)
 {
     buildForm();
-    QFile sheet("./qss/DeviceAddOnline.qss");
-    if (sheet.open(QIODevice::ReadOnly | QIODevice::Text))
-        setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    setStyleSheet(velkor::joinStyleSheets({"./qss/DeviceAddOnline.qss"}));
     m_closeBtn->setIcon(QIcon(":/image/camera_setting_close.png"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     m_qrTab->hide();
 
@@ -49,6 +46,7 @@ DeviceAdd::DeviceAdd(QWidget *parent)
     m_group->addButton(m_onlineTab, 0);
     m_group->addButton(m_ipPortTab, 1);
     velkor::addPanelShadow(m_panel, this);
+    velkor::setPanelWindow(this, m_panel);
 
     connect(m_group, &QButtonGroup::idClicked, this, &DeviceAdd::onBtnFunc);
     connect(m_closeBtn, &QPushButton::clicked, this, &QWidget::close);

@@ -3,6 +3,7 @@
 #include "setdevicenamepage.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -45,8 +46,8 @@ NvrDeviceLogin::NvrDeviceLogin(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     velkor::addPanelShadow(m_form.panel, this);
+    velkor::setPanelWindow(this, m_form.panel);
 
     connect(m_form.close, &QPushButton::clicked, this, &NvrDeviceLogin::closeUnlessBusy);
     connect(m_form.confirm, &QPushButton::clicked, this, [] {});

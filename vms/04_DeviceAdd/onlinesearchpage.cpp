@@ -4,7 +4,8 @@
 
 #include <QCloseEvent>
 #include <QDebug>
-#include <QFile>
+#include "toolWidget/widgetsheets.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -67,9 +68,7 @@ OnlineSearchPage::OnlineSearchPage(QWidget *parent)
     listLayout->addWidget(m_scroll);
     m_stack->addWidget(page2);
 
-    QFile sheet("./qss/OnlineSearchPage.qss");
-    if (sheet.open(QIODevice::ReadOnly | QIODevice::Text))
-        setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    setStyleSheet(velkor::joinStyleSheets({"./qss/OnlineSearchPage.qss"}));
 
     InitWidget();
     if (!m_thread->isRunning())

@@ -2,6 +2,7 @@
 
 #include "setdevicenamepage.h"
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QLayout>
 #include <QLineEdit>
@@ -19,8 +20,8 @@ onvifDeviceLogin::onvifDeviceLogin(QWidget *parent)
     velkor::applyStyleSheets({this}, {"./qss/onvifDeviceLogin.qss", "./qss/setting.qss"});
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     velkor::addPanelShadow(m_form.panel, this);
+    velkor::setPanelWindow(this, m_form.panel);
 
     connect(m_form.close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_form.confirm, &QPushButton::clicked, this, [] {

@@ -1,6 +1,7 @@
 #include "qrscanspage.h"
 
-#include <QFile>
+#include "toolWidget/widgetsheets.h"
+
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
@@ -11,9 +12,7 @@ QrScansPage::QrScansPage(QWidget *parent)
     : QWidget(parent)
 {
     buildForm();
-    QFile sheet("./qss/QrScansPage.qss");
-    if (sheet.open(QIODevice::ReadOnly | QIODevice::Text))
-        setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    setStyleSheet(velkor::joinStyleSheets({"./qss/QrScansPage.qss"}));
     m_stack->setCurrentIndex(0);
     page1InitWidget();
     bindNext(m_page2Ok, 2);

@@ -2,6 +2,7 @@
 
 #include "devicenamer.h"
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -21,8 +22,8 @@ SetDeviceNamePage::SetDeviceNamePage(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     velkor::addPanelShadow(m_panel, this);
+    velkor::setPanelWindow(this, m_panel);
     QMargins margins = m_name->textMargins();
     margins.setLeft(20);
     m_name->setTextMargins(margins);

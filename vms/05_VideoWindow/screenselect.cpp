@@ -1,6 +1,7 @@
 #include "screenselect.h"
 
 #include "05_VideoWindow/overlaykit.h"
+#include "toolWidget/panelwindow.h"
 #include "toolWidget/widgetsheets.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -26,7 +28,7 @@ ScreenSelect::ScreenSelect(QWidget *parent, CHANNEL_TYPE initial, QString toggle
     : QWidget(parent)
 {
     buildForm();
-    setAttribute(Qt::WA_TranslucentBackground);
+    velkor::setPanelWindow(this, m_panel);
     overlaykit::makeFloating(this);
     onBtnFunc(initial);
     m_toggleName = toggleButtonName;
@@ -36,6 +38,8 @@ ScreenSelect::ScreenSelect(QWidget *parent, CHANNEL_TYPE initial, QString toggle
         m_group->addButton(m_buttons[i], i);
     connect(m_group, &QButtonGroup::idClicked, this, &ScreenSelect::onBtnFunc);
     connect(m_group, &QButtonGroup::idClicked, this, &ScreenSelect::sendScreenIdx);
+    // A choice is made: the picker has done its work.
+    connect(m_group, &QButtonGroup::idClicked, this, &ScreenSelect::hidePicker);
 
     hide();
     m_hidden = true;
@@ -53,6 +57,8 @@ ScreenSelect::ScreenSelect(QWidget *parent)
 ScreenSelect::~ScreenSelect()
 {
     disconnect(m_focusWatch);
+    if (qApp)
+        qApp->removeEventFilter(this);
 }
 
 void ScreenSelect::buildForm()
@@ -104,19 +110,22 @@ void ScreenSelect::hidePicker()
 {
     hide();
     m_hidden = true;
+    disconnect(m_focusWatch);
+    qApp->removeEventFilter(this);
 }
 
 void ScreenSelect::videoSelectHide()
 {
     if (!m_hidden) {
         hidePicker();
-        disconnect(m_focusWatch);
         return;
     }
     show();
     raise();
     setFocus(Qt::OtherFocusReason);
     m_hidden = false;
+    // The picker takes no window focus, so its Escape arrives at whichever window is active.
+    qApp->installEventFilter(this);
     // Armed a little later, so the focus change of the opening click itself does not close it.
     QTimer::singleShot(100, this, [this] {
         disconnect(m_focusWatch);
@@ -130,6 +139,16 @@ void ScreenSelect::focusMoved(QWidget *now)
     if (now == this || !isVisible() || isAncestorOf(now) || (now && now->window() == window()))
         return;
     hidePicker();
+}
+
+bool ScreenSelect::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && !m_hidden) {
+        hidePicker();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ScreenSelect::focusOutEvent(QFocusEvent *event)

@@ -304,7 +304,11 @@ void VideoContrlBox::adjustWidthBasedOnButtons()
         width += (b == pushButton_3 || b == pushButton_10) ? 46 : 28;
         ++visible;
     }
-    resize(width + 14 * visible, 50);
+    // A bar with every button passes the form's 458 px, and the box's frame may take a few pixels
+    // of the row: the row's own measure wins when it is larger, so the last icon is never cut.
+    const int needed = qMax(width + 14 * visible, sizeHint().width());
+    setMaximumWidth(qMax(458, needed));
+    resize(needed, 50);
 }
 
 void VideoContrlBox::emitValue(void (VideoContrlBox::*signal)(int))

@@ -55,6 +55,7 @@ void PbVideoWindows::howToOperateVideo()
     IOTLogin *session = getIotUser();
     switch (d->videostatus) {
     case 0:
+        currentPbLab->setStoppedByUser(false);
         if (p->sdStatus == 0) {
             // The first play sets the state to playing only when a record was started.
             startFirstQVVideo(p, d);
@@ -200,6 +201,7 @@ void PbVideoWindows::stopVideo()
     ui->playBackTime->resetVideoPlayTime(true);
     ui->playBackTime->restorePosition();
     currentPbLab->setIsSampleMode(true);
+    currentPbLab->setStoppedByUser(true);
 }
 
 void PbVideoWindows::cropStopVideo()

@@ -3,6 +3,7 @@
 #include "06_PbVideowindows/playbackdownload.h"
 
 #include "toolWidget/qssmanager.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -30,7 +31,6 @@ void PlaybackDownload::buildForm()
     setFixedSize(1326, 766);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     // Before the children exist, so that each is polished with these sheets even under a page
     // that carries a sheet of its own.
     QssManager().applyQssToWidgets({this}, {QStringLiteral("./qss/PlaybackDownload.qss"),
@@ -109,4 +109,5 @@ void PlaybackDownload::initUi()
     shadow->setColor(QColor(38, 78, 119, 127));
     shadow->setBlurRadius(10);
     outerFrame->setGraphicsEffect(shadow);
+    velkor::setPanelWindow(this, outerFrame);
 }

@@ -133,6 +133,10 @@ public:
     DownloadAlarmVideoThread *getDownloadAlarmVideoThread() const { return downloadAlarmVideoThread; }
     void localCloudStatusWgtShow();
     void localCloudStatusWgtHide();
+    // Stopped by the user: the tile keeps its device for the next play but offers no local/cloud
+    // switch, and the device's tree row no longer names the tile.
+    void setStoppedByUser(bool stopped);
+    bool isStoppedByUser() const { return stoppedByUser; }
     void clearLocalCloudStatusWgt();
     void vdBoxShow();
     void dzBoxShow();
@@ -318,6 +322,7 @@ private:
     bool localCloudStatus = true;
     bool digitalZoomMode = false;
     bool isDownloading = false;
+    bool stoppedByUser = false;
     bool isSampleMode = false;
     unsigned int screenIndex = 0;
     unsigned int chNo = 0;

@@ -175,6 +175,7 @@ void PlayBackLabel::bindContinuation(char variant, QVDevice *device, int channel
     const int tileNumber = int(screenIndex) + 1;
     emit session->sendLabelQVCameraConnected(current_qvcamera, tileNumber, false, false);
     current_qvcamera = device;
+    stoppedByUser = false;
     emit session->sendLabelQVCameraConnected(device, tileNumber, false, true);
     const QByteArray name = fieldBytes(device->deviceName, sizeof device->deviceName);
     // Names are UTF-8 whatever the channel: read as Latin-1 they would show garbled.

@@ -88,6 +88,7 @@ void PlayBackLabel::release(bool destroyingTile)
         device->videostatus = 0;
         emit session->sendLabelQVCameraConnected(device, tileNumber, false, false);
         current_qvcamera = nullptr;
+        stoppedByUser = false;
         standardPlayer->Stop();
         videoIndex = 0;
         isVideoPlaying = false;

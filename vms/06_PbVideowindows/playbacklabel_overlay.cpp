@@ -113,7 +113,7 @@ void PlayBackLabel::localCloudStatusWgtShow()
     localCloudStatusWgt->move(pbtile::switchOverlayPos(globalCorner(this), width(), height(),
                                                        localCloudStatusWgt->size()));
     localCloudStatusWgt->setLocalCloudStatus(localCloudStatus);
-    if (current_qvcamera) {
+    if (current_qvcamera && !stoppedByUser) {
         localCloudStatusWgt->show();
         localCloudStatusWgt->raise();
     } else {
@@ -124,6 +124,18 @@ void PlayBackLabel::localCloudStatusWgtShow()
 void PlayBackLabel::localCloudStatusWgtHide()
 {
     localCloudStatusWgt->hide();
+}
+
+void PlayBackLabel::setStoppedByUser(bool stopped)
+{
+    if (stopped == stoppedByUser || !current_qvcamera)
+        return;
+    stoppedByUser = stopped;
+    emit getIotUser()->sendLabelQVCameraConnected(current_qvcamera, int(screenIndex) + 1, false, !stopped);
+    if (stopped)
+        localCloudStatusWgt->hide();
+    else
+        localCloudStatusWgtShow();
 }
 
 void PlayBackLabel::clearLocalCloudStatusWgt()

@@ -9,6 +9,7 @@
 #include "mainvms.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ CameraStorage::CameraStorage(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint
                    | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
+    velkor::setPanelWindow(this, findChild<QWidget *>("CameraStorage_top_widget"), {"CameraStorage_widget"});
     for (QWidget *c : m_containers.mid(1))
         c->hide();
     connect(entry(1), &QPushButton::clicked, this, &CameraStorage::pageshow);

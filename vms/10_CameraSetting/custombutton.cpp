@@ -1,6 +1,7 @@
 #include "custombutton.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QIcon>
 
 const char *const CustomButton::kSelectedSheet =
@@ -20,7 +21,7 @@ CustomButton::CustomButton(QWidget *parent, QButtonGroup *group, const QString &
     , m_group(group)
     , m_id(id)
 {
-    setText(text);
+    m_fullText = text;
     setStyleSheet(kIconSheet);
     QIcon icon;
     icon.addFile(iconPath, QSize(), QIcon::Normal, QIcon::Off);
@@ -33,7 +34,7 @@ CustomButton::CustomButton(QWidget *parent, QButtonGroup *group, const QString &
     , m_group(group)
     , m_id(id)
 {
-    setText(text);
+    m_fullText = text;
     setStyleSheet(kUnselectedSheet);
     finish();
 }
@@ -42,6 +43,7 @@ void CustomButton::finish()
 {
     setFixedSize(180, 42);
     setFlat(true);
+    fitText();
     if (!m_group)
         return;
     m_group->addButton(this, m_id);
@@ -52,6 +54,33 @@ void CustomButton::finish()
 void CustomButton::setPushButtonClickBackground(int index)
 {
     setStyleSheet(index == m_id ? kSelectedSheet : kUnselectedSheet);
+}
+
+void CustomButton::setFullText(const QString &text)
+{
+    m_fullText = text;
+    fitText();
+}
+
+void CustomButton::fitText()
+{
+    // The label's room: the button less a small inset at each end and the icon with its gap.
+    const int room = width() - 16 - (icon().isNull() ? 0 : iconSize().width() + 4);
+    QPushButton::setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, room));
+    setToolTip(m_fullText);
+}
+
+void CustomButton::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitText();
+}
+
+void CustomButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    fitText();
 }
 
 void CustomButton::setButtonSize(int maxWidth, int maxHeight, int minWidth, int minHeight)

@@ -1,6 +1,7 @@
 #include "formatwidget.h"
 
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -15,7 +16,6 @@ FormatWidget::FormatWidget(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint
                    | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     auto *top = new QWidget(this);
     top->setObjectName("FormatWidget_top_widget");
     top->setGeometry(0, 0, 436, 198);
@@ -27,6 +27,7 @@ FormatWidget::FormatWidget(QWidget *parent)
     shadow->setColor(QColor(38, 78, 119, 127));
     shadow->setBlurRadius(10);
     panel->setGraphicsEffect(shadow);
+    velkor::setPanelWindow(this, panel);
     auto *icon = new QLabel(panel);
     icon->setObjectName("FormatWidget_label");
     icon->setGeometry(40, 50, 28, 28);

@@ -3,6 +3,7 @@
 #include "10_CameraSetting/hidepasswordbtn.h"
 #include "10_CameraSetting/slidebutton.h"
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -68,7 +69,6 @@ void OnVifChildWgt::initUi()
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle("Velkor");
     setFixedSize(520, 352);
     auto *top = new QWidget(this);
@@ -82,6 +82,7 @@ void OnVifChildWgt::initUi()
     shadow->setBlurRadius(7);
     shadow->setColor(QColor(38, 78, 119, 127));
     inner->setGraphicsEffect(shadow);
+    velkor::setPanelWindow(this, inner);
 
     auto *title = new QLabel(tr("修改密码"), inner);
     title->setObjectName("OnVifChildWgt_label");

@@ -5,6 +5,7 @@
 #include "config/configinfo.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -32,7 +33,7 @@ UploadDialog::UploadDialog(const Texts &texts, OtaUploadThread *thread, QWidget 
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
+    velkor::setPanelWindow(this, findChild<QWidget *>(QString::fromLatin1(m_texts.context) + "_top_widget"));
     setWindowTitle("Velkor");
     velkor::applyStyleSheets({this}, {QStringLiteral("./qss/%1.qss").arg(m_texts.context),
                                       "./qss/setting.qss"});

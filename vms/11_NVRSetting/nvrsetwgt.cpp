@@ -7,6 +7,7 @@
 #include "11_NVRSetting/nvrsysteminfo.h"
 #include "11_NVRSetting/storagesetting.h"
 #include "toolWidget/qssmanager.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -30,7 +31,7 @@ NVRSetWgt::NVRSetWgt(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint
                    | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
+    velkor::setPanelWindow(this, findChild<QWidget *>("NVRSetWgt_top_widget"), {"NVRSetWgt_widget_4"});
     initLabs();
     initPage_2();
 }

@@ -162,11 +162,6 @@ void NVRSetWgt::initCustomBtns(QWidget *column)
     connect(m_net, &NetManage::set_net_ipv4, this, &NVRSetWgt::set_net_ipv4);
     connect(m_net, &NetManage::set_net_dns, this, &NVRSetWgt::set_net_dns);
     connect(m_net, &NetManage::get_netcard_info, this, &NVRSetWgt::get_netcard_info);
-    for (int id : {1, 3, 2}) {
-        CustomButton *b = entry(id);
-        b->setToolTip(b->text());
-        b->setText(b->fontMetrics().elidedText(b->text(), Qt::ElideRight, b->width() - 28));
-    }
 }
 
 void NVRSetWgt::initPage_2()

@@ -25,6 +25,8 @@ NvrSystemInfo::NvrSystemInfo(QWidget *parent)
     table->setGeometry(40, 100, 540, 220);
     auto *columns = new QHBoxLayout(table);
     columns->setContentsMargins(0, 0, 0, 0);
+    // A caption as long as its column would otherwise run into its value.
+    columns->setSpacing(12);
     auto *left = new QWidget(table);
     left->setObjectName("NvrSystemInfo_widget_3");
     auto *right = new QWidget(table);

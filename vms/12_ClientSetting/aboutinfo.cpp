@@ -1,5 +1,6 @@
 #include "aboutinfo.h"
 
+#include "apphome.h"
 #include "updateoffer.h"
 #include "vmsupdatedialog.h"
 #include "mainvms_session.h"
@@ -100,7 +101,7 @@ void AboutInfo::analysisVmsSoftWareUpdateStr()
 
 void AboutInfo::showLicence()
 {
-    QFile file("./rc/OpenSoftwareLicenses.txt");
+    QFile file(velkor::resourcePath(QStringLiteral("./rc/OpenSoftwareLicenses.txt")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     QTextStream in(&file);

@@ -6,7 +6,6 @@
 #include "toolWidget/widgetsheets.h"
 
 #include <QButtonGroup>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -19,8 +18,7 @@ AccountInfo::AccountInfo(QWidget *parent)
 {
     initUi();
     updateControls();
-    QFile sheet("./qss/AccountInfo.qss");
-    setStyleSheet(sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString());
+    setStyleSheet(velkor::joinStyleSheets({"./qss/AccountInfo.qss"}));
 }
 
 QString AccountInfo::highlightedSheet()

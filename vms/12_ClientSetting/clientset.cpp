@@ -12,6 +12,7 @@
 #include "toolWidget/limitedlineqlabel.h"
 #include "toolWidget/qssmanager.h"
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QButtonGroup>
 #include <QDebug>
@@ -72,12 +73,12 @@ void ClientSet::initWidgets()
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint
                    | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     m_shadow = new QGraphicsDropShadowEffect(this);
     m_shadow->setOffset(0, 0);
     m_shadow->setColor(QColor(38, 78, 119, 127));
     m_shadow->setBlurRadius(10);
     ui->ClientSet_top_widget->setGraphicsEffect(m_shadow);
+    velkor::setPanelWindow(this, ui->ClientSet_top_widget, {"ClientSet_widget_4"});
     connect(ui->page, &CommonInfo::OperationBtnChangedSignal, this, &ClientSet::OperationBtnChangedSignal);
 }
 
@@ -93,11 +94,6 @@ void ClientSet::initButtons()
     for (QWidget *holder : {ui->ClientSet_widget_8, ui->ClientSet_widget_10, ui->ClientSet_widget_12})
         holder->setStyleSheet(QStringLiteral("text-align: left;"));
     ui->ClientSet_userNameLab->setFont(velkor::appFont(16));
-    for (CustomButton *entry : {m_generalBtn, m_aboutBtn, m_soundBtn}) {
-        const QString full = entry->text();
-        entry->setToolTip(full);
-        entry->setText(QFontMetrics(entry->font()).elidedText(full, Qt::ElideRight, entry->width() - 28));
-    }
 }
 
 void ClientSet::initLabels()

@@ -55,7 +55,8 @@ CommonInfo::CommonInfo(QWidget *parent)
     ui->CommonInfo_NoOperation_btn->slideBtnrestore(config->getConfigNoOperateBtn());
     ui->CommonInfo_alarm_btn->slideBtnrestore(config->getConfigMessageShow());
 
-    const QStringList languages{QStringLiteral("简体中文"), QStringLiteral("English")};
+    // Each language in its own script, in the order of the stored values 0, 1 and 2.
+    const QStringList languages{QStringLiteral("简体中文"), QStringLiteral("English"), QStringLiteral("한국어")};
     QComboBox *language = ui->CommonInfo_language_comboBox;
     language->addItems(languages);
     velkor::useWindowsStyle(language);

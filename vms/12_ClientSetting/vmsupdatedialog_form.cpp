@@ -3,6 +3,7 @@
 
 #include "vmsupgradedownloading.h"
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -16,7 +17,6 @@ void VmsUpdateDialog::initForm()
     setObjectName("VmsUpdateDialog");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle("Velkor");
     setFixedSize(646, 492);
 
@@ -31,6 +31,7 @@ void VmsUpdateDialog::initForm()
     m_shadow->setColor(QColor(38, 78, 119, 127));
     m_shadow->setBlurRadius(10);
     panel->setGraphicsEffect(m_shadow);
+    velkor::setPanelWindow(this, panel);
 
     auto *inner = new QVBoxLayout(panel);
     inner->setContentsMargins(50, 30, 50, 24);

@@ -1,6 +1,7 @@
 #include "vmsupgradedownloading.h"
 
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -13,7 +14,6 @@ VmsUpgradeDownloading::VmsUpgradeDownloading(QWidget *parent)
     setObjectName("VmsUpgradeDownloading");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle("Velkor");
     resize(500, 222);
     setMinimumSize(480, 222);
@@ -25,6 +25,7 @@ VmsUpgradeDownloading::VmsUpgradeDownloading(QWidget *parent)
     panel->setObjectName("VmsUpgradeDownloading_widget");
     outer->addWidget(panel);
     velkor::addPanelShadow(panel, this);
+    velkor::setPanelWindow(this, panel);
 
     m_heading = new QLabel(panel);
     m_heading->setObjectName("VmsUpgradeDownloading_label");

@@ -8,6 +8,7 @@
 #include "config/configinfo.h"
 #include "toolWidget/qssmanager.h"
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -367,9 +368,9 @@ void IOTLogin::initUi()
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
 
     velkor::addPanelShadow(ui->stackedWidget, this);
+    velkor::setPanelWindow(this, ui->stackedWidget, {"IOTLogin_widget_5", "IOTLogin_widget_6"});
     shadowEffect = qobject_cast<QGraphicsDropShadowEffect *>(ui->stackedWidget->graphicsEffect());
 
     setTextAt(ui->IOTLogin_label, 18, tr("Velkor 账号登录"));

@@ -2,6 +2,7 @@
 
 #include "config/configinfo.h"
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -57,8 +58,8 @@ void ApplicationTrayController::initWidget()
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint
                    | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     velkor::addPanelShadow(m_total, this);
+    velkor::setPanelWindow(this, m_total);
 
     m_group = new QButtonGroup(this);
     m_group->addButton(m_minRadio, 0);

@@ -240,11 +240,11 @@
         <name>CameraStorage</name>
         <message>
             <source> 系统信息</source>
-            <translation>System Information</translation>
+            <translation> System Info</translation>
         </message>
         <message>
             <source> 相机设置</source>
-            <translation>Camera Settings</translation>
+            <translation> Camera</translation>
         </message>
         <message>
             <source>         基本功能</source>
@@ -260,7 +260,7 @@
         </message>
         <message>
             <source>         声光报警</source>
-            <translation>Sound &amp; Light alarm</translation>
+            <translation>Siren &amp; Light</translation>
         </message>
         <message>
             <source>         报警设置</source>
@@ -335,15 +335,15 @@
         </message>
         <message>
             <source>   通用设置</source>
-            <translation>   General Settings</translation>
+            <translation>   General</translation>
         </message>
         <message>
             <source>   关于软件</source>
-            <translation>   About Software</translation>
+            <translation>   About</translation>
         </message>
         <message>
             <source>   声音设置</source>
-            <translation>   Sound settings</translation>
+            <translation>   Sound</translation>
         </message>
         <message>
             <source>退出登录</source>
@@ -399,11 +399,11 @@
         </message>
         <message>
             <source>调试日志(启用后可用于排查问题，正常使用请保持关闭状态)</source>
-            <translation>Debugging log (enabled for troubleshooting, please keep it closed for normal use)</translation>
+            <translation>Debug log (for troubleshooting; keep it off otherwise)</translation>
         </message>
         <message>
             <source>30分钟无操作自动停止&apos;我的设备&apos;的播放</source>
-            <translation>Automatically stop playing &apos;My Device&apos; after 30 minutes non-operation</translation>
+            <translation>Stop playing &apos;My Device&apos; after 30 minutes idle</translation>
         </message>
         <message>
             <source>上传日志</source>
@@ -1147,15 +1147,15 @@
         </message>
         <message>
             <source> 系统信息</source>
-            <translation> System Information</translation>
+            <translation> System Info</translation>
         </message>
         <message>
             <source> 网络管理</source>
-            <translation> Network Management</translation>
+            <translation> Network</translation>
         </message>
         <message>
             <source>       硬盘存储</source>
-            <translation>    Hard Disk Storage</translation>
+            <translation>    Hard Disks</translation>
         </message>
         <message>
             <source>       存储设置</source>
@@ -1402,19 +1402,19 @@
         <name>PictureWidget</name>
         <message>
             <source>移动侦测</source>
-            <translation>Motion Detection</translation>
+            <translation>Motion detected</translation>
         </message>
         <message>
             <source>有客来访</source>
-            <translation>Visitor is coming</translation>
+            <translation>Visitor at door</translation>
         </message>
         <message>
             <source>噪声检测</source>
-            <translation>Noise detection</translation>
+            <translation>Noise detected</translation>
         </message>
         <message>
             <source>哭声检测</source>
-            <translation>Crying detection</translation>
+            <translation>Crying detected</translation>
         </message>
         <message>
             <source>呼叫消息</source>
@@ -1422,39 +1422,39 @@
         </message>
         <message>
             <source>有人强拆</source>
-            <translation>Someone is tampering</translation>
+            <translation>Tampering</translation>
         </message>
         <message>
             <source>人形侦测</source>
-            <translation>Humanoid detection</translation>
+            <translation>Person detected</translation>
         </message>
         <message>
             <source>犬吠检测</source>
-            <translation>Dog barking detection</translation>
+            <translation>Dog barking</translation>
         </message>
         <message>
             <source>智能车辆侦测</source>
-            <translation>Smart vehicle detection</translation>
+            <translation>Smart: vehicle</translation>
         </message>
         <message>
             <source>智能宠物侦测</source>
-            <translation>Smart pet detection</translation>
+            <translation>Smart: pet</translation>
         </message>
         <message>
             <source>智能包裹侦测</source>
-            <translation>Smart package detection</translation>
+            <translation>Smart: package</translation>
         </message>
         <message>
             <source>智能人形侦测</source>
-            <translation>Smart humanoid detection</translation>
+            <translation>Smart: person</translation>
         </message>
         <message>
             <source>高温报警</source>
-            <translation>High temperature alarm</translation>
+            <translation>High temp.</translation>
         </message>
         <message>
             <source>低温报警</source>
-            <translation>Low temperature alarm</translation>
+            <translation>Low temp.</translation>
         </message>
         <message>
             <source>干燥报警</source>
@@ -1466,15 +1466,15 @@
         </message>
         <message>
             <source>遮脸侦测</source>
-            <translation>Face covering detection</translation>
+            <translation>Face covered</translation>
         </message>
         <message>
             <source>趴睡侦测</source>
-            <translation>Prone sleeping detection</translation>
+            <translation>Prone sleeping</translation>
         </message>
         <message>
             <source>未检测到脸部</source>
-            <translation>No face detected</translation>
+            <translation>No face seen</translation>
         </message>
         <message>
             <source>未知事件</source>
@@ -1818,7 +1818,7 @@ Click the video window to keep playing.</translation>
         </message>
         <message>
             <source>产品序列号：</source>
-            <translation>Device Serial Number:</translation>
+            <translation>Serial Number:</translation>
         </message>
         <message>
             <source>系统版本：</source>

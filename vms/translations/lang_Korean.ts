@@ -260,7 +260,7 @@
         </message>
         <message>
             <source>         声光报警</source>
-            <translation>         소리 및 조명 경보</translation>
+            <translation>         소리·빛 경보</translation>
         </message>
         <message>
             <source>         报警设置</source>
@@ -1155,7 +1155,7 @@
         </message>
         <message>
             <source>       硬盘存储</source>
-            <translation>    하드 디스크 저장소</translation>
+            <translation>    하드 디스크</translation>
         </message>
         <message>
             <source>       存储设置</source>
@@ -1422,7 +1422,7 @@
         </message>
         <message>
             <source>有人强拆</source>
-            <translation>누군가 강제로 분리 중</translation>
+            <translation>강제 분리</translation>
         </message>
         <message>
             <source>人形侦测</source>
@@ -1438,7 +1438,7 @@
         </message>
         <message>
             <source>智能宠物侦测</source>
-            <translation>스마트 반려동물 감지</translation>
+            <translation>스마트 반려동물</translation>
         </message>
         <message>
             <source>智能包裹侦测</source>
@@ -1474,7 +1474,7 @@
         </message>
         <message>
             <source>未检测到脸部</source>
-            <translation>얼굴이 감지되지 않음</translation>
+            <translation>얼굴 미감지</translation>
         </message>
         <message>
             <source>未知事件</source>

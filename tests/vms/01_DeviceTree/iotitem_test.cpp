@@ -139,11 +139,13 @@ TEST_F(IotItemTest, RowFollowsTheTileThatReportsItsDeviceAndIgnoresOthers)
     emit session->sendLabelQVCameraConnected(nullptr, 3, true, true);
     EXPECT_EQ(live.screenIconPath(), ":/image-velkor/play_9.png");
 
-    // While in a tile the dot follows the device and the text keeps naming the tile.
+    // While in a tile the dot follows the device; the text names the tile unless the device is
+    // offline, which the row says as the tile shows it.
     std::snprintf(rec.device.statusText, sizeof rec.device.statusText, "offline");
     emit session->qvDeviceStatusChange();
     EXPECT_EQ(live.stateIconPath(), ":/image/ret_point.png");
-    EXPECT_EQ(live.stateText(), QString::fromUtf8("预览"));
+    EXPECT_EQ(live.stateText(), QString::fromUtf8("离线"));
+    EXPECT_EQ(live.screenIconPath(), ":/image-velkor/play_9.png");
     emit session->qvDeviceStatusChangeToConnectting();
     EXPECT_STREQ(rec.device.statusText, "connecting");
     EXPECT_FALSE(live.spinner()->isHidden());
@@ -159,6 +161,42 @@ TEST_F(IotItemTest, RowFollowsTheTileThatReportsItsDeviceAndIgnoresOthers)
     EXPECT_EQ(playback.stateText(), QString::fromUtf8("回放"));
     EXPECT_EQ(playback.screenIconPath(), ":/image-velkor/play_2.png");
     EXPECT_EQ(live.currentState(), IotItem::CAMERA_ONLINE);
+}
+
+// A device that is offline when it is put in a tile, or goes offline there, reads "offline" on
+// both trees' rows; back online, the row names its tile again.
+TEST_F(IotItemTest, AnOfflineDeviceInATileReadsOffline)
+{
+    struct Case
+    {
+        bool liveTile;
+        const char *tileText;
+    } cases[] = {{true, "预览"}, {false, "回放"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.liveTile);
+        Record rec("CAM1", "Door", "offline");
+        IotItem row(rec.id(), false);
+        row.setPreTree(c.liveTile);
+        emit session->qvDeviceStatusChange();
+        ASSERT_EQ(row.stateText(), QString::fromUtf8("离线"));
+
+        emit session->sendLabelQVCameraConnected(&rec.device, 1, c.liveTile, true);
+        EXPECT_EQ(row.stateText(), QString::fromUtf8("离线"));
+        EXPECT_EQ(row.screenIconPath(), ":/image-velkor/play_1.png");
+
+        std::snprintf(rec.device.statusText, sizeof rec.device.statusText, "online");
+        emit session->qvDeviceStatusChange();
+        EXPECT_EQ(row.stateText(), QString::fromUtf8(c.tileText));
+        EXPECT_EQ(row.stateIconPath(), ":/image/green_point.png");
+
+        std::snprintf(rec.device.statusText, sizeof rec.device.statusText, "offline");
+        emit session->qvDeviceStatusChange();
+        EXPECT_EQ(row.stateText(), QString::fromUtf8("离线"));
+
+        emit session->sendLabelQVCameraConnected(&rec.device, 1, c.liveTile, false);
+        EXPECT_EQ(row.stateText(), QString::fromUtf8("离线"));
+        EXPECT_TRUE(row.screenIconPath().isEmpty());
+    }
 }
 
 TEST_F(IotItemTest, ChannelRowStartsOfflineAndShowsTheChannelCode)

@@ -6,9 +6,12 @@
 #include "04_DeviceAdd/deviceadd.h"
 #include "04_DeviceAdd/ipportsearchpage.h"
 #include "04_DeviceAdd/onlinesearchpage.h"
+#include "04_DeviceAdd/qrscanspage.h"
 #include "04_DeviceAdd/threadforsearchonline.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -209,6 +212,31 @@ TEST_F(DeviceAddTest, AResultRowShowsItsValues)
     const auto *add = row.findChild<QPushButton *>("pushButton");
     EXPECT_TRUE(add->text().isEmpty());
     EXPECT_FALSE(add->icon().isNull());
+}
+
+
+// A home without its own qss/ still gets every device-add sheet: the copies shipped beside the
+// executable are read instead.
+TEST_F(DeviceAddTest, SheetsComeFromTheShippedCopyWhenTheHomeHasNone)
+{
+    ASSERT_TRUE(QDir(path("qss")).removeRecursively());
+    auto shipped = [](const char *name) {
+        QFile f(QCoreApplication::applicationDirPath() + "/qss/" + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    auto *window = new DeviceAdd;
+    QrScansPage guide;
+    CameraItemNeedAdd row;
+    const std::pair<QWidget *, const char *> cases[] = {{window, "DeviceAddOnline.qss"},
+                                                        {window->onlinePage(), "OnlineSearchPage.qss"},
+                                                        {&guide, "QrScansPage.qss"},
+                                                        {&row, "CameraItemNeedAdd.qss"}};
+    for (const auto &[widget, sheet] : cases) {
+        const QString text = shipped(sheet);
+        ASSERT_FALSE(text.isEmpty()) << sheet;
+        EXPECT_EQ(widget->styleSheet(), text) << sheet;
+    }
+    window->close();
 }
 
 } // namespace

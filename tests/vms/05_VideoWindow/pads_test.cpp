@@ -57,7 +57,7 @@ TEST_F(PadsTest, PickerMarksItsLayoutAndReportsClicksAfterClosingTheToolBox)
     EXPECT_EQ(heard, std::vector<std::string>({"close", "idx3"}));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(picker.button(i)->property("iconPath").toString(), ScreenSelect::iconOf(i, i == 3));
-    EXPECT_TRUE(picker.getVideoSelectStatus()); // a click does not hide or show it
+    EXPECT_TRUE(picker.getVideoSelectStatus()); // hidden it stays hidden
 
     velkor::test::LogCapture log;
     heard.clear();
@@ -86,6 +86,39 @@ TEST_F(PadsTest, PickerTogglesAndThePlaybackFormOffersOneAndFour)
     picker.isPreview(true);
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(picker.button(i)->isVisibleTo(&picker));
+}
+
+// A choice closes the picker, and so does Escape, wherever the keyboard focus is: the picker takes
+// no window focus of its own.
+TEST_F(PadsTest, PickerClosesAfterAChoiceAndOnEscape)
+{
+    ScreenSelect picker(nullptr, CHANNEL_1, "videoBtn7");
+    QWidget main;
+    auto *edit = new QLineEdit(&main);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    edit->setFocus(Qt::OtherFocusReason);
+    int chosen = -1;
+    QObject::connect(&picker, &ScreenSelect::sendScreenIdx, [&chosen](int n) { chosen = n; });
+
+    picker.videoSelectHide();
+    ASSERT_TRUE(picker.isVisible());
+    QTest::mouseClick(picker.button(2), Qt::LeftButton);
+    EXPECT_EQ(chosen, 2);
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_TRUE(picker.getVideoSelectStatus());
+
+    picker.videoSelectHide();
+    ASSERT_TRUE(picker.isVisible());
+    QTest::keyClick(edit, Qt::Key_A);
+    EXPECT_TRUE(picker.isVisible()) << "other keys leave it open";
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_TRUE(picker.getVideoSelectStatus());
+    EXPECT_EQ(edit->text(), "a");
+
+    picker.videoSelectHide(); // the next toggle shows it again
+    EXPECT_TRUE(picker.isVisible());
 }
 
 TEST_F(PadsTest, PickerHidesWhenFocusMovesToAnotherWindow)

@@ -27,7 +27,8 @@ const char kFixture[] = R"({
     {"list": 0, "serial": "FULL", "deviceId": 1, "caps": {"ptz": 1, "moc": 1}},
     {"list": 0, "serial": "PLAIN", "deviceId": 2},
     {"list": 0, "serial": "DUO", "deviceId": 3, "caps": {"msc": 2, "pet": 1, "moc": 1}},
-    {"list": 0, "serial": "PTZ2", "deviceId": 4, "caps": {"ptz": 2}}
+    {"list": 0, "serial": "PTZ2", "deviceId": 4, "caps": {"ptz": 2}},
+    {"list": 0, "serial": "ALL", "deviceId": 5, "caps": {"ptz": 1, "moc": 1, "msc": 2, "pet": 1}}
   ]
 })";
 
@@ -89,6 +90,10 @@ TEST_F(ControlBarTest, CloudBarFollowsCapabilitiesAndMeasuresItsVisibleButtons)
           "pushButton_12"}, 378},
         {"DUO", true, false, true, {"pushButton_4", "pushButton_11"}, 90},
         {"PLAIN", true, true, true, {"pushButton_4"}, 48},
+        // Every button: wider than the form's 458 px, and still whole.
+        {"ALL", true, true, false,
+         {"pushButton", "pushButton_2", "pushButton_3", "pushButton_10", "pushButton_4", "pushButton_5", "pushButton_6",
+          "pushButton_7", "pushButton_8", "pushButton_9", "pushButton_11", "pushButton_12"}, 546},
     };
     for (const CloudCase &c : cases) {
         SCOPED_TRACE(std::string(c.serial) + (c.control ? " control" : "") + (c.aov ? " aov" : "") + (c.reduced ? " reduced" : ""));
@@ -100,6 +105,15 @@ TEST_F(ControlBarTest, CloudBarFollowsCapabilitiesAndMeasuresItsVisibleButtons)
         bar->show();
         bar->adjustWidthBasedOnButtons();
         EXPECT_EQ(bar->size(), QSize(c.width, 50));
+        // Every button of the row lies whole inside the bar, the last one 10 px from its end.
+        auto *layout = bar->findChild<QHBoxLayout *>("horizontalLayout");
+        layout->activate();
+        for (const QString &name : c.row) {
+            const QWidget *b = bar->findChild<QWidget *>(name);
+            EXPECT_GE(b->geometry().left(), 0) << qPrintable(name);
+            EXPECT_LE(b->geometry().right(), bar->width() - 1) << qPrintable(name);
+        }
+        EXPECT_EQ(bar->findChild<QWidget *>(c.row.last())->geometry().right(), bar->width() - 11);
         for (const char *hidden : {"label", "label_2"})
             EXPECT_FALSE(bar->findChild<QLabel *>(hidden)->isVisible());
     }

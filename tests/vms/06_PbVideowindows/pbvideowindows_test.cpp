@@ -173,6 +173,40 @@ TEST_F(PbPageTest, BindingPlaysTheDayFromItsEarliestRecordAndCommandsFollow)
     EXPECT_TRUE(started("20260302080000", starts + 1));
 }
 
+// Stop leaves an empty-looking tile: the device's tree row no longer names the tile and the
+// local/cloud switch goes, even when the tile is laid out again; Play brings both back.
+TEST_F(PbPageTest, StopLetsTheTreeRowGoAndHidesTheSwitchUntilPlay)
+{
+    showFixtureDay();
+    ASSERT_TRUE(clickCamera("CAM1"));
+    ASSERT_TRUE(started("20260302080000"));
+    QVDevice *d = record("CAM1");
+    QWidget *sw = tile(0)->getLocalCloudStatusWidget();
+    tile(0)->localCloudStatusWgtShow();
+    ASSERT_TRUE(sw->isVisible());
+    QList<bool> reports;
+    QObject::connect(getIotUser(), &IOTLogin::sendLabelQVCameraConnected, page.get(),
+                     [&](QVDevice *device, int number, bool live, bool on) {
+                         if (device == d && number == 1 && !live)
+                             reports << on;
+                     });
+
+    emit page->toolBar()->playBackStopVideo();
+    EXPECT_EQ(d->videostatus, 0);
+    EXPECT_EQ(reports, QList<bool>({false}));
+    EXPECT_FALSE(sw->isVisible());
+    tile(0)->localCloudStatusWgtShow();
+    EXPECT_FALSE(sw->isVisible()) << "laid out again, a stopped tile still offers no switch";
+    emit page->toolBar()->playBackStopVideo();
+    EXPECT_EQ(reports, QList<bool>({false})) << "a second stop reports nothing new";
+
+    const size_t starts = calls("player.start_sd_history").size();
+    emit page->toolBar()->playBackPlayVideo();
+    EXPECT_TRUE(started("20260302080000", starts + 1));
+    EXPECT_EQ(reports, QList<bool>({false, true}));
+    EXPECT_TRUE(sw->isVisible());
+}
+
 TEST_F(PbPageTest, StaleAndOtherDayAnswersAreDropped)
 {
     showFixtureDay();

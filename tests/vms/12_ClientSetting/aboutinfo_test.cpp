@@ -7,6 +7,7 @@
 #include "mainvms_session.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -145,6 +146,22 @@ TEST_F(AboutTest, AMissingLicenceFileShowsNothing)
     page.licenceButton()->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
+}
+
+// A home without its own rc/ shows the licence shipped beside the executable.
+TEST_F(AboutTest, TheLicenceComesFromTheShippedCopyWhenTheHomeHasNone)
+{
+    ASSERT_TRUE(QDir(path("rc")).removeRecursively());
+    AboutInfo page;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            text = dialog->findChild<QPlainTextEdit *>()->toPlainText();
+            dialog->reject();
+        }
+    });
+    page.licenceButton()->click();
+    EXPECT_TRUE(text.contains("Open source software used by Velkor"));
 }
 
 } // namespace

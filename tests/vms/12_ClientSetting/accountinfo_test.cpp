@@ -2,6 +2,9 @@
 // added, and Delete, which only ever removes the highlighted account.
 #include "accounts_fixture.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 using velkor::test::AccountsTest;
@@ -129,6 +132,19 @@ TEST_F(AccountsTest, AFailedDeleteIsReportedAndKeepsTheAccount)
     EXPECT_EQ(names(), QStringList({"admin", "bob"}));
     EXPECT_EQ(page.buttons().size(), 2);
     EXPECT_FALSE(page.adminEditor()->messageLabel()->text().isEmpty());
+}
+
+// A home without its own qss/ reads the account page's sheet from the copy shipped beside the
+// executable.
+TEST_F(AccountsTest, TheSheetComesFromTheShippedCopyWhenTheHomeHasNone)
+{
+    ASSERT_TRUE(QDir(path("qss")).removeRecursively());
+    QFile shipped(QCoreApplication::applicationDirPath() + "/qss/AccountInfo.qss");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(shipped.readAll());
+    AccountInfo page;
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(page.styleSheet(), text);
 }
 
 } // namespace

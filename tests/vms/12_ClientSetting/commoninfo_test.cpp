@@ -38,21 +38,39 @@ protected:
     }
 };
 
+// The box offers the three languages the client ships and shows the stored one, Korean too.
 TEST_F(CommonInfoTest, LanguageBoxShowsTheStoredLanguage)
 {
     const struct
     {
         int stored;
         int shown;
-    } cases[] = {{0, 0}, {1, 1}, {2, -1}};
+        const char *text;
+    } cases[] = {{0, 0, "简体中文"}, {1, 1, "English"}, {2, 2, "한국어"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
         ConfigInfo::GetInstance()->setVmsLngType(c.stored);
         CommonInfo page;
-        EXPECT_EQ(page.form()->CommonInfo_language_comboBox->currentIndex(), c.shown);
-        EXPECT_EQ(page.form()->CommonInfo_language_comboBox->itemText(0), "简体中文");
-        EXPECT_EQ(page.form()->CommonInfo_language_comboBox->itemText(1), "English");
+        QComboBox *box = page.form()->CommonInfo_language_comboBox;
+        ASSERT_EQ(box->count(), 3);
+        EXPECT_EQ(box->itemText(0), "简体中文");
+        EXPECT_EQ(box->itemText(1), "English");
+        EXPECT_EQ(box->itemText(2), "한국어");
+        EXPECT_EQ(box->currentIndex(), c.shown);
+        EXPECT_EQ(box->currentText(), QString::fromUtf8(c.text));
     }
+}
+
+// Korean is chosen like the other two: its index goes to the store.
+TEST_F(CommonInfoTest, KoreanCanBeChosen)
+{
+    ConfigInfo *config = ConfigInfo::GetInstance();
+    config->setVmsLngType(1);
+    CommonInfo page;
+    QComboBox *box = page.form()->CommonInfo_language_comboBox;
+    box->setCurrentIndex(2);
+    emit box->activated(2);
+    EXPECT_EQ(config->getVmsLngType(), 2);
 }
 
 TEST_F(CommonInfoTest, ChoosingALanguageStoresItInMemoryOnly)

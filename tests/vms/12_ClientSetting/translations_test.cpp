@@ -27,8 +27,8 @@ TEST_F(SettingsTexts, EnglishAndKoreanReachEveryPage)
         int language;
         const char *title, *general, *restart, *idle, *sound, *speaker, *defaultInput;
     } cases[] = {
-        {1, "Client Settings", "   General Settings", "Restart",
-         "Automatically stop playing 'My Device' after 30 minutes non-operation", "Sound settings", "speaker out ",
+        {1, "Client Settings", "   General", "Restart", "Stop playing 'My Device' after 30 minutes idle",
+         "Sound settings", "speaker out ",
          "Default input device"},
         {2, "클라이언트 설정", "   일반 설정", "재시작", "30분 동안 조작이 없으면 '내 기기' 재생 자동 중지", "소리 설정",
          "스피커 출력", "기본 입력 장치"},

@@ -73,6 +73,10 @@ PictureWidget::PictureWidget(QWidget *parent)
     texts->setContentsMargins(0, 15, 0, 15);
     m_time = label(m_panel, "timeLabel");
     m_info = label(m_panel, "infoLabel");
+    // The name takes the room the row leaves it, however long; fitInfo cuts it to that room.
+    m_info->setMinimumWidth(1);
+    m_info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_info->installEventFilter(this);
     m_none = label(m_panel, "noneLabel");
     texts->addWidget(m_time);
     texts->addWidget(m_info);
@@ -139,31 +143,31 @@ void PictureWidget::setInfoLabel(const QString &code)
     bool ok = false;
     const int c = code.toInt(&ok, 10);
     if (!ok) {
-        m_info->setText(tr("未知事件"));
+        showInfo(tr("未知事件"));
         return;
     }
     switch (c) {
-    case 1: case 2: case 8: case 12: m_info->setText(tr("移动侦测")); break;
-    case 3: m_info->setText(tr("有客来访")); break;
-    case 6: m_info->setText(tr("噪声检测")); break;
-    case 7: m_info->setText(tr("哭声检测")); break;
-    case 9: m_info->setText(tr("呼叫消息")); break;
-    case 10: m_info->setText(tr("有人强拆")); break;
-    case 11: m_info->setText(tr("人形侦测")); break;
-    case 14: m_info->setText(tr("犬吠检测")); break;
-    case 17: m_info->setText(tr("智能车辆侦测")); break;
-    case 18: m_info->setText(tr("智能宠物侦测")); break;
-    case 19: m_info->setText(tr("智能包裹侦测")); break;
-    case 20: m_info->setText(tr("智能人形侦测")); break;
-    case 22: m_info->setText(tr("高温报警")); break;
-    case 23: m_info->setText(tr("低温报警")); break;
-    case 24: m_info->setText(tr("干燥报警")); break;
-    case 25: m_info->setText(tr("潮湿报警")); break;
-    case 28: m_info->setText(tr("遮脸侦测")); break;
-    case 29: m_info->setText(tr("趴睡侦测")); break;
-    case 38: m_info->setText(tr("未检测到脸部")); break;
+    case 1: case 2: case 8: case 12: showInfo(tr("移动侦测")); break;
+    case 3: showInfo(tr("有客来访")); break;
+    case 6: showInfo(tr("噪声检测")); break;
+    case 7: showInfo(tr("哭声检测")); break;
+    case 9: showInfo(tr("呼叫消息")); break;
+    case 10: showInfo(tr("有人强拆")); break;
+    case 11: showInfo(tr("人形侦测")); break;
+    case 14: showInfo(tr("犬吠检测")); break;
+    case 17: showInfo(tr("智能车辆侦测")); break;
+    case 18: showInfo(tr("智能宠物侦测")); break;
+    case 19: showInfo(tr("智能包裹侦测")); break;
+    case 20: showInfo(tr("智能人形侦测")); break;
+    case 22: showInfo(tr("高温报警")); break;
+    case 23: showInfo(tr("低温报警")); break;
+    case 24: showInfo(tr("干燥报警")); break;
+    case 25: showInfo(tr("潮湿报警")); break;
+    case 28: showInfo(tr("遮脸侦测")); break;
+    case 29: showInfo(tr("趴睡侦测")); break;
+    case 38: showInfo(tr("未检测到脸部")); break;
     case 21: case 27: case 39: case 40: break; // these kinds keep the label as it is
-    default: m_info->setText(tr("未知事件")); break;
+    default: showInfo(tr("未知事件")); break;
     }
 }
 
@@ -181,6 +185,24 @@ void PictureWidget::showButtonIcon(const QString &path)
         return;
     m_buttonIcon = path;
     m_play->setIcon(QIcon(path));
+}
+
+void PictureWidget::showInfo(const QString &text)
+{
+    m_infoText = text;
+    m_info->setToolTip(text);
+    fitInfo();
+}
+
+// A kind's name wider than the narrow tile is cut with an ellipsis; the tool tip holds it whole.
+void PictureWidget::fitInfo()
+{
+    // Until a layout has given the label its room there is nothing to cut it to.
+    if (!m_info->testAttribute(Qt::WA_Resized)) {
+        m_info->setText(m_infoText);
+        return;
+    }
+    m_info->setText(m_info->fontMetrics().elidedText(m_infoText, Qt::ElideRight, m_info->contentsRect().width()));
 }
 
 void PictureWidget::setIsLock(bool locked)
@@ -269,6 +291,8 @@ void PictureWidget::playButtonClicked()
 
 bool PictureWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_info && event->type() == QEvent::Resize)
+        fitInfo();
     if (watched == this && event->type() == QEvent::Resize) {
         // The tile's height follows the panel's width.
         const int width = static_cast<QResizeEvent *>(event)->size().width();

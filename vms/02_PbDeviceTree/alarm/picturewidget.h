@@ -35,6 +35,9 @@ public:
     // True for the event kinds whose name leaves the label as it is.
     static bool keepsInfoText(const QString &code);
 
+    // A refilled tile's label starts empty, as a new tile's does.
+    void clearInfo() { showInfo(QString()); }
+
     QLabel *picLabel() const { return m_pic; }
     QLabel *durationLabel() const { return m_duration; }
     QLabel *yunLabel() const { return m_yun; }
@@ -55,6 +58,8 @@ private slots:
 private:
     void showButtonIcon(const QString &path);
 
+    void showInfo(const QString &text);
+    void fitInfo();
     QString m_path;
     // What the thumbnail was last drawn from: the same path, lock and file draw the same canvas.
     QString m_drawnFrom;
@@ -67,6 +72,7 @@ private:
     QLabel *m_duration = nullptr;
     QLabel *m_time = nullptr;
     QLabel *m_info = nullptr;
+    QString m_infoText; // the kind's whole name; the label may show it cut
     QLabel *m_none = nullptr;
     QPushButton *m_play = nullptr;
 };

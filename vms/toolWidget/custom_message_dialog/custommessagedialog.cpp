@@ -1,6 +1,7 @@
 #include "custommessagedialog.h"
 
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -140,11 +141,11 @@ CustomMessageDialog::CustomMessageDialog(QWidget *parent)
 
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     m_confirm->setFont(velkor::appFont(18));
     m_cancel->setFont(velkor::appFont(18));
     velkor::addPanelShadow(m_top, this);
+    velkor::setPanelWindow(this, m_top);
     velkor::applyStyleSheets({this}, {"./qss/CustomMessageDialog.qss", "./qss/setting.qss"});
 }
 

@@ -1,6 +1,7 @@
 #include "customtip.h"
 
 #include "toolWidget/widgetsheets.h"
+#include "toolWidget/panelwindow.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -72,8 +73,8 @@ CustomTip::CustomTip(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint
                    | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
     velkor::addPanelShadow(m_panel, this);
+    velkor::setPanelWindow(this, m_panel);
 
     connect(m_button, &QPushButton::clicked, this, &CustomTip::signalCloseTip);
     velkor::applyStyleSheets({this}, {"./qss/CustomTip.qss", "./qss/setting.qss"});

@@ -70,13 +70,13 @@ TEST_F(PictureWidgetTest, EventNamesInEnglish)
     tile.setInfoLabel("21"); // keeps the label's text: empty on a new tile
     EXPECT_EQ(tile.infoLabel()->text(), "");
     const std::vector<std::pair<const char *, const char *>> cases = {
-        {"1", "Motion Detection"}, {"2", "Motion Detection"}, {"8", "Motion Detection"}, {"12", "Motion Detection"},
-        {"3", "Visitor is coming"}, {"6", "Noise detection"}, {"7", "Crying detection"}, {"9", "Call message"},
-        {"10", "Someone is tampering"}, {"11", "Humanoid detection"}, {"14", "Dog barking detection"},
-        {"17", "Smart vehicle detection"}, {"18", "Smart pet detection"}, {"19", "Smart package detection"},
-        {"20", "Smart humanoid detection"}, {"22", "High temperature alarm"}, {"23", "Low temperature alarm"},
-        {"24", "Dryness alarm"}, {"25", "Humidity alarm"}, {"28", "Face covering detection"},
-        {"29", "Prone sleeping detection"}, {"38", "No face detected"}, {"5", "Unknown event"},
+        {"1", "Motion detected"}, {"2", "Motion detected"}, {"8", "Motion detected"}, {"12", "Motion detected"},
+        {"3", "Visitor at door"}, {"6", "Noise detected"}, {"7", "Crying detected"}, {"9", "Call message"},
+        {"10", "Tampering"}, {"11", "Person detected"}, {"14", "Dog barking"},
+        {"17", "Smart: vehicle"}, {"18", "Smart: pet"}, {"19", "Smart: package"},
+        {"20", "Smart: person"}, {"22", "High temp."}, {"23", "Low temp."},
+        {"24", "Dryness alarm"}, {"25", "Humidity alarm"}, {"28", "Face covered"},
+        {"29", "Prone sleeping"}, {"38", "No face seen"}, {"5", "Unknown event"},
         {"", "Unknown event"}, {"x2", "Unknown event"},
     };
     for (const auto &c : cases) {
@@ -86,7 +86,7 @@ TEST_F(PictureWidgetTest, EventNamesInEnglish)
     for (const char *keep : {"21", "27", "39", "40"}) {
         tile.setInfoLabel("11");
         tile.setInfoLabel(keep);
-        EXPECT_EQ(tile.infoLabel()->text(), "Humanoid detection") << keep;
+        EXPECT_EQ(tile.infoLabel()->text(), "Person detected") << keep;
     }
     QCoreApplication::removeTranslator(&english);
     // Korean has every name too.
