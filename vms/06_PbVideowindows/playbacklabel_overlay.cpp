@@ -1,5 +1,6 @@
-// The floating overlays of the tile (state box, control bar, zoom pad, dormancy box, local/cloud
-// buttons), placed in screen coordinates, and the tile's side of the local/cloud switch.
+// The overlays of the tile (state box, control bar, zoom pad, dormancy box, local/cloud buttons),
+// and the tile's side of the local/cloud switch. They are child widgets of the tile, placed in its
+// own coordinates, so they move, hide and stack with it.
 #include "06_PbVideowindows/playbacklabel.h"
 
 #include "05_VideoWindow/dormancybox.h"
@@ -9,6 +10,7 @@
 #include "06_PbVideowindows/localcloudstatuswidget.h"
 #include "06_PbVideowindows/playbackhelpers.h"
 #include "06_PbVideowindows/playbacklabel_layout.h"
+#include "camera/cameradevice.h"
 #include "13_LoginPage/iotlogin.h"
 #include "toolWidget/customstatebox.h"
 
@@ -46,16 +48,14 @@ void PlayBackLabel::OperateDevice()
     emit OperateSDDeviceSignal();
 }
 
-static QPoint globalCorner(const QWidget *w)
-{
-    return w->mapToGlobal(QPoint(0, 0));
-}
+// The overlays' origin: the tile's own top-left corner.
+static const QPoint kOrigin(0, 0);
 
 void PlayBackLabel::pbBoxShow()
 {
-    if (!current_qvcamera && !fourthGenerationCamera)
+    if (!current_camera && !current_qvcamera && !fourthGenerationCamera)
         return;
-    pbBox->move(tilelayout::topRight(globalCorner(this), width(), pbBox->size()));
+    pbBox->move(tilelayout::topRight(kOrigin, width(), pbBox->size()));
     pbBox->show();
 }
 
@@ -63,13 +63,19 @@ void PlayBackLabel::vdBoxShow()
 {
     if (!localCloudStatus)
         return;
+    if (CameraDevice *camera = current_camera) {
+        videoContrlBox->setChIndex(chNo, true, unsigned(qMax(camera->getChan(), 0)), char(-1));
+        videoContrlBox->move(tilelayout::bottomRightInside(kOrigin, width(), height(), videoContrlBox->size()));
+        videoContrlBox->show();
+        return;
+    }
     if (current_qvcamera) {
         if (renderState != 0 && renderState != 1)
             return;
         videoContrlBox->setPreIndex(screenIndex, true, 0, &qvplayer->mdevice);
         videoContrlBox->show();
         videoContrlBox->adjustWidthBasedOnButtons();
-        videoContrlBox->move(tilelayout::bottomRightInside(globalCorner(this), width(), height(), videoContrlBox->size()));
+        videoContrlBox->move(tilelayout::bottomRightInside(kOrigin, width(), height(), videoContrlBox->size()));
         videoContrlBox->raise();
         return;
     }
@@ -81,7 +87,7 @@ void PlayBackLabel::dzBoxShow()
     if (digitalZoomMode) {
         videoDigitalZoomWgt->show();
         videoDigitalZoomWgt->adjustWidthOnButtons();
-        videoDigitalZoomWgt->move(tilelayout::bottomRightFlush(globalCorner(this), width(), height(),
+        videoDigitalZoomWgt->move(tilelayout::bottomRightFlush(kOrigin, width(), height(),
                                                                videoDigitalZoomWgt->size()));
         videoDigitalZoomWgt->raise();
         videoContrlBox->hide();
@@ -104,13 +110,13 @@ void PlayBackLabel::dormancyBoxHide()
 void PlayBackLabel::dormancyBoxUpdatePos()
 {
     if (fourthGenerationCamera)
-        dormancyBox->move(tilelayout::bottomRightInside(globalCorner(this), width(), height(), dormancyBox->size()));
+        dormancyBox->move(tilelayout::bottomRightInside(kOrigin, width(), height(), dormancyBox->size()));
 }
 
 void PlayBackLabel::localCloudStatusWgtShow()
 {
     localCloudStatusWgt->adjustSizeWgt();
-    localCloudStatusWgt->move(pbtile::switchOverlayPos(globalCorner(this), width(), height(),
+    localCloudStatusWgt->move(pbtile::switchOverlayPos(kOrigin, width(), height(),
                                                        localCloudStatusWgt->size()));
     localCloudStatusWgt->setLocalCloudStatus(localCloudStatus);
     if (current_qvcamera) {
