@@ -222,6 +222,8 @@ public slots:
     void closeToolBoxs();
     void videoDigitalZoomCtl(int digital_zoom);
     void downloadFinish(char *id);
+    // A LAN camera deleted or rebooted in its settings: a copy of it on this tile is let go.
+    void recvDelSignalFromCameraStorage(CameraDevice *point);
     // Frame time (UTC) of the bound LAN camera's playback.
     void receiveImg(int time);
 
