@@ -4,6 +4,7 @@
 #include "06_PbVideowindows/playbacklabel.h"
 
 #include "05_VideoWindow/dormancybox.h"
+#include "05_VideoWindow/overlaykit.h"
 #include "05_VideoWindow/videocontrlbox.h"
 #include "05_VideoWindow/videodigitalzoomwgt.h"
 #include "05_VideoWindow/videolable_layout.h"
@@ -57,6 +58,11 @@ void PlayBackLabel::pbBoxShow()
         return;
     pbBox->move(tilelayout::topRight(kOrigin, width(), pbBox->size()));
     pbBox->show();
+    // Over the tile's video pages, which come up over it when the page changes: its close button
+    // must stay reachable. Raised only when under them, since a paint calls this.
+    const QObjectList &kids = children();
+    if (kids.indexOf(pbBox) < qMax(kids.indexOf(sdPage), kids.indexOf(alarmPage)))
+        pbBox->raise();
 }
 
 void PlayBackLabel::vdBoxShow()
@@ -66,7 +72,7 @@ void PlayBackLabel::vdBoxShow()
     if (CameraDevice *camera = current_camera) {
         videoContrlBox->setChIndex(chNo, true, unsigned(qMax(camera->getChan(), 0)), char(-1));
         videoContrlBox->move(tilelayout::bottomRightInside(kOrigin, width(), height(), videoContrlBox->size()));
-        videoContrlBox->show();
+        overlaykit::showOverlay(videoContrlBox);
         return;
     }
     if (current_qvcamera) {
@@ -199,6 +205,11 @@ void PlayBackLabel::localCloudStatusChangeVoid(int flag)
 {
     localCloudStatus = flag != 0;
     pageLayout->setCurrentIndex(localCloudStatus ? 1 : 0);
+    // The page now shown comes up over the overlays: they go back on top.
+    for (QWidget *w : {static_cast<QWidget *>(pbBox), static_cast<QWidget *>(localCloudStatusWgt),
+                       static_cast<QWidget *>(videoContrlBox), static_cast<QWidget *>(videoDigitalZoomWgt),
+                       static_cast<QWidget *>(dormancyBox)})
+        w->raise();
     if (localCloudStatus)
         dzBoxShow();
     else

@@ -350,6 +350,8 @@ TEST_F(PbLanTest, TheLanTileShowsItsStateBoxAndControlBarInsideIt)
             EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
             EXPECT_EQ(w->parentWidget(), t);
             EXPECT_TRUE(t->rect().contains(w->geometry())) << w->metaObject()->className();
+            QWidget *top = t->childAt(w->geometry().center());
+            EXPECT_TRUE(top == w || w->isAncestorOf(top)) << w->metaObject()->className() << " is covered";
         }
     }
     EXPECT_FALSE(t->getLocalCloudStatusWidget()->isVisible()) << "the switch is a cloud tile's";

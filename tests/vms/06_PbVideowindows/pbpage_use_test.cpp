@@ -60,6 +60,10 @@ protected:
         EXPECT_FALSE(w->isWindow()) << what;
         EXPECT_TRUE(t->rect().contains(w->geometry()))
             << what << ": " << rectText(w->geometry()) << " in " << rectText(t->rect());
+        // On top of the tile's video: a click there reaches it.
+        QWidget *top = t->childAt(w->geometry().center());
+        EXPECT_TRUE(top == w || w->isAncestorOf(top)) << what << " lies under "
+                                                       << (top ? top->metaObject()->className() : "nothing");
     }
 
     void layout(int cells)
@@ -124,7 +128,7 @@ TEST_F(PbPageUseTest, TheLocalCloudSwitchIsPartOfItsTile)
         ASSERT_TRUE(overlay->isVisible()) << i;
         EXPECT_FALSE(overlay->isWindow()) << i;
         EXPECT_EQ(overlay->parentWidget(), tile(i));
-        EXPECT_EQ(overlay->pos(), QPoint(tile(i)->width() / 2 - overlay->width() / 2, tile(i)->height() / 24));
+        EXPECT_EQ(overlay->pos(), QPoint(tile(i)->width() / 2 - overlay->width() / 2, tile(i)->height() / 10));
     }
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<localCloudStatusWidget *>(w), nullptr) << "no switch is a window";

@@ -321,7 +321,7 @@ TEST_F(PbTileTest, LocalCloudSwitchOfTheTile)
     QSignalSpy current(tile, &PlayBackLabel::sendCurrPbLabIndex);
     localCloudStatusWidget *overlay = tile->getLocalCloudStatusWidget();
     ASSERT_TRUE(overlay->isVisible());
-    EXPECT_EQ(overlay->pos(), QPoint(320 - overlay->width() / 2, 15));
+    EXPECT_EQ(overlay->pos(), QPoint(320 - overlay->width() / 2, 36));
     EXPECT_EQ(overlay->parentWidget(), tile);
     EXPECT_TRUE(overlay->localButton()->isChecked());
     overlay->cloudButton()->click();
