@@ -272,6 +272,7 @@ private:
 
     // Painting.
     void showLock();
+    void raiseOverlays();
 
     // Drop.
     void swapWith(PlayBackLabel *source);

@@ -146,6 +146,15 @@ void PlayBackLabel::clearLocalCloudStatusWgt()
     mp4Path = QLatin1String("");
 }
 
+// A page made current comes up over the overlays: they go back on top of it.
+void PlayBackLabel::raiseOverlays()
+{
+    for (QWidget *w : {static_cast<QWidget *>(pbBox), static_cast<QWidget *>(localCloudStatusWgt),
+                       static_cast<QWidget *>(videoContrlBox), static_cast<QWidget *>(videoDigitalZoomWgt),
+                       static_cast<QWidget *>(dormancyBox)})
+        w->raise();
+}
+
 void PlayBackLabel::updateToolPos()
 {
     if (videoContrlBox->isVisible())
@@ -205,11 +214,7 @@ void PlayBackLabel::localCloudStatusChangeVoid(int flag)
 {
     localCloudStatus = flag != 0;
     pageLayout->setCurrentIndex(localCloudStatus ? 1 : 0);
-    // The page now shown comes up over the overlays: they go back on top.
-    for (QWidget *w : {static_cast<QWidget *>(pbBox), static_cast<QWidget *>(localCloudStatusWgt),
-                       static_cast<QWidget *>(videoContrlBox), static_cast<QWidget *>(videoDigitalZoomWgt),
-                       static_cast<QWidget *>(dormancyBox)})
-        w->raise();
+    raiseOverlays();
     if (localCloudStatus)
         dzBoxShow();
     else

@@ -338,6 +338,7 @@ TEST_F(PbLanTest, ARangeOverTwoRecordsDownloadsTwoMp4s)
 // The LAN tile's state box (with its close button) and its control bar show inside the tile.
 TEST_F(PbLanTest, TheLanTileShowsItsStateBoxAndControlBarInsideIt)
 {
+    window->show();
     ASSERT_TRUE(clickCamera());
     PlayBackLabel *t = tile(0);
     ASSERT_TRUE(waitFor([&] { return t->getCameraPoint()->getVideoStatus() == 1; }, 10000));
@@ -351,7 +352,10 @@ TEST_F(PbLanTest, TheLanTileShowsItsStateBoxAndControlBarInsideIt)
             EXPECT_EQ(w->parentWidget(), t);
             EXPECT_TRUE(t->rect().contains(w->geometry())) << w->metaObject()->className();
             QWidget *top = t->childAt(w->geometry().center());
-            EXPECT_TRUE(top == w || w->isAncestorOf(top)) << w->metaObject()->className() << " is covered";
+            EXPECT_TRUE(top == w || w->isAncestorOf(top))
+                << w->metaObject()->className() << " lies under " << (top ? top->metaObject()->className() : "nothing")
+                << " " << (top ? top->objectName().toStdString() : "") << " at " << w->geometry().center().x() << ","
+                << w->geometry().center().y() << " size " << w->width() << "x" << w->height();
         }
     }
     EXPECT_FALSE(t->getLocalCloudStatusWidget()->isVisible()) << "the switch is a cloud tile's";
@@ -418,8 +422,9 @@ TEST_F(PbLanTest, ACameraDeletedInItsSettingsLeavesTheTile)
     EXPECT_EQ(tile(0)->getCameraPoint(), nullptr);
     EXPECT_EQ(page->currentLanCamera(), nullptr);
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<CustomMessageDialog *>(w))
+        if (auto *d = qobject_cast<CustomMessageDialog *>(w)) {
             EXPECT_FALSE(d->isVisible()) << d->messageLabel()->text().toStdString();
+        }
     EXPECT_TRUE(waitFor([&] { return copy.isNull(); }, 5000));
     EXPECT_TRUE(camera->virtualCameras().isEmpty());
 }

@@ -72,6 +72,17 @@ protected:
         QApplication::processEvents();
     }
 
+    // A two-lens camera's history started at the stamp.
+    static bool startedBothLenses(const char *stamp)
+    {
+        return waitUntil([&] {
+            for (const std::string &line : calls("player.start_sd_multi_history"))
+                if (line.find(stamp) != std::string::npos)
+                    return true;
+            return false;
+        }, 10000);
+    }
+
     QTemporaryDir folder;
 };
 
@@ -175,8 +186,10 @@ TEST_F(PbPageUseTest, SecondDownloadOnAChannelTileAndOnATwoLensTile)
     for (const Case &c : {Case{"channel", 0, pbAt(6, 0, 1), "player.crop_sd_history"},
                           Case{"two lenses", 2, pbAt(9, 0, 2), "player.crop_sd_multi_history"}}) {
         SCOPED_TRACE(c.what);
-        if (c.tileIndex == 2)
+        if (c.tileIndex == 2) {
             ASSERT_TRUE(clickCamera("DUO1", 2));
+            ASSERT_TRUE(startedBothLenses("20260302090000"));
+        }
         PlayBackLabel *t = tile(c.tileIndex);
         ASSERT_EQ(page->currentTile(), t);
         for (int round = 0; round < 2; ++round) {
@@ -205,7 +218,7 @@ TEST_F(PbPageUseTest, CutModeAfterChangingTilesShowsOnlyTheCurrentTilesTime)
     ASSERT_TRUE(started("20260302080000"));
     ASSERT_TRUE(waitUntil([&] { return tile(0)->getCurrPlayUtcTime() >= pbAt(8, 0, 1); }, 15000));
     ASSERT_TRUE(clickCamera("DUO1", 3));
-    ASSERT_TRUE(started("20260302090000"));
+    ASSERT_TRUE(startedBothLenses("20260302090000"));
     PlayBackVideoTimeSelect *line = page->timeline();
     ASSERT_TRUE(waitUntil([&] { return line->markerText().startsWith("09:00:0"); }, 15000));
 
