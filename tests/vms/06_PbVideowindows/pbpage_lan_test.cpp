@@ -382,6 +382,9 @@ TEST_F(PbLanTest, ASecondLanDownloadWaitsForTheFirst)
     EXPECT_TRUE(tile(0)->getIsDownloading());
     ASSERT_TRUE(waitFor([&] { return !tile(0)->getIsDownloading(); }, 60000));
     EXPECT_TRUE(waitFor([&] { return QDir(folder.path()).entryList({"*.mp4"}, QDir::Files).size() == 2; }, 30000));
+    // The loaders go before the test ends: a copy they hold must not outlive its tile.
+    for (DownloadVideo *row : list->rows())
+        EXPECT_TRUE(waitFor([&] { return !row->getLoader(); }, 30000));
 }
 
 // Closing all playback (a page switch) lets a tile that holds only a LAN camera go too; paging
