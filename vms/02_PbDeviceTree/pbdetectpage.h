@@ -56,6 +56,9 @@ public:
     int playingIndex() const { return m_playingIndex; }
     bool hasNextPage() const { return m_hasNextPage; }
     QPushButton *showMoreButton() const { return m_showMoreBtn; }
+    // How long a next page may take before the "more" button is given back.
+    static constexpr int kMoreAnswerMaxMs = 15000;
+    void setMoreAnswerLimit(int ms) { m_moreAnswerMaxMs = ms; }
     QPushButton *closeButton() const { return m_closeBtn; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
     QWidget *titleWidget() const { return m_titleWidget; }
@@ -176,6 +179,7 @@ private:
     // Answers of an earlier device, day or first page carry an older generation and are dropped.
     quint64 m_listGeneration = 0;
     bool m_pageLoading = false; // a next page is on its way
+    int m_moreAnswerMaxMs = kMoreAnswerMaxMs;
     // Picture passes: each download counts towards the pass that is current when it ends.
     quint64 m_passId = 0;
     QHash<QString, quint64> m_inFlight; // download target -> pass it counts for

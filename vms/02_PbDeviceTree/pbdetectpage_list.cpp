@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 
 #include <cstring>
 
@@ -72,6 +73,16 @@ void pbDetectPage::showMoreAlarm()
     qDebug() << "showMoreAlarm" << lastId;
     qDebug() << "showMoreAlarm getAlarmMessageList_v2";
     requestPage(lastId);
+    // A next page that never answers gives the button back after a while; its late answer is
+    // dropped, so asking again cannot add the same records twice.
+    const quint64 generation = m_listGeneration;
+    QTimer::singleShot(m_moreAnswerMaxMs, this, [this, generation] {
+        if (!m_pageLoading || generation != m_listGeneration)
+            return;
+        qWarning() << "getAlarmMessageList_v2 (next page) : no answer after" << m_moreAnswerMaxMs << "ms";
+        m_listGeneration++;
+        pageFailed();
+    });
 }
 
 void pbDetectPage::onScrollValueChanged(int value)

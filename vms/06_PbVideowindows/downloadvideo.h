@@ -33,6 +33,9 @@ public:
     void stopPolling();
     bool isPolling() const;
     void setPollInterval(int ms);
+    // A progress request left unanswered this long ends the row as interrupted.
+    static constexpr int kAnswerMaxMs = 15000;
+    void setAnswerLimit(int ms);
     // Stops the cut of the player: two files for a camera with two lenses or more.
     static void stopCut(QVPlayer *player);
 

@@ -5,6 +5,7 @@
 #include "config/jsoncheck.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
@@ -21,6 +22,11 @@ struct DownloadVideoThread::Shared
     std::atomic<bool> run{true};
     bool ended = false;                   // the cut's end was reported (once)
     int intervalMs = 1000;
+    // One progress request at a time: the next is asked only when the last one has answered,
+    // and one left unanswered for answerLimitMs ends the row as failed.
+    bool inFlight = false;
+    QElapsedTimer askedAt;
+    int answerLimitMs = DownloadVideoThread::kAnswerMaxMs;
 };
 
 DownloadVideoThread::DownloadVideoThread(QVPlayer *player, QObject *parent)
@@ -58,6 +64,12 @@ void DownloadVideoThread::setPollInterval(int ms)
     m_shared->intervalMs = ms;
 }
 
+void DownloadVideoThread::setAnswerLimit(int ms)
+{
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->answerLimitMs = ms;
+}
+
 void DownloadVideoThread::stopCut(QVPlayer *player)
 {
     if (!player)
@@ -75,7 +87,29 @@ void DownloadVideoThread::run()
     const std::shared_ptr<Shared> shared = m_shared;
     QVPlayer *player = m_player;
     while (shared->run) {
-        player->crop_precent([shared, player](QVMap answer) { answered(shared, player, answer); });
+        bool ask = false;
+        bool silent = false;
+        {
+            QMutexLocker lock(&shared->mutex);
+            if (!shared->inFlight) {
+                shared->inFlight = true;
+                shared->askedAt.start();
+                ask = true;
+            } else if (shared->askedAt.elapsed() >= shared->answerLimitMs && !shared->ended) {
+                qWarning() << "crop_precent : no answer after" << shared->answerLimitMs << "ms";
+                shared->ended = true;
+                shared->run = false;
+                silent = true;
+                if (DownloadVideoThread *owner = shared->owner)
+                    emit owner->sendIsEnd(false);
+            }
+        }
+        if (silent) {
+            stopCut(player);
+            break;
+        }
+        if (ask)
+            player->crop_precent([shared, player](QVMap answer) { answered(shared, player, answer); });
         QMutexLocker lock(&shared->mutex);
         if (shared->run)
             shared->wake.wait(&shared->mutex, ulong(shared->intervalMs));
@@ -85,6 +119,7 @@ void DownloadVideoThread::run()
 void DownloadVideoThread::answered(const std::shared_ptr<Shared> &shared, QVPlayer *player, const QVMap &answer)
 {
     QMutexLocker lock(&shared->mutex);
+    shared->inFlight = false;
     DownloadVideoThread *owner = shared->owner;
     if (!owner || shared->ended)
         return;

@@ -1,5 +1,6 @@
 #include "06_PbVideowindows/localcloudstatuswidget.h"
 
+#include "05_VideoWindow/overlaykit.h"
 #include "toolWidget/qssmanager.h"
 #include "toolWidget/widgetsheets.h"
 
@@ -35,8 +36,9 @@ localCloudStatusWidget::localCloudStatusWidget(QWidget *parent)
         b->setCheckable(true);
         row->addWidget(b);
     }
-    // A floating tool window that never takes the keyboard focus.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    // Part of its tile, not a window of its own: it moves, hides and stacks with the tile, so it
+    // never floats over another page or a dialog. It never takes the keyboard focus.
+    overlaykit::makeTileOverlay(this);
     initUI();
     setStyleSheet(QssManager().mergeQssFiles(QStringLiteral("./qss/localCloudStatusWgt.qss")));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The floating pair of buttons over a playback tile that holds a cloud camera: "本地回放"
+// The pair of buttons over a playback tile that holds a cloud camera: "本地回放"
 // (the SD card, status 1) and "云回放" (the cloud's alarm clips, status 0). The tile places it.
 #include <QWidget>
 

@@ -118,10 +118,6 @@ void PbClipDownload::pbStartDownloadVideo(PlayBackLabel *tile, QVDevice *device,
         toast(tr("剪辑录像失败"));
         return;
     }
-    if (device->videostatus != 0) {
-        getIotUser()->QVplayerStopHistory(tile->getQVPlayer());
-        device->videostatus = 0;
-    }
     ensureListWindow()->hide();
     cut(tile, device, clip, end);
 }

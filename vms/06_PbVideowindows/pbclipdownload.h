@@ -57,6 +57,11 @@ public:
     // A notice with only a title (a refused request).
     static void toast(const QString &title);
 
+    // How long a cut waits for the SDK's answer before the tile is freed and the cut reported
+    // failed.
+    static constexpr int kCutAnswerMaxMs = 20000;
+    void setCutAnswerLimit(int ms) { cutAnswerMaxMs = ms; }
+
 public slots:
     // The tool bar's download button: the list window, created when needed, shown.
     void displayDownloadWgt();
@@ -71,4 +76,5 @@ private:
     QWidget *page;
     QPointer<PlaybackDownload> pb_load_wgt;
     QList<QPointer<PlayBackLabel>> pbLabList;
+    int cutAnswerMaxMs = kCutAnswerMaxMs;
 };

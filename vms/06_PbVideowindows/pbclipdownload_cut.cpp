@@ -12,7 +12,10 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QTimer>
 #include <QVector>
+
+#include <memory>
 
 void PbClipDownload::cut(PlayBackLabel *tile, QVDevice *device, qint64 clipStart, qint64 end)
 {
@@ -30,21 +33,34 @@ void PbClipDownload::cut(PlayBackLabel *tile, QVDevice *device, qint64 clipStart
     if (ids)
         lensIds << ids[0] << ids[1];
     const QString folder = ConfigInfo::GetInstance()->getConfigDownloadPath();
-    QDir().mkpath(folder);
+    // A folder that cannot be made would only fail the cut later, after the play was stopped.
+    const bool folderReady = QDir().mkpath(folder);
     const QStringList paths = pbhelpers::clipPaths(folder, name, id, startStamp, endStamp, lensIds);
-    if (paths.isEmpty() || (lenses >= 2 && !ids)) {
+    if (!folderReady || paths.isEmpty() || (lenses >= 2 && !ids)) {
         qDebug() << "clip download: no output name" << folder;
         toast(tr("剪辑录像失败"));
         return;
     }
 
+    // Only a cut that is asked for stops the play: the refusals above leave it alone.
+    if (device->videostatus != 0) {
+        getIotUser()->QVplayerStopHistory(tile->getQVPlayer());
+        device->videostatus = 0;
+    }
     showDownloadingNotice();
     QPointer<PbClipDownload> self(this);
 
     QVPlayer *player = tile->getQVPlayer();
     QPointer<PlayBackLabel> cutTile(tile);
     QByteArray first = QFile::encodeName(paths.first());
-    auto answered = [self, cutTile, player, first, name, startText, endText](int code) {
+    // The answer, or the end of the wait for it, settles the cut once; a late answer is dropped.
+    auto settled = std::make_shared<bool>(false);
+    auto answered = [self, cutTile, player, first, name, startText, endText, settled](int code) {
+        if (*settled) {
+            qWarning() << "clip cut: answer after the wait ended dropped" << code;
+            return;
+        }
+        *settled = true;
         if (!self)
             return;
         if (code < 0) {
@@ -58,6 +74,15 @@ void PbClipDownload::cut(PlayBackLabel *tile, QVDevice *device, qint64 clipStart
         self->ensureListWindow()->createIotDownloadVideo(path.data(), name, startText, endText, player, 0);
     };
     tile->setIsDownloading(true);
+    QTimer::singleShot(cutAnswerMaxMs, this, [cutTile, settled, limit = cutAnswerMaxMs] {
+        if (*settled)
+            return;
+        *settled = true;
+        qWarning() << "clip cut : no answer after" << limit << "ms";
+        if (cutTile)
+            cutTile->setIsDownloading(false);
+        toast(tr("剪辑录像失败"));
+    });
     if (lensIds.isEmpty()) {
         getIotUser()->crop_sd_history(player, first.data(), 0, startStamp.data(), endStamp.data(), answered);
         return;

@@ -12,6 +12,9 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QPointer>
+#include <QSet>
+
+#include <memory>
 
 namespace {
 
@@ -61,7 +64,20 @@ void PbVideoWindows::startDownloadQueue()
 
 void PbVideoWindows::lanDownload(int start_time, int end_time)
 {
+    // One download at a time per tile, as for a cloud camera: the tile is busy until each of
+    // its loaders has closed or gone.
+    PlayBackLabel *tile = currentPbLab;
+    if (tile->getIsDownloading())
+        return;
     CameraDevice *camera = currentCamera;
+    auto pending = std::make_shared<QSet<DownloadDevice *>>();
+    QPointer<PlayBackLabel> busyTile(tile);
+    auto loaderDone = [pending, busyTile](DownloadDevice *loader) {
+        if (!pending->remove(loader) || !pending->isEmpty())
+            return;
+        if (busyTile)
+            busyTile->setIsDownloading(false);
+    };
     const int count = qMin(*camera->getCameraVideoCount(), int(QV_DAY_TABLE_CAPACITY));
     const S_RECORD_FILEINFO *files = camera->getAllVideoInfo();
     qint64 end = end_time;
@@ -87,6 +103,9 @@ void PbVideoWindows::lanDownload(int start_time, int end_time)
             // Cancelled before its turn: it leaves the queue and lets the copy go.
             connect(loader, &DownloadDevice::playbackDownloadCloseSignal, this,
                     [this, loader] { dropPendingDownload(loader); });
+            pending->insert(loader);
+            connect(loader, &DownloadDevice::playbackDownloadCloseSignal, this, [loaderDone, loader] { loaderDone(loader); });
+            connect(loader, &QObject::destroyed, this, [loaderDone, loader] { loaderDone(loader); });
             ++added;
         }
     }
@@ -94,6 +113,7 @@ void PbVideoWindows::lanDownload(int start_time, int end_time)
         PbClipDownload::toast(PbClipDownload::tr("剪辑录像失败"));
         return;
     }
+    tile->setIsDownloading(true);
     clipDownload->showDownloadingNotice();
     startDownloadQueue();
 }

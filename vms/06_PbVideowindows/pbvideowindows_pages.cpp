@@ -59,7 +59,10 @@ void PbVideoWindows::recvCalendarDate(QDate date)
 {
     qDebug() << "recvCalendarDate " << date;
     m_selectedDay = quint32(pbhelpers::localMidnightUtc(date));
-    // A LAN camera is asked for the month's days here; a cloud device answers with its day query.
+    // A LAN camera is asked for the month's days here (its answer is relayed to the calendar);
+    // a cloud device answers with its day query.
+    if (currentCamera && currentPbLab)
+        currentCamera->cameraPlaybackVideoQuery(1, date.year(), date.month(), 0);
 }
 
 void PbVideoWindows::selectDetectDate(const QDate &date)
@@ -79,7 +82,7 @@ void PbVideoWindows::refreshCalendarRedPoint(QString json)
 void PbVideoWindows::closeAllPlaybackVideo()
 {
     for (PlayBackLabel *tile : qAsConst(pbLabList))
-        if (tile->getQVCameraPoint() || tile->getQVPlayer()->sdStatus >= 0)
+        if (tile->getCameraPoint() || tile->getQVCameraPoint() || tile->getQVPlayer()->sdStatus >= 0)
             tile->closeCamera();
     if (messageListWidget)
         messageListWidget->deletePicLabel();

@@ -9,6 +9,7 @@
 #include "05_VideoWindow/screenselect.h"
 #include "05_VideoWindow/videocontrlbox.h"
 #include "05_VideoWindow/videodigitalzoomwgt.h"
+#include "10_CameraSetting/camerastorage.h"
 #include "13_LoginPage/iotlogin.h"
 #include "cloudsetting.h"
 #include "cuatomcalendar.h"
@@ -220,7 +221,9 @@ void PbVideoWindows::connectTileFunction(PlayBackLabel *tile)
     connect(tile, &PlayBackLabel::sendCameraIsNull, this, &PbVideoWindows::checkCurrcameraWithCloseCam);
     connect(this, &PbVideoWindows::stopSendImageUtcToLabel, tile, &PlayBackLabel::setSendImageUtcFlag);
     connect(pbSync, &PbSync::sendPbSyncImgUtcTime, tile, &PlayBackLabel::setSendImageUtcFlag);
-    // Deleting a LAN camera in its settings reaches the tiles with the LAN device model.
+    // A LAN camera deleted or rebooted in its settings leaves the tile that plays a copy of it.
+    connect(CameraStorage::GetInstance(), &CameraStorage::sendCurrCameraDelToLabs, tile,
+            &PlayBackLabel::recvDelSignalFromCameraStorage);
     connect(this, &PbVideoWindows::updateToolPos, tile, &PlayBackLabel::updateToolPos);
     connect(this, &PbVideoWindows::closeToolBoxs, tile, &PlayBackLabel::closeToolBoxs);
 }

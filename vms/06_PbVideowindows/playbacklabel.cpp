@@ -72,6 +72,8 @@ PlayBackLabel::PlayBackLabel(QWidget *parent)
 
     buildPages();
     buildOverlays();
+    // The state box is made before the video pages: it goes back over them.
+    pbBox->raise();
     font = velkor::appFont(24);
 
     // The frame player of LAN recordings; its callbacks may come from a player thread.

@@ -226,6 +226,8 @@ public slots:
     void closeToolBoxs();
     void videoDigitalZoomCtl(int digital_zoom);
     void downloadFinish(char *id);
+    // A LAN camera deleted or rebooted in its settings: a copy of it on this tile is let go.
+    void recvDelSignalFromCameraStorage(CameraDevice *point);
     // Frame time (UTC) of the bound LAN camera's playback.
     void receiveImg(int time);
     // The bound LAN camera's record search failed: the user is told (the list shows what came).
@@ -276,6 +278,7 @@ private:
 
     // Painting.
     void showLock();
+    void raiseOverlays();
 
     // Drop.
     void swapWith(PlayBackLabel *source);

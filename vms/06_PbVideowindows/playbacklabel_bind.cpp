@@ -254,7 +254,11 @@ void PlayBackLabel::setRefreshPauseTime()
 {
     if (!current_qvcamera)
         return;
-    const int value = current_qvcamera->videostatus != 0 ? currPlayUtcTime - current_qvcamera->pbDay : 0;
+    // A play stopped for a cut resumes at its last frame, so the timeline keeps that time too.
+    const bool keepsTime = current_qvcamera->videostatus != 0 || qvplayer->resume.restartAtTime != 0;
+    int value = keepsTime ? currPlayUtcTime - current_qvcamera->pbDay : 0;
+    if (value < 0 || value > 86400)
+        value = 0;
     emit refreshPauseTime(unsigned(value));
 }
 
@@ -280,9 +284,11 @@ void PlayBackLabel::setLabelPlayVideoStatus(bool status)
     emit sendPbVideoPlayStatus(status);
 }
 
+// The list names a download by its player's device record, which is this tile's player's record
+// whatever is bound: for an NVR channel it is the channel's serial, not the tile's device record.
 void PlayBackLabel::downloadFinish(char *id)
 {
-    if (current_qvcamera && id && qstrncmp(current_qvcamera->snNum, id, sizeof current_qvcamera->snNum) == 0)
+    if (isDownloading && id && qstrncmp(qvplayer->mdevice.snNum, id, sizeof qvplayer->mdevice.snNum) == 0)
         isDownloading = false;
 }
 

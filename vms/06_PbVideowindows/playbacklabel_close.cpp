@@ -47,10 +47,12 @@ void PlayBackLabel::release(bool destroyingTile)
         showDialog(CUS_MESSAGE_DOWNLOAD_BUSY);
         return;
     }
-    if (isDownloading && qvplayer) {
-        if (current_qvcamera && getQVHttpReqInterface()->check_is_msc(qvplayer->mdevice.snNum) >= 2)
+    if (isDownloading) {
+        // A LAN camera's download belongs to the page's queue, not to the cloud player.
+        if (!current_camera && current_qvcamera
+            && getQVHttpReqInterface()->check_is_msc(qvplayer->mdevice.snNum) >= 2)
             qvplayer->stop_crop_history_multi([](QVMap) {});
-        else
+        else if (!current_camera)
             qvplayer->stop_crop_history([](QVMap) {});
         isDownloading = false;
     }

@@ -22,7 +22,9 @@ void PlayBackLabel::playerStatusCallback(int status)
         return;
     case 11: {
         QVDevice *device = current_qvcamera;
-        if (!device)
+        // Every start sets the state before it asks: a report while stopped is of a stream
+        // this tile has already stopped, and must not bring it back as playing.
+        if (!device || device->videostatus == 0)
             return;
         IOTLogin *session = getIotUser();
         if (device->stepMode) {

@@ -159,3 +159,15 @@ void PlayBackLabel::receiveImg(int time)
         endTipWidget->hide();
     }
 }
+
+void PlayBackLabel::recvDelSignalFromCameraStorage(CameraDevice *point)
+{
+    videoContrlBox->hide();
+    CameraDevice *camera = current_camera;
+    if (!point || !camera || camera->getCameraParentCam() != point)
+        return;
+    // The camera's command handle is going: the copy is let go even while it downloads (the
+    // download cannot go on without the camera), and no busy dialog holds it back.
+    isDownloading = false;
+    closeCamera();
+}

@@ -171,7 +171,7 @@ int nextRecordIndex(const video_time_t *table, int count, qint64 start, qint64 e
 
 QPoint switchOverlayPos(QPoint g, int W, int H, QSize overlay)
 {
-    return g + QPoint(W / 2 - overlay.width() / 2, H / 24);
+    return g + QPoint(W / 2 - overlay.width() / 2, H / 10);
 }
 
 QPoint centred(int W, int H, QSize widget)

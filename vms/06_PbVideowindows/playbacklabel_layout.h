@@ -68,7 +68,9 @@ int nextRecordIndex(const video_time_t *table, int count, qint64 start, qint64 e
 
 // ---- Geometry ------------------------------------------------------------------------------
 
-// The overlay of the local/cloud switch: centred, a 24th of the height below the top.
+// The overlay of the local/cloud switch: centred, a tenth of the height below the top, under the
+// line of text a camera writes into the top of its picture (its name and the date), which a
+// 24th of the height would cover.
 QPoint switchOverlayPos(QPoint g, int W, int H, QSize overlay);
 // The record end notice, centred on the tile.
 QPoint centred(int W, int H, QSize widget);

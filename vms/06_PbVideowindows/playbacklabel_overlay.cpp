@@ -1,14 +1,17 @@
-// The floating overlays of the tile (state box, control bar, zoom pad, dormancy box, local/cloud
-// buttons), placed in screen coordinates, and the tile's side of the local/cloud switch.
+// The overlays of the tile (state box, control bar, zoom pad, dormancy box, local/cloud buttons),
+// and the tile's side of the local/cloud switch. They are child widgets of the tile, placed in its
+// own coordinates, so they move, hide and stack with it.
 #include "06_PbVideowindows/playbacklabel.h"
 
 #include "05_VideoWindow/dormancybox.h"
+#include "05_VideoWindow/overlaykit.h"
 #include "05_VideoWindow/videocontrlbox.h"
 #include "05_VideoWindow/videodigitalzoomwgt.h"
 #include "05_VideoWindow/videolable_layout.h"
 #include "06_PbVideowindows/localcloudstatuswidget.h"
 #include "06_PbVideowindows/playbackhelpers.h"
 #include "06_PbVideowindows/playbacklabel_layout.h"
+#include "camera/cameradevice.h"
 #include "13_LoginPage/iotlogin.h"
 #include "toolWidget/customstatebox.h"
 
@@ -46,30 +49,39 @@ void PlayBackLabel::OperateDevice()
     emit OperateSDDeviceSignal();
 }
 
-static QPoint globalCorner(const QWidget *w)
-{
-    return w->mapToGlobal(QPoint(0, 0));
-}
+// The overlays' origin: the tile's own top-left corner.
+static const QPoint kOrigin(0, 0);
 
 void PlayBackLabel::pbBoxShow()
 {
-    if (!current_qvcamera && !fourthGenerationCamera)
+    if (!current_camera && !current_qvcamera && !fourthGenerationCamera)
         return;
-    pbBox->move(tilelayout::topRight(globalCorner(this), width(), pbBox->size()));
+    pbBox->move(tilelayout::topRight(kOrigin, width(), pbBox->size()));
     pbBox->show();
+    // Over the tile's video pages, which come up over it when the page changes: its close button
+    // must stay reachable. Raised only when under them, since a paint calls this.
+    const QObjectList &kids = children();
+    if (kids.indexOf(pbBox) < qMax(kids.indexOf(sdPage), kids.indexOf(alarmPage)))
+        pbBox->raise();
 }
 
 void PlayBackLabel::vdBoxShow()
 {
     if (!localCloudStatus)
         return;
+    if (CameraDevice *camera = current_camera) {
+        videoContrlBox->setChIndex(chNo, true, unsigned(qMax(camera->getChan(), 0)), char(-1));
+        videoContrlBox->move(tilelayout::bottomRightInside(kOrigin, width(), height(), videoContrlBox->size()));
+        overlaykit::showOverlay(videoContrlBox);
+        return;
+    }
     if (current_qvcamera) {
         if (renderState != 0 && renderState != 1)
             return;
         videoContrlBox->setPreIndex(screenIndex, true, 0, &qvplayer->mdevice);
         videoContrlBox->show();
         videoContrlBox->adjustWidthBasedOnButtons();
-        videoContrlBox->move(tilelayout::bottomRightInside(globalCorner(this), width(), height(), videoContrlBox->size()));
+        videoContrlBox->move(tilelayout::bottomRightInside(kOrigin, width(), height(), videoContrlBox->size()));
         videoContrlBox->raise();
         return;
     }
@@ -81,7 +93,7 @@ void PlayBackLabel::dzBoxShow()
     if (digitalZoomMode) {
         videoDigitalZoomWgt->show();
         videoDigitalZoomWgt->adjustWidthOnButtons();
-        videoDigitalZoomWgt->move(tilelayout::bottomRightFlush(globalCorner(this), width(), height(),
+        videoDigitalZoomWgt->move(tilelayout::bottomRightFlush(kOrigin, width(), height(),
                                                                videoDigitalZoomWgt->size()));
         videoDigitalZoomWgt->raise();
         videoContrlBox->hide();
@@ -104,13 +116,13 @@ void PlayBackLabel::dormancyBoxHide()
 void PlayBackLabel::dormancyBoxUpdatePos()
 {
     if (fourthGenerationCamera)
-        dormancyBox->move(tilelayout::bottomRightInside(globalCorner(this), width(), height(), dormancyBox->size()));
+        dormancyBox->move(tilelayout::bottomRightInside(kOrigin, width(), height(), dormancyBox->size()));
 }
 
 void PlayBackLabel::localCloudStatusWgtShow()
 {
     localCloudStatusWgt->adjustSizeWgt();
-    localCloudStatusWgt->move(pbtile::switchOverlayPos(globalCorner(this), width(), height(),
+    localCloudStatusWgt->move(pbtile::switchOverlayPos(kOrigin, width(), height(),
                                                        localCloudStatusWgt->size()));
     localCloudStatusWgt->setLocalCloudStatus(localCloudStatus);
     if (current_qvcamera && !stoppedByUser) {
@@ -144,6 +156,15 @@ void PlayBackLabel::clearLocalCloudStatusWgt()
     picturePath = QLatin1String("");
     m3u8Path = QLatin1String("");
     mp4Path = QLatin1String("");
+}
+
+// A page made current comes up over the overlays: they go back on top of it.
+void PlayBackLabel::raiseOverlays()
+{
+    for (QWidget *w : {static_cast<QWidget *>(pbBox), static_cast<QWidget *>(localCloudStatusWgt),
+                       static_cast<QWidget *>(videoContrlBox), static_cast<QWidget *>(videoDigitalZoomWgt),
+                       static_cast<QWidget *>(dormancyBox)})
+        w->raise();
 }
 
 void PlayBackLabel::updateToolPos()
@@ -205,6 +226,7 @@ void PlayBackLabel::localCloudStatusChangeVoid(int flag)
 {
     localCloudStatus = flag != 0;
     pageLayout->setCurrentIndex(localCloudStatus ? 1 : 0);
+    raiseOverlays();
     if (localCloudStatus)
         dzBoxShow();
     else

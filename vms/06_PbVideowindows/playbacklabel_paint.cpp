@@ -67,6 +67,7 @@ void PlayBackLabel::paintEvent(QPaintEvent *event)
     const int W = width(), H = height();
     pbtile::PaintInput in;
     in.cloudBound = current_qvcamera != nullptr;
+    in.lanBound = current_camera != nullptr;
     in.sleeping = fourthGenerationCamera != nullptr;
     in.sdMode = localCloudStatus;
     in.renderState = renderState;
@@ -85,6 +86,9 @@ void PlayBackLabel::paintEvent(QPaintEvent *event)
         pbBoxShow();
     }
     const pbtile::PaintDecision d = pbtile::decidePaint(in);
+    // A LAN tile keeps its state box (its close button) as a cloud tile does.
+    if (in.lanBound && !in.cloudBound)
+        pbBoxShow();
 
     if (d.lock == pbtile::Lock::Hide)
         lockWidget->hide();
@@ -126,7 +130,7 @@ void PlayBackLabel::paintEvent(QPaintEvent *event)
         painter.drawPixmap(tilelayout::numberRect(W, H), QPixmap(tilelayout::numberPicture(screenIndex)));
     }
     if (fourthGenerationCamera)
-        dormancyBox->move(tilelayout::bottomRightInside(mapToGlobal(QPoint(0, 0)), W, H, dormancyBox->size()));
+        dormancyBox->move(tilelayout::bottomRightInside(QPoint(0, 0), W, H, dormancyBox->size()));
     else
         dormancyBox->hide();
 }

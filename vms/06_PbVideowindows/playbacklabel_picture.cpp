@@ -20,6 +20,7 @@ void PlayBackLabel::showPlayerView()
     if (localCloudStatus) {
         pageLayout->setCurrentIndex(1);
         sdPage->show();
+        raiseOverlays();
         QPointer<PlayBackLabel> self(this);
         if (twoLenses()) {
             qvplayerImageMulti->setGeometry(tilelayout::insetRect(width(), height()));
@@ -50,6 +51,7 @@ void PlayBackLabel::showWidgetHwnd()
     if (localCloudStatus) {
         pageLayout->setCurrentIndex(1);
         sdPage->show();
+        raiseOverlays();
         qvplayerImage->show();
         if (twoLenses()) {
             QvplayerImage *inset = isLensSwapped() ? qvplayerImage : qvplayerImageMulti;

@@ -204,7 +204,10 @@ void PlayBackVideoTimeSelect::setTimeDay(unsigned int date)
 
 void PlayBackVideoTimeSelect::takeDayTable(video_time_t *table, int count)
 {
-    if (m_cropWgt)
+    // The same day's table again (the current tile chosen once more) leaves an open clip-range
+    // frame where it is; another table belongs to another tile or day, which the frame does not.
+    const bool same = table && table == m_dayTable && count == m_dayCount;
+    if (m_cropWgt && !same)
         closeCropFrame();
     m_dayTable = table;
     m_dayCount = table ? count : 0;
@@ -280,6 +283,8 @@ void PlayBackVideoTimeSelect::restorePosition()
     qDebug() << "restorePosition()";
     setScrollValue(m_daySpan - viewWidth() / 2);
     QString zero = QStringLiteral("00:00:00");
+    // The ruler, the marker and a clip-range frame opened later all stand at this second.
+    m_lastShownSecond = 0;
     m_marker->setTimeStr(zero);
     emit sendCurrPlayingTime(&zero);
     m_marker->update();
@@ -289,6 +294,10 @@ void PlayBackVideoTimeSelect::restorePosition(unsigned int time)
 {
     qDebug() << "restorePosition(time)" << time;
     centreSecond(time);
+    // The tile shown now has this time: a gear change or the clip-range frame centres on it, not
+    // on the time of the tile shown before.
+    if (time <= 86400)
+        m_lastShownSecond = time;
     m_stack->setCurrentIndex(0);
     m_pauseText = QStringLiteral("00:00:00");
     pbhelpers::dayClockText(time, &m_pauseText);

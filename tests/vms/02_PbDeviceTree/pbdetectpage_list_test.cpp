@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace paneltest;
 
@@ -112,6 +113,26 @@ TEST_F(PanelListTest, AFailedNextPageGivesTheButtonBack)
     // Asking again works.
     panel->showMoreAlarm();
     ASSERT_TRUE(waitFor([&] { return tileCount() == 20 && allPicturesThere(); }));
+}
+
+TEST_F(PanelListTest, AnUnansweredNextPageGivesTheButtonBackAndItsLateAnswerIsDropped)
+{
+    bind(cam, 10);
+    panel->setMoreAnswerLimit(300);
+    qvemu::control().holdAnswers("getAlarmMessageList_v2");
+    panel->showMoreAlarm();
+    EXPECT_FALSE(panel->showMoreButton()->isEnabled());
+    EXPECT_EQ(panel->showMoreButton()->text(), "加载中");
+    ASSERT_TRUE(waitFor([&] { return panel->showMoreButton()->isEnabled(); }, 10000));
+    EXPECT_EQ(panel->showMoreButton()->text(), "查看更多");
+    EXPECT_TRUE(panel->showMoreButton()->isVisible());
+    qvemu::control().holdAnswers("getAlarmMessageList_v2", false);
+    // Asking again adds the next page once.
+    panel->showMoreAlarm();
+    ASSERT_TRUE(waitFor([&] { return tileCount() == 20 && allPicturesThere(); }));
+    qvemu::control().waitIdle();
+    QTest::qWait(100);
+    EXPECT_EQ(tileCount(), 20);
 }
 
 TEST_F(PanelListTest, AnAnswerForADayLeftMeanwhileIsDropped)

@@ -82,7 +82,7 @@ TEST_F(RowTest, CancelStopsTheCutAndAsksToBeRemoved)
     name(player, "CAM1");
     qvemu::control().holdAnswers("player.crop_precent"); // a cut that runs on
     auto r = row(&player);
-    ASSERT_TRUE(waitCalls("player.crop_precent", 2));
+    ASSERT_TRUE(waitCalls("player.crop_precent", 1)); // one request in flight at a time
     QSignalSpy remove(r.get(), &DownloadVideo::sendDeleteCurrWgt);
     r->button()->click();
     EXPECT_TRUE(r->getCurrVideoIsFinish());

@@ -18,6 +18,12 @@
 #include "06_PbVideowindows/playbacklabel.h"
 #include "06_PbVideowindows/playbacksetting.h"
 #include "06_PbVideowindows/playbackvideotimeselect.h"
+#include "05_VideoWindow/videocontrlbox.h"
+#include "06_PbVideowindows/cuatomcalendar.h"
+#include "06_PbVideowindows/localcloudstatuswidget.h"
+#include "toolWidget/customstatebox.h"
+#include "10_CameraSetting/camerastorage.h"
+#include "toolWidget/custom_message_dialog/custommessagedialog.h"
 #include "camera/cameradevice.h"
 #include "camera/playback_state.h"
 #include "camera/threadforsearchvideo.h"
@@ -347,4 +353,101 @@ TEST_F(PbLanTest, ARangeOverTwoRecordsDownloadsTwoMp4s)
         EXPECT_NEAR(p.seconds, expected[i], p.gop + 0.2) << files[i].toStdString();
     }
     EXPECT_EQ(camera->virtualCameras().size(), 1) << "the playing copy only";
+}
+
+// The LAN tile's state box (with its close button) and its control bar show inside the tile.
+TEST_F(PbLanTest, TheLanTileShowsItsStateBoxAndControlBarInsideIt)
+{
+    window->show();
+    ASSERT_TRUE(clickCamera());
+    PlayBackLabel *t = tile(0);
+    ASSERT_TRUE(waitFor([&] { return t->getCameraPoint()->getVideoStatus() == 1; }, 10000));
+    for (const QPoint at : {QPoint(0, 0), QPoint(350, 220)}) {
+        window->move(at);
+        QApplication::processEvents();
+        QTest::mouseClick(t, Qt::LeftButton, {}, t->rect().center());
+        t->grab();
+        for (QWidget *w : {static_cast<QWidget *>(t->getPbBox()), static_cast<QWidget *>(t->getVideoContrlBox())}) {
+            EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+            EXPECT_EQ(w->parentWidget(), t);
+            EXPECT_TRUE(t->rect().contains(w->geometry())) << w->metaObject()->className();
+            QWidget *top = t->childAt(w->geometry().center());
+            EXPECT_TRUE(top == w || w->isAncestorOf(top))
+                << w->metaObject()->className() << " lies under " << (top ? top->metaObject()->className() : "nothing")
+                << " " << (top ? top->objectName().toStdString() : "") << " at " << w->geometry().center().x() << ","
+                << w->geometry().center().y() << " size " << w->width() << "x" << w->height();
+        }
+    }
+    EXPECT_FALSE(t->getLocalCloudStatusWidget()->isVisible()) << "the switch is a cloud tile's";
+}
+
+// A second LAN download on a tile that still downloads is ignored; the ended downloads free it.
+TEST_F(PbLanTest, ASecondLanDownloadWaitsForTheFirst)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ConfigInfo::GetInstance()->setConfigDownloadPath(folder.path());
+    ASSERT_TRUE(clickCamera());
+    CameraDevice *copy = tile(0)->getCameraPoint();
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    emit page->timeline()->sendStartDownload(kDay + 28812, kDay + 28818);
+    PlaybackDownload *list = page->clipDownloader()->listWindow();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rows().size(), 1);
+    EXPECT_TRUE(tile(0)->getIsDownloading());
+    emit page->timeline()->sendStartDownload(kDay + 28812, kDay + 28818);
+    EXPECT_EQ(list->rows().size(), 1) << "the tile still downloads";
+    ASSERT_TRUE(waitFor([&] { return !tile(0)->getIsDownloading(); }, 60000));
+    emit page->timeline()->sendStartDownload(kDay + 36002, kDay + 36006);
+    EXPECT_TRUE(tile(0)->getIsDownloading());
+    ASSERT_TRUE(waitFor([&] { return !tile(0)->getIsDownloading(); }, 60000));
+    EXPECT_TRUE(waitFor([&] { return QDir(folder.path()).entryList({"*.mp4"}, QDir::Files).size() == 2; }, 30000));
+    // The loaders go before the test ends: a copy they hold must not outlive its tile.
+    for (DownloadVideo *row : list->rows())
+        EXPECT_TRUE(waitFor([&] { return !row->getLoader(); }, 30000));
+}
+
+// Closing all playback (a page switch) lets a tile that holds only a LAN camera go too; paging
+// the record calendar asks the LAN camera for that month's recording days.
+TEST_F(PbLanTest, PageSwitchClosesTheLanTileAndMonthPagingAsksTheCamera)
+{
+    ASSERT_TRUE(clickCamera());
+    QPointer<CameraDevice> copy(tile(0)->getCameraPoint());
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+
+    QSignalSpy months(page, &PbVideoWindows::sendCurrCameraMonthQuery);
+    emit page->recordCalendar()->sig_sendCurrDate(QDate(2025, 11, 1));
+    ASSERT_TRUE(waitFor([&] {
+        for (const QList<QVariant> &a : months)
+            if (a.at(1).toInt() == 11 && a.at(2).toInt() == 2025)
+                return true;
+        return false;
+    }, 10000));
+
+    emit window->switchToPreview();
+    EXPECT_EQ(tile(0)->getCameraPoint(), nullptr);
+    EXPECT_EQ(page->currentLanCamera(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return copy.isNull(); }, 5000)) << "the copy is let go";
+    EXPECT_TRUE(camera->virtualCameras().isEmpty());
+}
+
+// A LAN camera deleted (or rebooted) in its settings leaves the playback tile that plays a copy
+// of it; another camera's announcement leaves the tile alone.
+TEST_F(PbLanTest, ACameraDeletedInItsSettingsLeavesTheTile)
+{
+    ASSERT_TRUE(clickCamera());
+    QPointer<CameraDevice> copy(tile(0)->getCameraPoint());
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    CameraDevice other;
+    emit CameraStorage::GetInstance()->sendCurrCameraDelToLabs(&other);
+    EXPECT_EQ(tile(0)->getCameraPoint(), copy.data());
+    emit CameraStorage::GetInstance()->sendCurrCameraDelToLabs(camera.get());
+    EXPECT_EQ(tile(0)->getCameraPoint(), nullptr);
+    EXPECT_EQ(page->currentLanCamera(), nullptr);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<CustomMessageDialog *>(w)) {
+            EXPECT_FALSE(d->isVisible()) << d->messageLabel()->text().toStdString();
+        }
+    EXPECT_TRUE(waitFor([&] { return copy.isNull(); }, 5000));
+    EXPECT_TRUE(camera->virtualCameras().isEmpty());
 }

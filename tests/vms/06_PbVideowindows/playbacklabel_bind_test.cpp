@@ -327,7 +327,8 @@ TEST_F(BindTest, TileSwapSemantics)
     EXPECT_EQ(s->getQVCameraPoint(), cam);
     EXPECT_EQ(t->getFourthGenerationCamera(), bat);
     DormancyBox *box = t->getDormancyBox();
-    EXPECT_EQ(box->pos(), t->mapToGlobal(QPoint(640 - box->width() - 1, 360 - box->height() - 1)));
+    EXPECT_EQ(box->pos(), QPoint(640 - box->width() - 1, 360 - box->height() - 1));
+    EXPECT_EQ(box->parentWidget(), t);
 
     // A tile dropped onto itself: nothing exchanged, its index twice, announced again.
     change.clear();

@@ -171,6 +171,6 @@ TEST(PbTileFrames, NextRecordOfALatestFirstTable)
 
 TEST(PbTileGeometry, SwitchOverlayAndEndNoticePlaces)
 {
-    EXPECT_EQ(switchOverlayPos(QPoint(100, 50), 640, 360, QSize(200, 36)), QPoint(100 + 320 - 100, 50 + 15));
+    EXPECT_EQ(switchOverlayPos(QPoint(100, 50), 640, 360, QSize(200, 36)), QPoint(100 + 320 - 100, 50 + 36));
     EXPECT_EQ(centred(640, 360, QSize(300, 100)), QPoint(170, 130));
 }

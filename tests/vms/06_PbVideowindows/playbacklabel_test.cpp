@@ -194,8 +194,10 @@ TEST_F(PbTileTest, StatusReportsOfTheHistory)
     const Case cases[] = {
         {11, 1, 0, 1, 2, 1, 1}, // stepping: one step, then paused
         {11, 0, 0, 2, 2, 1, 0}, // paused: stays paused
-        {11, 0, 0, 0, 1, 0, 0}, // running
-        {11, 0, 1, 0, 0, 0, 0}, // after the last record: unchanged
+        {11, 0, 0, 3, 1, 0, 0}, // running
+        {11, 0, 0, 0, 0, 0, 0}, // stopped by the tile: a late report changes nothing
+        {11, 1, 0, 0, 0, 0, 0}, // nor steps a stopped stream
+        {11, 0, 1, 3, 3, 0, 0}, // after the last record: unchanged
     };
     for (const Case &c : cases) {
         qvemu::control().clearJournal();
@@ -321,7 +323,8 @@ TEST_F(PbTileTest, LocalCloudSwitchOfTheTile)
     QSignalSpy current(tile, &PlayBackLabel::sendCurrPbLabIndex);
     localCloudStatusWidget *overlay = tile->getLocalCloudStatusWidget();
     ASSERT_TRUE(overlay->isVisible());
-    EXPECT_EQ(overlay->pos(), tile->mapToGlobal(QPoint(320 - overlay->width() / 2, 15)));
+    EXPECT_EQ(overlay->pos(), QPoint(320 - overlay->width() / 2, 36));
+    EXPECT_EQ(overlay->parentWidget(), tile);
     EXPECT_TRUE(overlay->localButton()->isChecked());
     overlay->cloudButton()->click();
     EXPECT_FALSE(tile->getLocalCloudStatus());
