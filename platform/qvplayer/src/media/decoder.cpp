@@ -288,8 +288,38 @@ QImage *FrameConverter::imageSlot(int w, int h)
         }
     if (!slot)
         slot = &pool[0]; // every pooled image is still on screen: make a fresh one
-    *slot = QImage(w, h, QImage::Format_RGB32);
+    // libswscale's colour conversion writes whole blocks of 16 pixels: its rows are padded to
+    // that, or a row of another width would run into the next allocation.
+    const int stride = FFALIGN(w, 16) * 4;
+    uchar *bits = static_cast<uchar *>(av_malloc(size_t(stride) * size_t(h)));
+    *slot = bits ? QImage(bits, w, h, stride, QImage::Format_RGB32, [](void *p) { av_free(p); }, bits) : QImage();
     return slot;
+}
+
+const AVFrame *FrameConverter::scale(const AVFrame *f, int w, int h)
+{
+    if (!scaler || !scaled || scaled->width != w || scaled->height != h || scaled->format != f->format ||
+        scaledFrom != QSize(f->width, f->height)) {
+        scaled.reset();
+        scaler.reset(sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
+                                    static_cast<AVPixelFormat>(f->format), SWS_FAST_BILINEAR, nullptr, nullptr,
+                                    nullptr));
+        FramePtr fresh(av_frame_alloc());
+        if (!scaler || !fresh)
+            return nullptr;
+        fresh->format = f->format;
+        fresh->width = w;
+        fresh->height = h;
+        if (av_frame_get_buffer(fresh.get(), 0) < 0)
+            return nullptr;
+        scaled = std::move(fresh);
+        scaledFrom = QSize(f->width, f->height);
+    }
+    if (sws_scale(scaler.get(), f->data, f->linesize, 0, f->height, scaled->data, scaled->linesize) != h)
+        return nullptr;
+    scaled->color_range = f->color_range;
+    scaled->colorspace = f->colorspace;
+    return scaled.get();
 }
 
 QImage FrameConverter::convert(const AVFrame *f, QSize target)
@@ -303,14 +333,20 @@ QImage FrameConverter::convert(const AVFrame *f, QSize target)
     f = reduce(f, w, h, &oneMore);
     if (oneMore) {
         QImage *slot = imageSlot(w, h);
+        if (slot->isNull())
+            return QImage();
         halveToBgra(f, slot->bits(), static_cast<int>(slot->bytesPerLine()));
         return *slot;
+    }
+    if ((w != f->width || h != f->height) && is420(f->format)) {
+        if (const AVFrame *s = scale(f, w, h))
+            f = s; // what is left is the colour conversion
     }
     if (!sws || f->width != srcW || f->height != srcH || f->format != srcFmt || w != dstW || h != dstH) {
         // Same size: a colour conversion only. Smaller: a fast bilinear reduction on the way.
         // Large pictures are converted in slices on a few threads.
         sws.reset(sws_alloc_context());
-        int threads = int64_t(f->width) * f->height >= 1280 * 720 ? std::min(4, QThread::idealThreadCount()) : 1;
+        swsThreads = int64_t(f->width) * f->height >= 1280 * 720 ? std::min(4, QThread::idealThreadCount()) : 1;
         av_opt_set_int(sws.get(), "srcw", f->width, 0);
         av_opt_set_int(sws.get(), "srch", f->height, 0);
         av_opt_set_int(sws.get(), "src_format", f->format, 0);
@@ -318,7 +354,7 @@ QImage FrameConverter::convert(const AVFrame *f, QSize target)
         av_opt_set_int(sws.get(), "dsth", h, 0);
         av_opt_set_int(sws.get(), "dst_format", AV_PIX_FMT_BGRA, 0);
         av_opt_set_int(sws.get(), "sws_flags", (w == f->width && h == f->height) ? SWS_POINT : SWS_FAST_BILINEAR, 0);
-        av_opt_set_int(sws.get(), "threads", threads, 0);
+        av_opt_set_int(sws.get(), "threads", swsThreads, 0);
         if (sws_init_context(sws.get(), nullptr, nullptr) < 0)
             sws.reset();
         srcW = f->width;
@@ -330,7 +366,17 @@ QImage FrameConverter::convert(const AVFrame *f, QSize target)
     if (!sws)
         return QImage();
     QImage *slot = imageSlot(w, h);
+    if (slot->isNull())
+        return QImage();
     // The image's own memory is the destination: the picture is written once, in place.
+    if (swsThreads <= 1) {
+        // One thread: straight into the image, nothing allocated per picture.
+        uint8_t *dst[4] = {slot->bits(), nullptr, nullptr, nullptr};
+        int stride[4] = {static_cast<int>(slot->bytesPerLine()), 0, 0, 0};
+        if (sws_scale(sws.get(), f->data, f->linesize, 0, f->height, dst, stride) != h)
+            return QImage();
+        return *slot;
+    }
     FramePtr dst(av_frame_alloc());
     dst->format = AV_PIX_FMT_BGRA;
     dst->width = w;

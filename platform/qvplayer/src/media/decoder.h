@@ -78,11 +78,17 @@ private:
     // exactly on the size shown, it is left to the caller (oneMore), which does it together
     // with the colour conversion in one pass.
     const AVFrame *reduce(const AVFrame *f, int w, int h, bool *oneMore);
+    // A 4:2:0 picture reduced to w x h by a fast bilinear scaling of its own planes (libswscale's
+    // vector code; scaling straight into RGB takes its slow path), or null when it cannot be.
+    const AVFrame *scale(const AVFrame *f, int w, int h);
     // A pooled image of that size nobody else holds (a fresh one when all are still shown).
     QImage *imageSlot(int w, int h);
 
     SwsPtr sws;
-    int srcW = 0, srcH = 0, srcFmt = -1, dstW = 0, dstH = 0;
+    int srcW = 0, srcH = 0, srcFmt = -1, dstW = 0, dstH = 0, swsThreads = 1;
+    SwsPtr scaler;
+    FramePtr scaled; // the picture at the size shown, before its colour conversion
+    QSize scaledFrom;
     FramePtr halves[3]; // successive halvings of the current picture
     QImage pool[3];
 };
