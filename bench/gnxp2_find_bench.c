@@ -1,8 +1,9 @@
-/* Receive-side framing speed: packets per second for find + unpack over a buffer of packets
- * with garbage between them, against a baseline measured in the same run that finds the same
- * "NVNV" start codes and walks from header to header by their lengths, trusting them (no
- * version, checksum or length checks): what framing costs at the least. A plain scan of every
- * byte for the start code is printed too, for scale. Usage: bench_gnxp2_find [packets] */
+/* Receive-side framing speed: find + unpack over a buffer of packets with garbage between them,
+ * against a baseline in the same run that looks for the same "NVNV" start codes the plain way
+ * (memchr for an 'N', then the other three bytes) and walks from header to header by their
+ * lengths, trusting them (no version, checksum or length checks): what framing costs at the
+ * least. The two take turns, round by round; the ratio of their times in each round is printed
+ * as min / median / max. Usage: bench_gnxp2_find [packets] */
 #define _GNU_SOURCE
 #include <stdint.h>
 #include <stdio.h>
@@ -84,48 +85,43 @@ static uint32_t le32(const unsigned char *p)
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
-/* The same headers, found the same way, then skipped by their two lengths unchecked. */
+/* The start code found by memchr for its first byte, then the header skipped by its two
+ * lengths unchecked. */
 static int walk_unchecked(const unsigned char *buf, size_t len)
 {
     int found = 0;
     const unsigned char *p = buf, *end = buf + len;
-    while (end - p >= NV_MsgHead_L && (p = memmem(p, (size_t)(end - p), "NVNV", 4)) != NULL &&
-           end - p >= NV_MsgHead_L) {
+    while (end - p >= NV_MsgHead_L) {
+        p = memchr(p, 'N', (size_t)(end - p) - 3);
+        if (p == NULL || end - p < NV_MsgHead_L)
+            break;
+        if (memcmp(p, "NVNV", 4) != 0) {
+            p++;
+            continue;
+        }
         found++;
         p += NV_MsgHead_L + (size_t)le32(p + 36) + le32(p + 40);
     }
     return found;
 }
 
-static int plain_scan(const unsigned char *buf, size_t len)
+static double timed(int (*fn)(const unsigned char *, size_t), const unsigned char *buf, size_t len,
+                    int want)
 {
-    int found = 0;
-    const unsigned char *p = buf, *end = buf + len;
-    while ((p = memmem(p, (size_t)(end - p), "NVNV", 4)) != NULL) {
-        found++;
-        p += 4;
+    double t0 = now_s();
+    int got = fn(buf, len);
+    double dt = now_s() - t0;
+    if (got != want) {
+        fprintf(stderr, "found %d packets, want %d\n", got, want);
+        exit(1);
     }
-    return found;
+    return dt;
 }
 
-/* Best of several timed rounds, bounded in count and time. */
-static double rate(int (*fn)(const unsigned char *, size_t), const unsigned char *buf, size_t len,
-                   int want)
+static int by_value(const void *a, const void *b)
 {
-    double best = 0;
-    double stop = now_s() + 1.0;
-    for (int round = 0; round < 50 && (round < 3 || now_s() < stop); round++) {
-        double t0 = now_s();
-        int got = fn(buf, len);
-        double dt = now_s() - t0;
-        if (got != want) {
-            fprintf(stderr, "found %d packets, want %d\n", got, want);
-            exit(1);
-        }
-        if (dt > 0 && want / dt > best)
-            best = want / dt;
-    }
-    return best;
+    double x = *(const double *)a, y = *(const double *)b;
+    return x < y ? -1 : x > y;
 }
 
 int main(int argc, char **argv)
@@ -137,15 +133,32 @@ int main(int argc, char **argv)
     if (buf == NULL)
         return 1;
     size_t len = build(buf, packets);
-    double framed = rate(find_unpack, buf, len, packets);
-    double walked = rate(walk_unchecked, buf, len, packets);
-    double scanned = rate(plain_scan, buf, len, packets);
-    printf("gnxp2 framing over %d packets (%.1f MB, garbage between them)\n", packets, len / 1e6);
-    printf("  find+unpack:                 %12.0f packets/s\n", framed);
-    printf("  unchecked header walk:       %12.0f packets/s\n", walked);
-    printf("  ratio find+unpack / walk:    %.2f   (like for like: the same headers, with and without checks)\n",
-           framed / walked);
-    printf("  for scale, NVNV scan of every byte: %.0f packets/s (ratio %.2f)\n", scanned, framed / scanned);
+    /* Rounds alternate which way runs first, so a busy spell of the machine or a warm cache
+     * favours neither. */
+    enum { ROUNDS = 41 };
+    double ratio[ROUNDS], best_framed = 1e300, best_walked = 1e300;
+    timed(find_unpack, buf, len, packets); /* both warm, pages touched */
+    timed(walk_unchecked, buf, len, packets);
+    for (int r = 0; r < ROUNDS; r++) {
+        double framed, walked;
+        if (r % 2) {
+            walked = timed(walk_unchecked, buf, len, packets);
+            framed = timed(find_unpack, buf, len, packets);
+        } else {
+            framed = timed(find_unpack, buf, len, packets);
+            walked = timed(walk_unchecked, buf, len, packets);
+        }
+        ratio[r] = framed / walked;
+        best_framed = framed < best_framed ? framed : best_framed;
+        best_walked = walked < best_walked ? walked : best_walked;
+    }
+    qsort(ratio, ROUNDS, sizeof ratio[0], by_value);
+    printf("gnxp2 framing over %d packets (%.1f MB, garbage between them), %d interleaved rounds\n", packets,
+           len / 1e6, ROUNDS);
+    printf("  find+unpack (best round):            %12.0f packets/s\n", packets / best_framed);
+    printf("  memchr walk, unchecked (best round): %12.0f packets/s\n", packets / best_walked);
+    printf("  time ratio find+unpack / memchr walk, per round: min %.2f / median %.2f / max %.2f\n", ratio[0],
+           ratio[ROUNDS / 2], ratio[ROUNDS - 1]);
     free(buf);
     return 0;
 }

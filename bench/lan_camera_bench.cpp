@@ -1,13 +1,17 @@
 // One LAN camera's 1080p25 H.264 stream: device simulator -> gnxp2 client -> the camera's live
 // callback -> a tile's MemPlayer, decoded and handed to the tile's picture. Prints the client
-// process's CPU time per frame against a bare libavcodec decode of the same frames, measured in
-// the same run. The simulator runs in a child process, so its sending is not counted.
+// process's CPU time per frame against a bare libavcodec decode of the same frames fed the same
+// way, one every 40 ms, on the thread count the player takes for a lone tile. The two take turns
+// round by round (alternating which goes first), both with the GUI thread running its events,
+// and each round's ratio is printed as min / median / max. The simulator runs in a child
+// process, so its sending is not counted.
 #include "MemPlayer.h"
 #include "QvplayerImage.h"
 #include "apphome.h"
 #include "camera/cameradevice.h"
 #include "gnxp2sim.h"
 #include "mainvms.h"
+#include "media/decoder.h"
 #include "media/teststream.h"
 #include "qvemu_control.h"
 #include "qvplayer.h"
@@ -25,7 +29,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -154,106 +161,106 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no clip or no login\n");
         return 1;
     }
-    // Bare loop: libavcodec alone on the same frames, with the player's thread count.
-    const int threads = std::min(4, QThread::idealThreadCount());
-    auto barePass = [&] {
-        const AVCodec *c = avcodec_find_decoder(AV_CODEC_ID_H264);
-        CodecPtr ctx(avcodec_alloc_context3(c));
-        ctx->thread_count = threads;
-        ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-        avcodec_open2(ctx.get(), c, nullptr);
-        FramePtr f(av_frame_alloc());
-        for (const PacketPtr &p : clip->packets) {
-            avcodec_send_packet(ctx.get(), p.get());
-            while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
-                av_frame_unref(f.get());
-        }
-        avcodec_send_packet(ctx.get(), nullptr);
-        while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
-            av_frame_unref(f.get());
+    // The bare baseline: libavcodec alone on the same frames, fed as a live stream comes (one
+    // every 40 ms), on a thread of its own while the GUI thread runs its events as it does
+    // beside the player.
+    const int threads = decoderThreads(1920, 1080, 1, decodeCores());
+    auto barePaced = [&](int count) {
+        std::atomic<bool> done{false};
+        std::thread feeder([&] {
+            const AVCodec *c = avcodec_find_decoder(AV_CODEC_ID_H264);
+            CodecPtr ctx(avcodec_alloc_context3(c));
+            ctx->thread_count = threads;
+            ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+            avcodec_open2(ctx.get(), c, nullptr);
+            FramePtr f(av_frame_alloc());
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < count; i++) {
+                avcodec_send_packet(ctx.get(), clip->packets[size_t(i) % clip->packets.size()].get());
+                while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
+                    av_frame_unref(f.get());
+                int64_t due = int64_t(i + 1) * 40;
+                if (due > t.elapsed())
+                    QThread::msleep(unsigned(due - t.elapsed()));
+            }
+            done = true;
+        });
+        while (!done)
+            runFor(20);
+        feeder.join();
     };
-
-    // The same decode fed as a live stream comes: one frame every 40 ms.
-    auto pacedPass = [&](int count) {
-        const AVCodec *c = avcodec_find_decoder(AV_CODEC_ID_H264);
-        CodecPtr ctx(avcodec_alloc_context3(c));
-        ctx->thread_count = threads;
-        ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-        avcodec_open2(ctx.get(), c, nullptr);
-        FramePtr f(av_frame_alloc());
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < count; i++) {
-            avcodec_send_packet(ctx.get(), clip->packets[size_t(i) % clip->packets.size()].get());
-            while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
-                av_frame_unref(f.get());
-            int64_t due = int64_t(i + 1) * 40;
-            if (due > t.elapsed())
-                QThread::msleep(unsigned(due - t.elapsed()));
-        }
-    };
-    double cpuPaced = cpuSeconds();
-    pacedPass(100);
-    double pacedUs = (cpuSeconds() - cpuPaced) * 1e6 / 100;
-
-    // What the process spends with no stream (the main window's timers, the platform's
-    // threads), taken off the stream's rounds.
-    runFor(1000);
-    double idle0 = cpuSeconds();
-    runFor(kRoundMs);
-    double idlePerMs = (cpuSeconds() - idle0) / kRoundMs;
 
     QvplayerImage image(true);
     image.resize(960, 540);
     CameraDevice camera;
     camera.setHandle(handle);
     camera.setChan(0);
-    double bareUs = 1e300;
     long frames = 0;
-    // CPU per frame of the whole process while the camera streams into the tile's player
-    // (best round). Rounds take turns with the bare decode, so a busy spell of the shared
-    // machine hits both alike.
-    auto road = [&](void *window) {
+    const int perRound = kRoundMs / 40;
+    // One round of the player's road: CPU per frame of the whole process while the camera
+    // streams into the tile's player.
+    auto roadRound = [&](void *window) {
         MemPlayer player;
         lab_info_t tile;
         tile.player = &player;
         tile.window = window;
         camera.connectCamera(&tile);
-        runFor(2000); // stream opened, decoder warmed up
-        double best = 1e300;
-        for (int r = 0; r < kRounds; r++) {
-            double cpu0 = cpuSeconds();
-            barePass();
-            bareUs = std::min(bareUs, (cpuSeconds() - cpu0) * 1e6 / double(clip->packets.size()));
-            runFor(200);
-            long sent0 = dev.framesSent();
-            cpu0 = cpuSeconds();
-            runFor(kRoundMs);
-            double cpu = cpuSeconds() - cpu0;
-            long sent = dev.framesSent() - sent0;
-            if (sent > 0)
-                best = std::min(best, (cpu - idlePerMs * kRoundMs) * 1e6 / double(sent));
-            frames += sent;
-        }
+        runFor(2500); // stream opened, the first key frame in, decoder warmed up
+        long sent0 = dev.framesSent();
+        double cpu0 = cpuSeconds();
+        runFor(kRoundMs);
+        double cpu = cpuSeconds() - cpu0;
+        long sent = dev.framesSent() - sent0;
         camera.disconnectCamera(&tile);
         runFor(500);
-        return best;
+        frames += std::max(0L, sent);
+        return sent > 0 ? cpu * 1e6 / double(sent) : 0.0;
     };
-    double decodedUs = road(nullptr);           // decoded in the player, drawn nowhere
-    double drawnUs = road(image.getRenderWindow()); // converted and handed to a 960x540 tile
+    auto bareRound = [&] {
+        double cpu0 = cpuSeconds();
+        barePaced(perRound);
+        return (cpuSeconds() - cpu0) * 1e6 / perRound;
+    };
+    struct Row
+    {
+        std::vector<double> ratio, road, bare;
+    } rows[2];
+    void *windows[2] = {nullptr, image.getRenderWindow()};
+    for (int r = 0; r < kRounds; r++)
+        for (int k = 0; k < 2; k++) {
+            double road, bare;
+            if ((r + k) % 2) {
+                bare = bareRound();
+                road = roadRound(windows[k]);
+            } else {
+                road = roadRound(windows[k]);
+                bare = bareRound();
+            }
+            if (road > 0 && bare > 0) {
+                rows[k].ratio.push_back(road / bare);
+                rows[k].road.push_back(road);
+                rows[k].bare.push_back(bare);
+            }
+        }
 
     std::printf("One LAN camera, 1080p25 H.264 from the device simulator into a MemPlayer\n");
-    std::printf("(%ld frames, %d rounds of %d ms per row, %d decoder threads, best round; idle CPU of\n"
-                "the process, %.0f us per 40 ms, taken off)\n",
-                frames, kRounds, kRoundMs, threads, idlePerMs * 40 * 1e3);
-    std::printf("                                            CPU us/frame   ratio\n");
-    std::printf("  bare libavcodec decode                      %8.0f\n", bareUs);
-    std::printf("  bare decode fed at 25 fps                   %8.0f       %.2f\n", pacedUs, pacedUs / bareUs);
-    std::printf("  simulator -> camera -> MemPlayer, decoded   %8.0f       %.2f   (target <= 1.20)\n",
-                decodedUs, decodedUs / bareUs);
-    std::printf("  the same, drawn into a 960x540 tile         %8.0f       %.2f   (the platform player's\n"
-                "                                                                conversion and widget)\n",
-                drawnUs, drawnUs / bareUs);
+    std::printf("(%ld frames, %d rounds of %d ms per row, %d decoder threads; each round against the bare\n"
+                "decode fed one frame every 40 ms in the same round; the process's idle work is in both)\n",
+                frames, kRounds, kRoundMs, threads);
+    std::printf("                                          CPU us/frame, median    per-round ratio\n");
+    std::printf("                                          road      bare paced    min / median / max\n");
+    const char *names[2] = {"simulator -> camera -> MemPlayer, decoded", "the same, drawn into a 960x540 tile"};
+    for (int k = 0; k < 2; k++) {
+        std::vector<double> q = rows[k].ratio;
+        std::sort(q.begin(), q.end());
+        if (q.empty()) {
+            std::printf("  %-42s no frames arrived\n", names[k]);
+            continue;
+        }
+        std::printf("  %-42s %6.0f    %6.0f        %.2f / %.2f / %.2f%s\n", names[k], median(rows[k].road),
+                    median(rows[k].bare), q.front(), median(q), q.back(), k == 0 ? "   (target <= 1.20)" : "");
+    }
 
     kes_gnxp2_client_disconnect(handle);
     close(dev.to);

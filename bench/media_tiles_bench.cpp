@@ -28,6 +28,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -135,7 +137,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // A whole number of turns of the order, both ways. On a shared machine one round's ratio
     // strays by about 0.12; at 30 rounds a run's median wandered by some 0.05 from run to run.
-    const int rounds = 90;
+    int rounds = 90;
+    for (int i = 1; i + 1 < argc; i++)
+        if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::max(2, std::min(1000, std::atoi(argv[i + 1])));
 
     {
         // What a fresh cache costs: the demo's first live tiles encode these two clips.
@@ -169,15 +174,20 @@ int main(int argc, char **argv)
         return 1;
     }
     const int threads = 0; // the players' own choice for 1080p
-    // Bare loop: what libavcodec alone costs for this clip.
-    auto barePass = [&] {
-        const AVCodec *c = avcodec_find_decoder(AV_CODEC_ID_H264);
-        CodecPtr ctx(avcodec_alloc_context3(c));
-        ctx->thread_count = std::min(4, QThread::idealThreadCount());
+    auto sub = loadClip(streamSpec(100));
+    if (!sub) {
+        std::fprintf(stderr, "no sub-stream clip\n");
+        return 1;
+    }
+    // Bare loop: what libavcodec alone costs for a clip, on the threads the players give it.
+    auto bareOf = [&](const Clip &c) {
+        const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+        CodecPtr ctx(avcodec_alloc_context3(codec));
+        ctx->thread_count = decoderThreads(c.spec.width, c.spec.height, 1, decodeCores());
         ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-        avcodec_open2(ctx.get(), c, nullptr);
+        avcodec_open2(ctx.get(), codec, nullptr);
         FramePtr f(av_frame_alloc());
-        for (const PacketPtr &p : clip->packets) {
+        for (const PacketPtr &p : c.packets) {
             avcodec_send_packet(ctx.get(), p.get());
             while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
                 av_frame_unref(f.get());
@@ -186,6 +196,7 @@ int main(int argc, char **argv)
         while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
             av_frame_unref(f.get());
     };
+    auto barePass = [&] { bareOf(*clip); };
     // The tiles' path into a shown tile, on the threads the players use: a player thread
     // decodes, converts to the size shown and hands the picture over, the GUI thread takes it
     // and paints it while the next one decodes. Like a player at the stream's pace, the player
@@ -196,10 +207,14 @@ int main(int argc, char **argv)
     QvplayerImage big(true, &window);
     big.setGeometry(0, 0, 960, 540);
     window.show();
-    PaintCounter painted;
+    // A grid tile of a 5x5 wall at 1920x1080, showing the 640x360 sub-stream.
+    QvplayerImage small(true, &window);
+    small.setGeometry(0, 600, 384, 216);
+    small.show();
+    PaintCounter painted, smallPainted;
     big.installEventFilter(&painted);
+    small.installEventFilter(&smallPainted);
     pump(100);
-    std::shared_ptr<FrameSink> sink = sinkOf(big.getRenderWindow());
     // Where the tile's time goes, per picture: the player thread's conversion and hand-over,
     // and the GUI thread's share (taking the picture, painting it).
     struct
@@ -208,12 +223,14 @@ int main(int argc, char **argv)
         long pictures = 0;
     } stages;
     bool tileStalled = false; // under the pass's mutex while a pass runs
-    auto tilePass = [&](QSize size) {
-        if (big.size() != size) {
+    // One pass of a clip into a shown widget; `size` resizes the big one.
+    auto widgetPass = [&](QvplayerImage &widget, const Clip &c, QSize size) {
+        if (&widget == &big && big.size() != size) {
             big.setGeometry(0, 0, size.width(), size.height());
             pump(50);
         }
-        const bool tile = size == QSize(960, 540);
+        const bool tile = &widget == &big && size == QSize(960, 540);
+        std::shared_ptr<FrameSink> sink = sinkOf(widget.getRenderWindow());
         std::mutex m;
         std::condition_variable cv;
         long posted = 0, shown = 0;
@@ -223,7 +240,7 @@ int main(int argc, char **argv)
             const double start = threadCpuUs();
             VideoDecoder d;
             FrameConverter conv;
-            d.open(AV_CODEC_ID_H264, 1920, 1080, threads);
+            d.open(AV_CODEC_ID_H264, c.spec.width, c.spec.height, threads);
             auto out = [&](const AVFrame *f) {
                 {
                     std::unique_lock<std::mutex> l(m);
@@ -242,13 +259,13 @@ int main(int argc, char **argv)
                 });
                 playerUs += threadCpuUs() - t0;
             };
-            for (const PacketPtr &p : clip->packets)
+            for (const PacketPtr &p : c.packets)
                 d.decode(p.get(), out);
             d.decode(nullptr, out);
             playerThreadUs = threadCpuUs() - start;
             std::lock_guard<std::mutex> l(m);
             done = true;
-            QMetaObject::invokeMethod(&big, [] {}, Qt::QueuedConnection); // wakes the GUI thread
+            QMetaObject::invokeMethod(&widget, [] {}, Qt::QueuedConnection); // wakes the GUI thread
         });
         double gui0 = threadCpuUs();
         for (;;) {
@@ -267,6 +284,7 @@ int main(int argc, char **argv)
         }
         return playerThreadUs;
     };
+    auto tilePass = [&](QSize size) { return widgetPass(big, *clip, size); };
     // Where the tile's extra cost lies: the players' decoder alone, then with the conversion.
     auto stagePass = [&](bool convert) {
         VideoDecoder d;
@@ -285,9 +303,9 @@ int main(int argc, char **argv)
     // less by where it runs in the round (by up to a tenth here, whatever ran before it), so the
     // order turns by one way each round, and runs reversed in every other set of turns: each
     // way runs at each place, after each other way, equally often.
-    enum { BARE, TILE, CONV, DEC, FULL, WAYS };
+    enum { BARE, TILE, CONV, DEC, FULL, SUB_BARE, SUB_TILE, WAYS };
     std::vector<Sample> ways[WAYS];
-    int tilePaints = 1 << 30;
+    int tilePaints = 1 << 30, subPaints = 1 << 30;
     auto run = [&](int way) {
         switch (way) {
         case BARE: measure(*clip, ways[BARE], [&] { barePass(); return 0.0; }); break;
@@ -297,6 +315,12 @@ int main(int argc, char **argv)
             painted.paints = 0;
             measure(*clip, ways[TILE], [&] { return tilePass(QSize(960, 540)); });
             tilePaints = std::min(tilePaints, painted.paints.load());
+            break;
+        case SUB_BARE: measure(*sub, ways[SUB_BARE], [&] { bareOf(*sub); return 0.0; }); break;
+        case SUB_TILE:
+            smallPainted.paints = 0;
+            measure(*sub, ways[SUB_TILE], [&] { return widgetPass(small, *sub, QSize()); });
+            subPaints = std::min(subPaints, smallPainted.paints.load());
             break;
         default: measure(*clip, ways[FULL], [&] { return tilePass(QSize(1920, 1080)); }); break;
         }
@@ -322,7 +346,8 @@ int main(int argc, char **argv)
     std::printf("  bare libavcodec decode                %8.0f               %8.0f                                 %8.1f\n",
                 b.wallUs, b.cpuUs, b.faults);
     const char *names[] = {"bare libavcodec decode", "decode+convert+paint, 960x540 tile", "decode+convert to 960x540",
-                           "the players' decoder alone", "decode+convert+paint, 1920x1080 view"};
+                           "the players' decoder alone", "decode+convert+paint, 1920x1080 view",
+                           "sub-stream bare libavcodec decode", "sub-stream decode+convert+paint, 384x216 tile"};
     for (int w : {DEC, CONV, TILE, FULL}) {
         const Sample x = best(ways[w]);
         const Spread q = roundRatios(ways[w], ways[BARE]);
@@ -339,7 +364,7 @@ int main(int argc, char **argv)
     // tile's own threads (shared caches and memory).
     std::printf("  %-48s%12s%9s%18s\n", "CPU us per picture by thread, median of passes", "caller/GUI", "player",
                 "decoder threads");
-    for (int w : {BARE, DEC, CONV, TILE, FULL}) {
+    for (int w : {BARE, DEC, CONV, TILE, FULL, SUB_BARE, SUB_TILE}) {
         std::vector<double> caller, player, decoders;
         for (const Sample &x : ways[w]) {
             caller.push_back(x.callerUs);
@@ -348,6 +373,23 @@ int main(int argc, char **argv)
         }
         std::printf("    %-46s%12.0f%9.0f%18.0f\n", names[w], median(caller), median(player),
                     median(decoders));
+    }
+    {
+        // The sub-stream in a grid tile, measured as the 1080p tile is, against its own bare decode.
+        const Sample sb = best(ways[SUB_BARE]), st = best(ways[SUB_TILE]);
+        const Spread q = roundRatios(ways[SUB_TILE], ways[SUB_BARE]);
+        std::vector<double> r;
+        for (size_t i = 0; i < ways[SUB_TILE].size() && i < ways[SUB_BARE].size(); i++)
+            r.push_back(ways[SUB_TILE][i].cpuUs / ways[SUB_BARE][i].cpuUs);
+        std::printf("640x360 sub-stream into a 384x216 grid tile (%d decoder thread), %d rounds\n",
+                    decoderThreads(sub->spec.width, sub->spec.height, 1, decodeCores()), rounds);
+        std::printf("  bare libavcodec decode                %8.0f us CPU per picture (best pass)\n", sb.cpuUs);
+        std::printf("  decode+convert+paint, 384x216 tile    %8.0f us CPU per picture (best pass); per-round CPU ratio "
+                    "median %.3f (quartiles %.2f-%.2f, min %.2f, max %.2f; target <= 1.3)\n",
+                    st.cpuUs, q.median, q.q1, q.q3, *std::min_element(r.begin(), r.end()),
+                    *std::max_element(r.begin(), r.end()));
+        std::printf("  pictures painted in the tile per pass: %d of %zu; page faults per picture %.1f\n", subPaints,
+                    sub->packets.size(), st.faults);
     }
     window.hide();
 

@@ -104,3 +104,51 @@ TEST(HalveConvert, ConverterShowsAHalfSizedTileLikeTheFullConversion)
         }
     EXPECT_LT(sum / (3.0 * 320 * 180), 4.0);
 }
+
+TEST(HalveConvert, ConverterShowsAnySizeInsideItsImage)
+{
+    // Grid tiles come in any size, and clips in any width: libswscale's colour conversion
+    // writes whole blocks of pixels, which must land inside the image (under ASan a stray
+    // block shows as a corrupted heap). Each size converts twice, so the pooled image is reused
+    // too. Pictures reduced by less than half are compared with libswscale reducing them
+    // straight into RGB (their chroma sits up to half a pixel apart at odd sizes).
+    struct Case
+    {
+        QSize source, shown;
+        double meanDiff; // 0: size only
+    };
+    const Case cases[] = {
+        {{640, 360}, {384, 216}, 2}, {{640, 360}, {383, 215}, 6}, {{640, 360}, {381, 213}, 6},
+        {{480, 270}, {377, 211}, 6}, {{640, 360}, {639, 359}, 6}, {{640, 360}, {100, 57}, 0},
+        {{646, 362}, {}, 0},         {{37, 23}, {}, 0},           {{18, 10}, {}, 0},
+    };
+    for (const Case &c : cases) {
+        FramePtr f = picture(c.source.width(), c.source.height());
+        ASSERT_TRUE(f);
+        const QSize size = c.shown.isEmpty() ? c.source : c.shown;
+        SwsPtr ref(sws_getContext(f->width, f->height, AV_PIX_FMT_YUV420P, size.width(), size.height(),
+                                  AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr));
+        ASSERT_TRUE(ref);
+        // The reference gets rows with room to spare.
+        QImage theirs(size.width() + 16, size.height(), QImage::Format_RGB32);
+        uint8_t *dst[4] = {theirs.bits(), nullptr, nullptr, nullptr};
+        int stride[4] = {static_cast<int>(theirs.bytesPerLine()), 0, 0, 0};
+        sws_scale(ref.get(), f->data, f->linesize, 0, f->height, dst, stride);
+        FrameConverter conv;
+        for (int pass = 0; pass < 2; pass++) {
+            QImage ours = conv.convert(f.get(), c.shown);
+            ASSERT_EQ(ours.size(), size);
+            if (c.meanDiff <= 0)
+                continue;
+            double sum = 0;
+            for (int y = 0; y < size.height(); y++)
+                for (int x = 0; x < size.width(); x++) {
+                    const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
+                    sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                           std::abs(qBlue(a) - qBlue(b));
+                }
+            EXPECT_LT(sum / (3.0 * size.width() * size.height()), c.meanDiff)
+                << c.source.width() << "x" << c.source.height() << " shown " << size.width() << "x" << size.height();
+        }
+    }
+}

@@ -5,11 +5,14 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <sched.h>
+
 extern "C" {
 #include <libavutil/opt.h>
 }
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <thread>
 
@@ -26,26 +29,68 @@ void quietLibav()
     av_log_set_level(AV_LOG_FATAL);
 }
 
-bool VideoDecoder::open(AVCodecID id, int width, int height, int threads, std::string *error,
-                        const AVCodecParameters *par)
+namespace {
+
+std::atomic<int> openDecoders{0};
+
+void freeParams(AVCodecParameters *p)
 {
-    quietLibav();
-    ctx.reset();
+    avcodec_parameters_free(&p);
+}
+
+} // namespace
+
+int decoderThreads(int width, int height, int playing, int cores)
+{
+    if (int64_t(width) * height < 1280 * 720)
+        return 1;
+    return std::max(1, std::min(4, cores / std::max(1, playing)));
+}
+
+void VideoDecoder::Place::take(bool on)
+{
+    if (on != held)
+        openDecoders += on ? 1 : -1;
+    held = on;
+}
+
+VideoDecoder::Place &VideoDecoder::Place::operator=(Place &&o) noexcept
+{
+    if (this != &o) {
+        take(false);
+        held = o.held;
+        o.held = false;
+    }
+    return *this;
+}
+
+int decodersPlaying()
+{
+    return openDecoders.load();
+}
+
+int decodeCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+CodecPtr VideoDecoder::openContext(int threads, std::string *error)
+{
     const AVCodec *dec = avcodec_find_decoder(id);
     if (!dec) {
         if (error)
             *error = "no decoder";
-        return false;
+        return nullptr;
     }
     CodecPtr c(avcodec_alloc_context3(dec));
-    if (par && avcodec_parameters_to_context(c.get(), par) < 0) {
+    if (params && avcodec_parameters_to_context(c.get(), params.get()) < 0) {
         if (error)
             *error = "bad stream parameters";
-        return false;
-    }
-    if (threads <= 0) {
-        int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        threads = int64_t(width) * height >= 1280 * 720 ? std::min(4, cores) : 1;
+        return nullptr;
     }
     c->thread_count = threads;
     c->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
@@ -53,31 +98,84 @@ bool VideoDecoder::open(AVCodecID id, int width, int height, int threads, std::s
     if (err < 0) {
         if (error)
             *error = avError(err);
+        return nullptr;
+    }
+    return c;
+}
+
+bool VideoDecoder::open(AVCodecID codec, int w, int h, int threads, std::string *error,
+                        const AVCodecParameters *par)
+{
+    quietLibav();
+    close();
+    id = codec;
+    width = w;
+    height = h;
+    if (par) {
+        params = {avcodec_parameters_alloc(), freeParams};
+        if (!params || avcodec_parameters_copy(params.get(), par) < 0) {
+            params.reset();
+            if (error)
+                *error = "bad stream parameters";
+            return false;
+        }
+    }
+    chooseThreads = threads <= 0;
+    // Counted before the choice: a decoder opening beside others shares the cores with them.
+    place.take(true);
+    if (chooseThreads)
+        threads = decoderThreads(w, h, decodersPlaying(), decodeCores());
+    ctx = openContext(threads, error);
+    if (!ctx) {
+        close();
         return false;
     }
-    ctx = std::move(c);
     if (!frame)
         frame.reset(av_frame_alloc());
     return true;
+}
+
+void VideoDecoder::close()
+{
+    ctx.reset();
+    params.reset();
+    place.take(false);
+}
+
+int VideoDecoder::receive(const std::function<void(const AVFrame *)> &fn, int result)
+{
+    for (;;) {
+        int r = avcodec_receive_frame(ctx.get(), frame.get());
+        if (r < 0) {
+            if (r != AVERROR(EAGAIN) && r != AVERROR_EOF && result == 0)
+                result = r;
+            return result;
+        }
+        fn(frame.get());
+        av_frame_unref(frame.get());
+    }
 }
 
 int VideoDecoder::decode(const AVPacket *pkt, const std::function<void(const AVFrame *)> &fn)
 {
     if (!ctx)
         return AVERROR(EINVAL);
-    int err = avcodec_send_packet(ctx.get(), pkt);
-    int result = err == AVERROR(EAGAIN) || err == AVERROR_EOF ? 0 : err;
-    for (;;) {
-        int r = avcodec_receive_frame(ctx.get(), frame.get());
-        if (r < 0) {
-            if (r != AVERROR(EAGAIN) && r != AVERROR_EOF && result == 0)
-                result = r;
-            break;
+    if (chooseThreads && pkt && (pkt->flags & AV_PKT_FLAG_KEY)) {
+        // Tiles started or stopped since the last choice: a key frame is where a new decoder
+        // can take over. The pictures still inside the old one come out first.
+        int want = decoderThreads(width, height, decodersPlaying(), decodeCores());
+        if (want != ctx->thread_count) {
+            avcodec_send_packet(ctx.get(), nullptr);
+            receive(fn, 0);
+            CodecPtr fresh = openContext(want, nullptr);
+            if (fresh)
+                ctx = std::move(fresh);
+            else
+                avcodec_flush_buffers(ctx.get()); // keeps the old one, drained
         }
-        fn(frame.get());
-        av_frame_unref(frame.get());
     }
-    return result;
+    int err = avcodec_send_packet(ctx.get(), pkt);
+    return receive(fn, err == AVERROR(EAGAIN) || err == AVERROR_EOF ? 0 : err);
 }
 
 void VideoDecoder::flush()
@@ -190,8 +288,38 @@ QImage *FrameConverter::imageSlot(int w, int h)
         }
     if (!slot)
         slot = &pool[0]; // every pooled image is still on screen: make a fresh one
-    *slot = QImage(w, h, QImage::Format_RGB32);
+    // libswscale's colour conversion writes whole blocks of 16 pixels: its rows are padded to
+    // that, or a row of another width would run into the next allocation.
+    const int stride = FFALIGN(w, 16) * 4;
+    uchar *bits = static_cast<uchar *>(av_malloc(size_t(stride) * size_t(h)));
+    *slot = bits ? QImage(bits, w, h, stride, QImage::Format_RGB32, [](void *p) { av_free(p); }, bits) : QImage();
     return slot;
+}
+
+const AVFrame *FrameConverter::scale(const AVFrame *f, int w, int h)
+{
+    if (!scaler || !scaled || scaled->width != w || scaled->height != h || scaled->format != f->format ||
+        scaledFrom != QSize(f->width, f->height)) {
+        scaled.reset();
+        scaler.reset(sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
+                                    static_cast<AVPixelFormat>(f->format), SWS_FAST_BILINEAR, nullptr, nullptr,
+                                    nullptr));
+        FramePtr fresh(av_frame_alloc());
+        if (!scaler || !fresh)
+            return nullptr;
+        fresh->format = f->format;
+        fresh->width = w;
+        fresh->height = h;
+        if (av_frame_get_buffer(fresh.get(), 0) < 0)
+            return nullptr;
+        scaled = std::move(fresh);
+        scaledFrom = QSize(f->width, f->height);
+    }
+    if (sws_scale(scaler.get(), f->data, f->linesize, 0, f->height, scaled->data, scaled->linesize) != h)
+        return nullptr;
+    scaled->color_range = f->color_range;
+    scaled->colorspace = f->colorspace;
+    return scaled.get();
 }
 
 QImage FrameConverter::convert(const AVFrame *f, QSize target)
@@ -205,14 +333,20 @@ QImage FrameConverter::convert(const AVFrame *f, QSize target)
     f = reduce(f, w, h, &oneMore);
     if (oneMore) {
         QImage *slot = imageSlot(w, h);
+        if (slot->isNull())
+            return QImage();
         halveToBgra(f, slot->bits(), static_cast<int>(slot->bytesPerLine()));
         return *slot;
+    }
+    if ((w != f->width || h != f->height) && is420(f->format)) {
+        if (const AVFrame *s = scale(f, w, h))
+            f = s; // what is left is the colour conversion
     }
     if (!sws || f->width != srcW || f->height != srcH || f->format != srcFmt || w != dstW || h != dstH) {
         // Same size: a colour conversion only. Smaller: a fast bilinear reduction on the way.
         // Large pictures are converted in slices on a few threads.
         sws.reset(sws_alloc_context());
-        int threads = int64_t(f->width) * f->height >= 1280 * 720 ? std::min(4, QThread::idealThreadCount()) : 1;
+        swsThreads = int64_t(f->width) * f->height >= 1280 * 720 ? std::min(4, QThread::idealThreadCount()) : 1;
         av_opt_set_int(sws.get(), "srcw", f->width, 0);
         av_opt_set_int(sws.get(), "srch", f->height, 0);
         av_opt_set_int(sws.get(), "src_format", f->format, 0);
@@ -220,7 +354,7 @@ QImage FrameConverter::convert(const AVFrame *f, QSize target)
         av_opt_set_int(sws.get(), "dsth", h, 0);
         av_opt_set_int(sws.get(), "dst_format", AV_PIX_FMT_BGRA, 0);
         av_opt_set_int(sws.get(), "sws_flags", (w == f->width && h == f->height) ? SWS_POINT : SWS_FAST_BILINEAR, 0);
-        av_opt_set_int(sws.get(), "threads", threads, 0);
+        av_opt_set_int(sws.get(), "threads", swsThreads, 0);
         if (sws_init_context(sws.get(), nullptr, nullptr) < 0)
             sws.reset();
         srcW = f->width;
@@ -232,7 +366,17 @@ QImage FrameConverter::convert(const AVFrame *f, QSize target)
     if (!sws)
         return QImage();
     QImage *slot = imageSlot(w, h);
+    if (slot->isNull())
+        return QImage();
     // The image's own memory is the destination: the picture is written once, in place.
+    if (swsThreads <= 1) {
+        // One thread: straight into the image, nothing allocated per picture.
+        uint8_t *dst[4] = {slot->bits(), nullptr, nullptr, nullptr};
+        int stride[4] = {static_cast<int>(slot->bytesPerLine()), 0, 0, 0};
+        if (sws_scale(sws.get(), f->data, f->linesize, 0, f->height, dst, stride) != h)
+            return QImage();
+        return *slot;
+    }
     FramePtr dst(av_frame_alloc());
     dst->format = AV_PIX_FMT_BGRA;
     dst->width = w;

@@ -14,25 +14,53 @@ namespace media {
 
 void quietLibav();
 
+// How many threads a decoder of a width x height stream takes while `playing` decoders are open
+// in the process (itself included) on `cores` cores. A lone large stream gets frame threads, so
+// its pictures come quickly; when many tiles play, the streams already run in parallel and each
+// decoder thread more only costs CPU (frame threading takes about a quarter more per picture).
+// Small streams always decode on one thread.
+int decoderThreads(int width, int height, int playing, int cores);
+// Decoders open in the process now, and the cores it may run on.
+int decodersPlaying();
+int decodeCores();
+
 class VideoDecoder
 {
 public:
-    // threads: 0 picks frame threading for large pictures (area >= 1280x720), one thread for
-    // sub streams (many tiles already run in parallel). par: a demuxed stream's parameters
-    // (MP4 streams carry their parameter sets there).
+    // threads: 0 lets decoderThreads choose by how many decoders are open, and choose again at
+    // each key frame as tiles start and stop. par: a demuxed stream's parameters (MP4 streams
+    // carry their parameter sets there).
     bool open(AVCodecID codec, int width, int height, int threads = 0, std::string *error = nullptr,
               const AVCodecParameters *par = nullptr);
     bool isOpen() const { return ctx != nullptr; }
     AVCodecID codec() const { return ctx ? ctx->codec_id : AV_CODEC_ID_NONE; }
+    int threads() const { return ctx ? ctx->thread_count : 0; }
     // Sends one packet (null: drain) and hands every picture that comes out to `fn`. Returns
     // the libavcodec error for a packet it refused (bad data), else 0.
     int decode(const AVPacket *pkt, const std::function<void(const AVFrame *)> &fn);
     void flush();
-    void close() { ctx.reset(); }
+    void close();
 
 private:
+    CodecPtr openContext(int threads, std::string *error);
+    int receive(const std::function<void(const AVFrame *)> &fn, int result);
+
     CodecPtr ctx;
     FramePtr frame;
+    std::unique_ptr<AVCodecParameters, void (*)(AVCodecParameters *)> params{nullptr, nullptr};
+    AVCodecID id = AV_CODEC_ID_NONE;
+    int width = 0, height = 0;
+    bool chooseThreads = false; // the count follows decodersPlaying()
+    // Holds one place in decodersPlaying() while the decoder is open.
+    struct Place
+    {
+        bool held = false;
+        Place() = default;
+        Place(Place &&o) noexcept : held(o.held) { o.held = false; }
+        Place &operator=(Place &&o) noexcept;
+        ~Place() { take(false); }
+        void take(bool on);
+    } place;
 };
 
 // Converts decoded pictures to RGB32 images. Images are taken from a small pool and reused
@@ -50,11 +78,17 @@ private:
     // exactly on the size shown, it is left to the caller (oneMore), which does it together
     // with the colour conversion in one pass.
     const AVFrame *reduce(const AVFrame *f, int w, int h, bool *oneMore);
+    // A 4:2:0 picture reduced to w x h by a fast bilinear scaling of its own planes (libswscale's
+    // vector code; scaling straight into RGB takes its slow path), or null when it cannot be.
+    const AVFrame *scale(const AVFrame *f, int w, int h);
     // A pooled image of that size nobody else holds (a fresh one when all are still shown).
     QImage *imageSlot(int w, int h);
 
     SwsPtr sws;
-    int srcW = 0, srcH = 0, srcFmt = -1, dstW = 0, dstH = 0;
+    int srcW = 0, srcH = 0, srcFmt = -1, dstW = 0, dstH = 0, swsThreads = 1;
+    SwsPtr scaler;
+    FramePtr scaled; // the picture at the size shown, before its colour conversion
+    QSize scaledFrom;
     FramePtr halves[3]; // successive halvings of the current picture
     QImage pool[3];
 };
