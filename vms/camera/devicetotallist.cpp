@@ -2,6 +2,7 @@
 #include "camera/devicetotallist.h"
 
 #include "camera/cameradevice.h"
+#include "camera/handleguard.h"
 #include "camera/nvrdevice.h"
 #include "config/configinfo.h"
 #include "kes_gnxp2_client.h"
@@ -45,10 +46,8 @@ device_type_t::~device_type_t()
             if (handle)
                 kes_gnxp2_client_set_async_msg(handle, nullptr, nullptr);
             delete cam;
-            if (handle) {
-                kes_gnxp2_client_disconnect(handle);
-                kes_gnxp2_client_destory(handle);
-            }
+            // Playback copies and downloads may still be in a call on it: freed after them.
+            lanhandle::retire(handle);
         }
         if (nvr) {
             nvr->cleanCameraList();
