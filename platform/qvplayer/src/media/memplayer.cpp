@@ -75,7 +75,14 @@ struct MemPlayer::Impl : std::enable_shared_from_this<MemPlayer::Impl>
 
     ~Impl() { swr_free(&swr); }
 
+    // From the decoder thread: the counters are shared with InputData's drops.
     void drop(const char *why)
+    {
+        std::lock_guard<std::mutex> lock(m);
+        dropLocked(why);
+    }
+
+    void dropLocked(const char *why)
     {
         // One line per run of the same fault, so a broken feed cannot flood the log.
         if (lastDrop != why || ++dropRun % 250 == 0) {
@@ -144,12 +151,17 @@ void MemPlayer::Impl::decodeVideo(const Item &it)
             drop("cannot open the decoder");
             return;
         }
+        std::lock_guard<std::mutex> lock(m);
         waitKey = true;
         seconds.clear();
     }
-    if (waitKey && it.h.frameType != QV_FRAME_I)
-        return; // a stream is joined at a key frame
-    waitKey = false;
+    {
+        // InputData sets it too, when it drops frames of a full queue.
+        std::lock_guard<std::mutex> lock(m);
+        if (waitKey && it.h.frameType != QV_FRAME_I)
+            return; // a stream is joined at a key frame
+        waitKey = false;
+    }
     PacketPtr pkt(av_packet_alloc());
     if (av_new_packet(pkt.get(), static_cast<int>(it.data.size())) < 0)
         return;
@@ -333,7 +345,7 @@ int MemPlayer::InputData(QV_MEDIA_HEADER *h, char *data, int length)
         d->waitKey = true;
     }
     if (why) {
-        d->drop(why);
+        d->dropLocked(why);
         return -1;
     }
     Item it;
@@ -363,6 +375,12 @@ void MemPlayer::SetAudioVolume(int volume)
     d->volume = std::max(0, std::min(100, volume));
     if (d->audio)
         d->audio->setVolume(d->volume);
+}
+
+int MemPlayer::GetAudioVolume()
+{
+    std::lock_guard<std::mutex> lock(d->m);
+    return d->volume;
 }
 
 void MemPlayer::SetAudioPlay(bool silence)
