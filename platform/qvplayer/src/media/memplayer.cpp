@@ -92,6 +92,14 @@ struct MemPlayer::Impl : std::enable_shared_from_this<MemPlayer::Impl>
         }
     }
 
+    // The GUI thread silences (and so frees) the output under the mutex; a write only queues.
+    void writeAudio(const QByteArray &pcm)
+    {
+        std::lock_guard<std::mutex> lock(m);
+        if (audio)
+            audio->write(pcm);
+    }
+
     void emitStatus(int s)
     {
         std::function<void(int)> cb;
@@ -229,8 +237,7 @@ void MemPlayer::Impl::decodeAudio(const Item &it)
     if (it.h.codec == QV_CODEC_PCM) {
         if (it.data.size() % 2)
             return drop("odd PCM length");
-        if (audio)
-            audio->write(QByteArray(reinterpret_cast<const char *>(it.data.data()), static_cast<int>(it.data.size())));
+        writeAudio(QByteArray(reinterpret_cast<const char *>(it.data.data()), static_cast<int>(it.data.size())));
         return;
     }
     if (!audioDec || audioCodec != it.h.codec) {
@@ -264,8 +271,8 @@ void MemPlayer::Impl::decodeAudio(const Item &it)
         QByteArray pcm(out * 2, Qt::Uninitialized);
         uint8_t *dst[1] = {reinterpret_cast<uint8_t *>(pcm.data())};
         int n = swr_convert(swr, dst, out, const_cast<const uint8_t **>(f->extended_data), f->nb_samples);
-        if (n > 0 && audio)
-            audio->write(pcm.left(n * 2));
+        if (n > 0)
+            writeAudio(pcm.left(n * 2));
         av_frame_unref(f.get());
     }
 }
