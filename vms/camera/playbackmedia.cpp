@@ -38,9 +38,8 @@ void client_media_pb_msg_cb(void *, const char *payload, int len, int stream_typ
     if (!camera)
         return;
     TileLock lock(ctx->tileMutex.load());
-    // The tile was let go before the open: its frames are not this tile's. Only whether it was
-    // bound counts, since a relogin gives the camera another handle while the tile plays on.
-    if (!ctx->tileHandle.load())
+    // The tile has moved on to another camera: its frames are not this tile's any more.
+    if (ctx->tileHandle.load() != camera->getHandle())
         return;
     MemPlayer *player = ctx->player.load();
     bool shown = page == MainVms::PagePlayback;
