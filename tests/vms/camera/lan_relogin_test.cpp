@@ -57,8 +57,10 @@ protected:
     {
         void *old = dev->getHandle();
         const int logins = sim.authSuccesses();
-        poller.setPeriods(10, 10);
-        poller.start();
+        if (!poller.isRunning()) {
+            poller.setPeriods(10, 10);
+            poller.start();
+        }
         ASSERT_TRUE(sim.waitRequest(100104, 10000)) << "the poller sends keepalives";
         ASSERT_GE(sim.closeKind(Kind::Command), 1);
         ASSERT_TRUE(waitFor([&] { return sim.authSuccesses() > logins; }, 30000));
@@ -137,10 +139,13 @@ TEST_F(LanReloginTest, AnNvrLinkFollowsTheHandleAndTheChannelsOfItsNvr)
     ASSERT_TRUE(waitFor([&] { return nvr->getCameraNum() == 2; }));
     NvrDeviceLink link(nvr, true);
 
-    // A channel is added on the device; the poller's rebuild makes its camera.
+    // A channel is added on the device; the poller's rebuild makes its camera. (Settled before
+    // the relogin, whose own channel refresh would otherwise run beside the poller's.)
     scriptDevice(sim, 1, "NVR-1", {0, 1, 2});
-    loseSessionAndRelogin(nvr);
+    poller.setPeriods(10, 10);
+    poller.start();
     ASSERT_TRUE(waitFor([&] { return nvr->getCameraNum() == 3; }));
+    loseSessionAndRelogin(nvr);
 
     ASSERT_EQ(link.getCameraNum(), 3);
     for (int i = 0; i < 3; i++)
