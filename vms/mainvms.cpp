@@ -30,6 +30,12 @@
 #include <QVBoxLayout>
 
 MainVms *gMainVmsHandel = nullptr;
+
+namespace {
+std::atomic<int> g_shownPage{-1};
+} // namespace
+
+int MainVms::shownPage() { return g_shownPage.load(std::memory_order_relaxed); }
 bool MainVms::m_ismaxed = false;
 
 namespace {
@@ -171,9 +177,12 @@ MainVms::MainVms(QWidget *parent)
     gMainVmsHandel = this;
     ui = new MainVmsForm;
     ui->setupUi(this);
-    connect(ui->workArea, &QStackedWidget::currentChanged, this,
-            [this](int index) { m_curView.store(index, std::memory_order_relaxed); });
+    connect(ui->workArea, &QStackedWidget::currentChanged, this, [this](int index) {
+        m_curView.store(index, std::memory_order_relaxed);
+        g_shownPage.store(index, std::memory_order_relaxed);
+    });
     m_curView.store(ui->workArea->currentIndex(), std::memory_order_relaxed);
+    g_shownPage.store(ui->workArea->currentIndex(), std::memory_order_relaxed);
     setWindowTitle("Velkor");
 
     setStyleSheet(velkor::joinStyleSheets({"./qss/MainVms1.qss"}));
@@ -207,8 +216,10 @@ MainVms::~MainVms()
 {
     qDebug() << "~MainVms close";
     // Windows made later (settings, cameras) look the main window up here: never a dead one.
-    if (gMainVmsHandel == this)
+    if (gMainVmsHandel == this) {
         gMainVmsHandel = nullptr;
+        g_shownPage.store(-1, std::memory_order_relaxed);
+    }
     m_curView.store(-1, std::memory_order_relaxed);
     delete ui;
     ui = nullptr;

@@ -38,6 +38,9 @@ public:
     // The work area's current page (0 preview, 1 playback, 2 shop), or -1 without a form.
     // Safe to read from any thread; it may be one page switch behind.
     int getCurView() const { return m_curView.load(std::memory_order_relaxed); }
+    // The same for the main window that exists now (-1 without one), for the LAN media threads:
+    // they read this instead of the window, which the GUI thread may be destroying.
+    static int shownPage();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void setVisible(bool visible) override;

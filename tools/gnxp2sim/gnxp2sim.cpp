@@ -259,6 +259,18 @@ void Simulator::closeAll()
         c->close();
 }
 
+int Simulator::closeKind(Kind kind)
+{
+    std::lock_guard<std::mutex> lock(d->m);
+    int n = 0;
+    for (auto &c : d->conns)
+        if (!c->closed && c->kind == kind) {
+            c->close();
+            n++;
+        }
+    return n;
+}
+
 std::vector<Request> Simulator::requests() const
 {
     std::lock_guard<std::mutex> lock(d->m);

@@ -137,6 +137,9 @@ public:
     int sendRaw(Kind kind, const std::string &bytes);
     // Closes every connection (the device goes away); the listener stays.
     void closeAll();
+    // Closes the live connections of one kind only, as a device ends a command session whose
+    // keepalives it no longer hears while its playback connections stream on; their count.
+    int closeKind(Kind kind);
 
     std::vector<Request> requests() const;
     // Waits (bounded) for the nth request with this code. False on time-out.

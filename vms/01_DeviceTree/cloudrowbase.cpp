@@ -1,5 +1,6 @@
 #include "01_DeviceTree/cloudrowbase.h"
 
+#include "10_CameraSetting/camerastorage.h"
 #include "13_LoginPage/iotlogin.h"
 #include "config/configinfo.h"
 
@@ -81,4 +82,10 @@ void CloudRowBase::SetIconLabelPixmap(QString serial)
 void CloudRowBase::closeCameraWgt()
 {
     qDebug() << "close camera setting widget";
+    CameraStorage *dialog = CameraStorage::GetInstance();
+    // The camera row lets go of its device there; the NVR row leaves the binding as it is.
+    if (releasesSettingsDevice())
+        dialog->setCurrQVCamera(nullptr);
+    dialog->hide();
+    disconnect(dialog, &CameraStorage::closeSelf, this, &CloudRowBase::closeCameraWgt);
 }

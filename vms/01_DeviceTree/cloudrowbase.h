@@ -45,6 +45,8 @@ protected:
     void showPicture();
     // Tells the lists holding this row (leaving), then deletes it.
     void deleteNow();
+    // Whether closing the camera settings dialog unbinds the row's device from it.
+    virtual bool releasesSettingsDevice() const { return false; }
 
     QVDevice *const m_record;
     const unsigned long long m_deviceId;

@@ -80,6 +80,7 @@ public slots:
     void qvDeviceStatusChangeToConnectting();
 
 protected:
+    bool releasesSettingsDevice() const override { return true; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,6 +1,7 @@
 #pragma once
 // What the settings windows are handed for a LAN row: the row's own camera or NVR object behind
-// the settings windows' device interfaces, over the device's command handle.
+// the settings windows' device interfaces. Nothing is copied from the device: each call asks it
+// for its current command handle and, for an NVR, its current channel cameras.
 #include "10_CameraSetting/landevice.h"
 #include "11_NVRSetting/nvrlink.h"
 
@@ -18,6 +19,7 @@ public:
     CameraDevice *device() const override;
     const NV_IPCListItem *getCameraState() const override;
     NV_ResponseStorageSet *getIpcStorageInfo() override;
+    void deviceReboot() override;
 
 private:
     QPointer<CameraDevice> m_camera;
@@ -30,7 +32,11 @@ public:
     NvrDeviceLink(NvrDevice *nvr, bool mayUpdate, QObject *parent = nullptr);
 
     bool canUpgrade() const override { return m_mayUpdate; }
+    int getCameraNum() const override;
+    CameraDevice *camera(int index) const override;
+    void deviceReboot() override;
 
 private:
+    QPointer<NvrDevice> m_nvr;
     bool m_mayUpdate;
 };

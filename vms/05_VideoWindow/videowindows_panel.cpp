@@ -6,6 +6,7 @@
 #include "05_VideoWindow/screenselect.h"
 #include "05_VideoWindow/videolable.h"
 #include "config/configinfo.h"
+#include "MemPlayer.h"
 #include "qvplayer.h"
 
 #include <QCoreApplication>
@@ -133,19 +134,30 @@ void videowindows::setPbQvPlayer()
 
 // The current tile is the audible one: the playback page silences it, the way back restores its
 // sound at the stored volume.
+// Both players of the tile, whatever it shows: a LAN camera sounds through its MemPlayer.
 void videowindows::pageSwitchToPreview()
 {
-    if (!curLab || !curLab->getQVPlayer())
+    if (!curLab)
         return;
-    QVPlayer *player = curLab->getQVPlayer();
-    player->setmute(false, nullptr);
-    player->setaudiovolume(ConfigInfo::GetInstance()->getConfigAudoValue());
+    const int volume = ConfigInfo::GetInstance()->getConfigAudoValue();
+    if (MemPlayer *lan = curLab->getMplayer()) {
+        lan->SetAudioPlay(false);
+        lan->SetAudioVolume(volume);
+    }
+    if (QVPlayer *player = curLab->getQVPlayer()) {
+        player->setmute(false, nullptr);
+        player->setaudiovolume(volume);
+    }
 }
 
 void videowindows::pageSwitchToPlayback()
 {
-    if (curLab && curLab->getQVPlayer())
-        curLab->getQVPlayer()->setmute(true, nullptr);
+    if (curLab) {
+        if (MemPlayer *lan = curLab->getMplayer())
+            lan->SetAudioPlay(true);
+        if (QVPlayer *player = curLab->getQVPlayer())
+            player->setmute(true, nullptr);
+    }
     hideAlarmPanel();
 }
 

@@ -156,7 +156,8 @@ int CameraStorage::setBarValue()
     if (!m_currCamera)
         return 0;
     NV_ResponseStorageSet *record = m_currCamera->getIpcStorageInfo();
-    kes_gnxp2_client_get_storage_set_info(m_currCamera->getHandle(), record, false);
+    m_currCamera->withHandle(
+        [record](void *h) { return kes_gnxp2_client_get_storage_set_info(h, record, false); });
     m_storage = record;
     showCapacity(*record);
     return int(capacityOf(*record).free / 1024.0f);
@@ -193,7 +194,9 @@ void CameraStorage::formatClicked()
     }
     m_formatBtn->setText(tr("格式化中..."));
     for (int i = 0; i < parts; i++) {
-        const int ret = kes_gnxp2_client_set_formatdisk(m_currCamera->getHandle(), record->part[i].uniqueID, false);
+        const int id = record->part[i].uniqueID;
+        const int ret = m_currCamera->withHandle(
+            [id](void *h) { return kes_gnxp2_client_set_formatdisk(h, id, false); });
         if (ret != 0) {
             qDebug() << "format of partition" << record->part[i].uniqueID << "failed" << ret;
             stopFormatPoll(true);

@@ -7,14 +7,21 @@
 #include <cstring>
 
 Gnxp2Camera::Gnxp2Camera(void *handle, const QString &ip, int type, QObject *parent)
+    : Gnxp2Camera(std::make_shared<const HandleSlot>(handle), ip, type, parent)
+{
+}
+
+Gnxp2Camera::Gnxp2Camera(std::shared_ptr<const HandleSlot> slot, const QString &ip, int type,
+                         QObject *parent)
     : LanCamera(parent)
-    , m_handle(handle)
+    , m_slot(std::move(slot))
     , m_ip(ip)
     , m_type(type)
 {
     // The channel record a stand-alone camera shows: what its login answered.
     NV_ResponseLogin login{};
-    if (handle && kes_gnxp2_client_get_dev_info(handle, &login) == 0) {
+    if (withHandle([&login](void *h) { return h ? kes_gnxp2_client_get_dev_info(h, &login) : -1; })
+        == 0) {
         std::memcpy(m_state.model, login.hard_ver, sizeof m_state.model);
         std::memcpy(m_state.serial, login.serial, sizeof m_state.serial);
         std::memcpy(m_state.ver, login.soft_ver, sizeof m_state.ver);
@@ -24,6 +31,6 @@ Gnxp2Camera::Gnxp2Camera(void *handle, const QString &ip, int type, QObject *par
 
 void Gnxp2Camera::deviceReboot()
 {
-    const int ret = kes_gnxp2_client_set_reboot(m_handle, false);
+    const int ret = withHandle([](void *h) { return kes_gnxp2_client_set_reboot(h, false); });
     qDebug() << "deviceReboot" << m_ip << ret;
 }

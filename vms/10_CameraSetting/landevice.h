@@ -2,10 +2,13 @@
 // What the settings windows need of a LAN device, until the LAN device model hands its own
 // objects in: the protocol handle, the address, and for a camera its channel record, its cached
 // storage record and a reboot. `Gnxp2Camera` serves it over a bare gnxp2 handle.
+#include "camera/handleguard.h"
 #include "netmsgdef.h"
 
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 class CameraDevice;
 
@@ -14,9 +17,19 @@ class LanDevice : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
-    // The protocol client handle; null before login. The upload threads call it too.
-    virtual void *getHandle() const = 0;
+    // Where the device keeps its protocol client handle (null slot or handle: none). A relogin
+    // replaces the handle, so nothing keeps it: each call asks the slot for it (withHandle).
+    // The upload threads keep the slot.
+    virtual std::shared_ptr<const HandleSlot> handleSlot() const = 0;
     virtual QString getIpAddr() const = 0;
+
+    // One protocol call with the device's handle as it is now, held until the call returns;
+    // the call receives null when the device has no handle.
+    template <class Call> auto withHandle(Call &&call) const
+    {
+        lanhandle::Lease lease(handleSlot());
+        return call(lease.handle());
+    }
 };
 
 class LanCamera : public LanDevice
@@ -34,14 +47,17 @@ public:
     virtual void deviceReboot() = 0;
 };
 
-// A stand-alone camera over a logged-in gnxp2 handle the caller owns.
+// A stand-alone camera over a logged-in gnxp2 handle the caller owns, or over a device's slot.
 class Gnxp2Camera : public LanCamera
 {
     Q_OBJECT
 public:
     Gnxp2Camera(void *handle, const QString &ip, int type, QObject *parent = nullptr);
+    // Over a device's handle slot: every call uses the handle the device holds at that moment.
+    Gnxp2Camera(std::shared_ptr<const HandleSlot> slot, const QString &ip, int type,
+                QObject *parent = nullptr);
 
-    void *getHandle() const override { return m_handle; }
+    std::shared_ptr<const HandleSlot> handleSlot() const override { return m_slot; }
     QString getIpAddr() const override { return m_ip; }
     CameraDevice *device() const override { return nullptr; }
     int getType() const override { return m_type; }
@@ -52,7 +68,7 @@ public:
     NV_IPCListItem *state() { return &m_state; }
 
 private:
-    void *m_handle;
+    std::shared_ptr<const HandleSlot> m_slot;
     QString m_ip;
     int m_type;
     NV_IPCListItem m_state{};

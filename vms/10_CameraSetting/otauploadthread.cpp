@@ -1,5 +1,6 @@
 #include "otauploadthread.h"
 
+#include "camera/handleguard.h"
 #include "kes_gnxp2_client_cmd.h"
 
 #include <QDebug>
@@ -44,8 +45,12 @@ void OtaUploadThread::run()
     bool ok = false;
     if (size <= 0 || size > INT_MAX)
         qDebug() << "ota file refused: size" << size;
-    else
-        ok = upload(file, size, &delivered);
+    else {
+        // One image goes over one login: a relogin disconnects this handle, which fails the
+        // upload instead of going on with a new session; it is freed once the upload lets go.
+        lanhandle::Lease lease(m_slot);
+        ok = lease.handle() && upload(lease.handle(), file, size, &delivered);
+    }
 
     if (ok)
         emit updateSystemSuccessSignal();
@@ -56,7 +61,7 @@ void OtaUploadThread::run()
     std::fclose(file);
 }
 
-bool OtaUploadThread::upload(FILE *file, qint64 size, qint64 *delivered)
+bool OtaUploadThread::upload(void *handle, FILE *file, qint64 size, qint64 *delivered)
 {
     std::vector<char> piece(kPieceSize);
     const int total = int(size);
@@ -65,7 +70,7 @@ bool OtaUploadThread::upload(FILE *file, qint64 size, qint64 *delivered)
             return false;
         const size_t got = std::fread(piece.data(), 1, piece.size(), file);
         if (got > 0) {
-            const int ret = kes_gnxp2_client_send_ota_package(m_handle, -1, total, int(*delivered),
+            const int ret = kes_gnxp2_client_send_ota_package(handle, -1, total, int(*delivered),
                                                               piece.data(), int(got), false);
             // A device that refuses a piece has not taken it.
             if (ret != 0) {
@@ -82,8 +87,8 @@ bool OtaUploadThread::upload(FILE *file, qint64 size, qint64 *delivered)
         }
         qDebug() << "ota send package end";
         // The closing call carries no data; the library refuses it without sending anything.
-        kes_gnxp2_client_send_ota_package(m_handle, -1, total, int(*delivered), piece.data(), 0, false);
-        const int applied = kes_gnxp2_client_ota_do(m_handle, false);
+        kes_gnxp2_client_send_ota_package(handle, -1, total, int(*delivered), piece.data(), 0, false);
+        const int applied = kes_gnxp2_client_ota_do(handle, false);
         qDebug() << "RETT:" << applied;
         return applied == 0;
     }

@@ -2,10 +2,13 @@
 // Sends an update image to a LAN device piece by piece over its gnxp2 handle, then tells the
 // device to apply it. Reports exactly one outcome per run. The camera firmware and the NVR
 // system twins differ only in their log texts and in how an unopenable file is reported.
+#include "camera/devicebase.h"
+
 #include <QString>
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 class OtaUploadThread : public QThread
 {
@@ -25,8 +28,9 @@ public:
     ~OtaUploadThread() override;
 
     void setUrl(const QString &path) { m_path = path; }
-    // The device's protocol handle, taken by the dialog when the upload starts.
-    void setHandle(void *handle) { m_handle = handle; }
+    // Where the device keeps its protocol handle, given by the dialog when the upload starts;
+    // the upload takes the handle it holds when it runs.
+    void setHandleSlot(std::shared_ptr<const HandleSlot> slot) { m_slot = std::move(slot); }
     void SetRunning(bool running) { m_running.store(running); }
     bool isRunningFlag() const { return m_running.load(); }
 
@@ -39,11 +43,11 @@ protected:
     void run() override;
 
 private:
-    bool upload(FILE *file, qint64 size, qint64 *delivered);
+    bool upload(void *handle, FILE *file, qint64 size, qint64 *delivered);
 
     const Texts m_texts;
     QString m_path;
-    void *m_handle = nullptr;
+    std::shared_ptr<const HandleSlot> m_slot;
     std::atomic<bool> m_running{false};
 };
 

@@ -113,7 +113,7 @@ void UploadDialog::updateFirmWare()
     }
     m_progress->setText(text(m_texts.progress));
     m_thread->setUrl(m_path->text());
-    m_thread->setHandle(m_device->getHandle());
+    m_thread->setHandleSlot(m_device->handleSlot());
     m_thread->SetRunning(true);
     m_thread->start(QThread::InheritPriority);
 }

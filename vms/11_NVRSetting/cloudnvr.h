@@ -14,7 +14,7 @@ public:
     explicit CloudNvr(QVDevice *record, QObject *parent = nullptr);
 
     QVDevice *record() const { return m_record; }
-    void *getHandle() const override { return nullptr; }
+    std::shared_ptr<const HandleSlot> handleSlot() const override { return nullptr; }
     QString getIpAddr() const override;
     const NV_ResponseLogin *getNvrInfo() const override { return &m_login; }
     NV_ResponseStorageSet *getNvrStorageInfo() override { return &m_storage; }

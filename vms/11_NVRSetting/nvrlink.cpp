@@ -5,28 +5,35 @@
 #include <QDebug>
 
 Gnxp2Nvr::Gnxp2Nvr(void *handle, const QString &ip, QList<CameraDevice *> cameras, QObject *parent)
+    : Gnxp2Nvr(std::make_shared<const HandleSlot>(handle), ip, std::move(cameras), parent)
+{
+}
+
+Gnxp2Nvr::Gnxp2Nvr(std::shared_ptr<const HandleSlot> slot, const QString &ip,
+                   QList<CameraDevice *> cameras, QObject *parent)
     : NvrLink(parent)
-    , m_handle(handle)
+    , m_slot(std::move(slot))
     , m_ip(ip)
     , m_cameras(std::move(cameras))
 {
-    if (handle && kes_gnxp2_client_get_dev_info(handle, &m_login) != 0)
+    if (withHandle([this](void *h) { return h ? kes_gnxp2_client_get_dev_info(h, &m_login) : 0; })
+        != 0)
         m_login = NV_ResponseLogin{};
 }
 
 void Gnxp2Nvr::readStorage(Done done)
 {
-    done(kes_gnxp2_client_get_storage_set_info(m_handle, &m_storage, false));
+    done(withHandle([this](void *h) { return kes_gnxp2_client_get_storage_set_info(h, &m_storage, false); }));
 }
 
 void Gnxp2Nvr::formatDisk(int uniqueID, Done done)
 {
-    done(kes_gnxp2_client_set_formatdisk(m_handle, uniqueID, false));
+    done(withHandle([uniqueID](void *h) { return kes_gnxp2_client_set_formatdisk(h, uniqueID, false); }));
 }
 
 void Gnxp2Nvr::setCycleRecord(bool on, Done done)
 {
-    const int ret = kes_gnxp2_client_set_cycle_record_enable(m_handle, on, false);
+    const int ret = withHandle([on](void *h) { return kes_gnxp2_client_set_cycle_record_enable(h, on, false); });
     if (ret == 0)
         m_storage.bCycle = on;
     done(ret);
@@ -34,7 +41,7 @@ void Gnxp2Nvr::setCycleRecord(bool on, Done done)
 
 void Gnxp2Nvr::setScheduleRecord(bool on, Done done)
 {
-    const int ret = kes_gnxp2_client_set_schedule_record_enable(m_handle, on, false);
+    const int ret = withHandle([on](void *h) { return kes_gnxp2_client_set_schedule_record_enable(h, on, false); });
     if (ret == 0)
         m_storage.bRecordAllTime = on;
     done(ret);
@@ -42,7 +49,7 @@ void Gnxp2Nvr::setScheduleRecord(bool on, Done done)
 
 void Gnxp2Nvr::setRecordExpired(int days, Done done)
 {
-    const int ret = kes_gnxp2_client_set_record_expired(m_handle, days, false);
+    const int ret = withHandle([days](void *h) { return kes_gnxp2_client_set_record_expired(h, days, false); });
     if (ret == 0)
         m_storage.n_record_expired_days = days;
     done(ret);
@@ -51,7 +58,7 @@ void Gnxp2Nvr::setRecordExpired(int days, Done done)
 void Gnxp2Nvr::readNetCard(CardDone done)
 {
     NV_ResponseNetCard card{};
-    const int ret = kes_gnxp2_client_get_netcard_info(m_handle, &card, false);
+    const int ret = withHandle([&card](void *h) { return kes_gnxp2_client_get_netcard_info(h, &card, false); });
     if (ret != 0)
         card = NV_ResponseNetCard{};
     done(ret, card);
@@ -59,23 +66,27 @@ void Gnxp2Nvr::readNetCard(CardDone done)
 
 void Gnxp2Nvr::setNetDhcp(int mode, Done done)
 {
-    done(kes_gnxp2_client_set_net_dhcp(m_handle, 0, mode, false));
+    done(withHandle([mode](void *h) { return kes_gnxp2_client_set_net_dhcp(h, 0, mode, false); }));
 }
 
 void Gnxp2Nvr::setNetIpv4(const QByteArray &ip, const QByteArray &mask, const QByteArray &gateway,
                           Done done)
 {
-    done(kes_gnpx2_client_set_net_ipv4(m_handle, 0, ip.constData(), mask.constData(),
-                                       gateway.constData(), false));
+    done(withHandle([&](void *h) {
+        return kes_gnpx2_client_set_net_ipv4(h, 0, ip.constData(), mask.constData(),
+                                             gateway.constData(), false);
+    }));
 }
 
 void Gnxp2Nvr::setNetDns(const QByteArray &dns1, const QByteArray &dns2, Done done)
 {
-    done(kes_gnxp2_client_set_net_dns(m_handle, dns1.constData(), dns2.constData(), false));
+    done(withHandle([&](void *h) {
+        return kes_gnxp2_client_set_net_dns(h, dns1.constData(), dns2.constData(), false);
+    }));
 }
 
 void Gnxp2Nvr::deviceReboot()
 {
-    const int ret = kes_gnxp2_client_set_reboot(m_handle, false);
+    const int ret = withHandle([](void *h) { return kes_gnxp2_client_set_reboot(h, false); });
     qDebug() << "deviceReboot" << m_ip << ret;
 }

@@ -49,15 +49,18 @@ public:
     virtual void deviceReboot() = 0;
 };
 
-// A LAN NVR over a logged-in gnxp2 handle the caller owns.
+// A LAN NVR over a logged-in gnxp2 handle the caller owns, or over a device's slot.
 class Gnxp2Nvr : public NvrLink
 {
     Q_OBJECT
 public:
     Gnxp2Nvr(void *handle, const QString &ip, QList<CameraDevice *> cameras = {},
              QObject *parent = nullptr);
+    // Over a device's handle slot: every call uses the handle the device holds at that moment.
+    Gnxp2Nvr(std::shared_ptr<const HandleSlot> slot, const QString &ip,
+             QList<CameraDevice *> cameras = {}, QObject *parent = nullptr);
 
-    void *getHandle() const override { return m_handle; }
+    std::shared_ptr<const HandleSlot> handleSlot() const override { return m_slot; }
     QString getIpAddr() const override { return m_ip; }
     const NV_ResponseLogin *getNvrInfo() const override { return &m_login; }
     NV_ResponseStorageSet *getNvrStorageInfo() override { return &m_storage; }
@@ -78,7 +81,7 @@ public:
     void deviceReboot() override;
 
 private:
-    void *m_handle;
+    std::shared_ptr<const HandleSlot> m_slot;
     QString m_ip;
     QList<CameraDevice *> m_cameras;
     NV_ResponseLogin m_login{};

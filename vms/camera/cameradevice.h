@@ -25,6 +25,14 @@ struct CameraVideoTime;
 struct camera_playback_cb_ctx_t;
 struct video_time_t;
 
+// The camera's playback frame record: the time (UTC seconds) of the frame its playback tile
+// shows, written by the tile's frame-time callback and handed on with send_pbImg.
+struct image_info_t
+{
+    uint32_t time = 0;
+};
+Q_DECLARE_METATYPE(image_info_t *)
+
 class CameraDevice : public DeviceBase
 {
     Q_OBJECT
@@ -93,6 +101,7 @@ public:
     void setIsCloseMode(bool mode) { m_closeMode = mode; }
     bool getIsCloseMode() const { return m_closeMode; }
     S_RECORD_FILEINFO *getRspNormalVideo() { return &m_normalRecord; }
+    image_info_t *getPbImageInfo() { return &m_pbImg; }
     CameraDevice *getCameraParentCam() const { return m_parentCam; }
     const NV_IPCListItem &previousCameraRsp() const { return m_preRsp; }
 
@@ -186,6 +195,7 @@ signals:
     void sendMicState(int state);
     void sendDayNightMode(int mode);
     void sendDefinitionState(int state);
+    void send_pbImg(image_info_t *img_info);
     void snapshotStatus(int ret);
     void timeListResult(int ret);
     void sendCurrCameraMonthQueryCamera(int mask, int month, int year);
@@ -241,6 +251,7 @@ private:
     bool m_syncPause = false;
     bool m_closeMode = false;
     S_RECORD_FILEINFO m_normalRecord{};
+    image_info_t m_pbImg;
     CameraDevice *m_parentCam = nullptr;
     // Login (cameradevice_login.cpp).
     NV_ResponseLogin m_devInfo{};

@@ -3,6 +3,7 @@
 #include "camera/cameradevice.h"
 
 #include "06_PbVideowindows/playbackhelpers.h"
+#include "camera/handleguard.h"
 #include "camera/nvrdevice.h"
 #include "config/configinfo.h"
 #include "ffmpeg/recoder.h"
@@ -56,7 +57,8 @@ void CameraDevice::cameraReversed()
     if (m_currRsp.bconnect != 1)
         return;
     m_flipState = m_flipState == 0 ? 1 : 0;
-    kes_gnxp2_client_set_ipc_flip(getHandle(), m_chan, m_flipState, false);
+    lanhandle::Lease lease(this, nullptr);
+    kes_gnxp2_client_set_ipc_flip(lease.handle(), m_chan, m_flipState, false);
     m_preRsp.bflip = m_flipState;
     m_currRsp.bflip = m_flipState;
 }
@@ -74,7 +76,8 @@ void CameraDevice::cameraDayNightMode()
         m_currRsp.daynightmode = mode;
     }
     emit sendDayNightMode(mode);
-    kes_gnxp2_client_set_ipc_daynight(getHandle(), m_chan, mode, false);
+    lanhandle::Lease lease(this, nullptr);
+    kes_gnxp2_client_set_ipc_daynight(lease.handle(), m_chan, mode, false);
 }
 
 void CameraDevice::cameraSetPtz(int direction)
@@ -82,7 +85,8 @@ void CameraDevice::cameraSetPtz(int direction)
     if (m_currRsp.bconnect != 1)
         return;
     qDebug() << "cameraSetPtz" << direction;
-    kes_gnxp2_client_set_ptz_move(getHandle(), m_chan, direction, false);
+    lanhandle::Lease lease(this, nullptr);
+    kes_gnxp2_client_set_ptz_move(lease.handle(), m_chan, direction, false);
 }
 
 void CameraDevice::cameraControlMic()
@@ -90,7 +94,8 @@ void CameraDevice::cameraControlMic()
     if (m_currRsp.bconnect != 1)
         return;
     m_micState = m_micState == 0 ? 1 : 0;
-    kes_gnxp2_client_set_ipc_mic(getHandle(), m_chan, m_micState, false);
+    lanhandle::Lease lease(this, nullptr);
+    kes_gnxp2_client_set_ipc_mic(lease.handle(), m_chan, m_micState, false);
     emit sendMicState(m_micState);
 }
 

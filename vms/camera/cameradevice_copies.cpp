@@ -1,5 +1,6 @@
 // Playback copies of a LAN camera: second camera objects over the same command handle, so
-// several tiles can play one camera at once, each kept while a download still uses it.
+// several tiles can play one camera at once, each kept while a download still uses it. A copy
+// keeps no handle of its own: it reads its camera's, which a relogin replaces.
 #include "camera/cameradevice.h"
 
 #include "camera/pbworkerthread.h"
@@ -18,7 +19,7 @@ void CameraDevice::setCameraParentCam(CameraDevice *parent)
     m_parentCam = parent;
     if (!parent)
         return;
-    setHandle(parent->getHandle());
+    followHandleOf(*parent);
     m_chan = parent->m_chan;
     setName(parent->m_name);
     m_currRsp = parent->m_currRsp;

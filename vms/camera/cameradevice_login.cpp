@@ -1,5 +1,6 @@
 // Login, relogin and reboot of a LAN camera, and the pushes of its command handle.
 #include "camera/cameradevice.h"
+#include "camera/handleguard.h"
 #include "camera/nvrdevice.h"
 #include "camera/serialcheck.h"
 
@@ -65,7 +66,11 @@ int CameraDevice::deviceReLogin(gnxpLoginCallback cb)
 
 int CameraDevice::deviceReboot()
 {
-    int ret = kes_gnxp2_client_set_reboot(getHandle(), false);
+    int ret = -1;
+    {
+        lanhandle::Lease lease(this, nullptr);
+        ret = kes_gnxp2_client_set_reboot(lease.handle(), false);
+    }
     Login([](int) {});
     if (ret != 0)
         qDebug("login_err");

@@ -12,6 +12,9 @@
 
 void CameraDevice::initPlayback()
 {
+    // Frame records reach the tiles on the GUI thread from the player's thread.
+    static const int imageType = qRegisterMetaType<image_info_t *>("image_info_t*");
+    Q_UNUSED(imageType);
     m_pb = std::make_unique<CameraPlaybackState>();
     m_pb->ctx.camera = this;
     m_pb->thread = new PbWorkerThread;

@@ -2,6 +2,7 @@
 
 #include "camera/cameradevice.h"
 #include "camera/devicetotallist.h"
+#include "camera/handleguard.h"
 #include "camera/nvrdevice.h"
 #include "kes_gnxp2_client.h"
 #include "kes_gnxp2_client_cmd.h"
@@ -104,7 +105,9 @@ void CameraInfoGetter::missedKeepalive(DeviceTotalList *list, device_type_t &rec
 void CameraInfoGetter::pollCamera(DeviceTotalList *list, device_type_t &rec)
 {
     CameraDevice *cam = rec.ipc_item;
-    void *handle = cam->getHandle();
+    // Held for the pass: a reboot or relogin elsewhere frees the handle only after it.
+    lanhandle::Lease lease(cam, nullptr);
+    void *handle = lease.handle();
     if (!handle || kes_gnxp2_client_send_keepalive(handle, false) != 0) {
         qDebug() << "disconnect ipc camera";
         markDisconnected(cam);
@@ -134,7 +137,8 @@ void CameraInfoGetter::pollCamera(DeviceTotalList *list, device_type_t &rec)
 void CameraInfoGetter::pollNvr(DeviceTotalList *list, device_type_t &rec)
 {
     NvrDevice *nvr = rec.nvr_item;
-    void *handle = nvr->getHandle();
+    lanhandle::Lease lease(nvr, nullptr);
+    void *handle = lease.handle();
     if (!handle || kes_gnxp2_client_send_keepalive(handle, false) != 0) {
         nvr->setNvrIsConnect(0);
         nvr->compareNvrConnectStatus();

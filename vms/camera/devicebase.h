@@ -6,6 +6,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+
+// Where a device keeps its command handle. Shared with the objects that work through the same
+// handle (playback copies, downloads), so they always read the device's current one.
+using HandleSlot = std::atomic<void *>;
 
 class DeviceBase : public QObject
 {
@@ -28,9 +33,15 @@ public:
     void setVersion(const QString &version) { m_version = version; }
     QString getVersion() const { return m_version; }
     // The handle is created and freed by the login and the registry, never by the base.
-    // Atomic: a relogin swaps it while stream threads read it.
-    void setHandle(void *handle) { m_handle = handle; }
-    void *getHandle() const { return m_handle.load(); }
+    // Atomic: a relogin swaps it while stream threads read it. Use it under a
+    // lanhandle::Lease, taken at the moment of each call.
+    void setHandle(void *handle) { m_handle->store(handle); }
+    void *getHandle() const { return m_handle->load(); }
+    // From now on this object reads (and writes) the owner's handle instead of keeping its own.
+    // Called before any thread works through this object.
+    void followHandleOf(const DeviceBase &owner) { m_handle = owner.m_handle; }
+    // The slot itself, for a thread that may outlive the device object.
+    std::shared_ptr<const HandleSlot> handleSlot() const { return m_handle; }
     uint64_t getDeviceIndex() const { return m_deviceIndex; }
 
 private:
@@ -41,7 +52,7 @@ private:
     int m_port = 0;
     QString m_sn;
     QString m_version;
-    std::atomic<void *> m_handle{nullptr};
+    std::shared_ptr<HandleSlot> m_handle = std::make_shared<HandleSlot>(nullptr);
 
 protected:
     // Identity inside the client: the address of the object (or registry record) that stands

@@ -1,8 +1,11 @@
 // The registry itself: the singleton, the records, the lookups and deletion.
 #include "camera/devicetotallist.h"
 
+#include "04_DeviceAdd/devicenamer.h"
 #include "camera/cameradevice.h"
+#include "camera/handleguard.h"
 #include "camera/nvrdevice.h"
+#include "camera/registrynamer.h"
 #include "config/configinfo.h"
 #include "kes_gnxp2_client.h"
 
@@ -49,10 +52,8 @@ device_type_t::~device_type_t()
             if (handle)
                 kes_gnxp2_client_set_async_msg(handle, nullptr, nullptr);
             delete cam;
-            if (handle) {
-                kes_gnxp2_client_disconnect(handle);
-                kes_gnxp2_client_destory(handle);
-            }
+            // Playback copies and downloads may still be in a call on it: freed after them.
+            lanhandle::retire(handle);
         }
         if (nvr) {
             nvr->cleanCameraList();
@@ -68,7 +69,13 @@ device_type_t::~device_type_t()
         QMetaObject::invokeMethod(app, release, Qt::QueuedConnection);
 }
 
-DeviceTotalList::DeviceTotalList(QObject *parent) : QObject(parent) {}
+DeviceTotalList::DeviceTotalList(QObject *parent) : QObject(parent)
+{
+    // The naming dialog renames registered devices through the registry (unless another
+    // namer, a test's, is in place).
+    if (!DeviceNamer::instance())
+        DeviceNamer::install(registryNamer());
+}
 
 DeviceTotalList::RecordPtr DeviceTotalList::newRecord(int type)
 {
@@ -134,6 +141,8 @@ void DeviceTotalList::releaseInstance()
 
 DeviceTotalList::~DeviceTotalList()
 {
+    if (DeviceNamer::instance() == registryNamer())
+        DeviceNamer::install(nullptr);
     saveListLocally();
     ConfigInfo::GetInstance()->wirteConfig();
     if (!QCoreApplication::instance()) {

@@ -65,7 +65,7 @@ int DownloadDevice::cameraPlaybackDownloadOpen(CameraDevice *camera)
     m_ctx.channel = camera->getChan() < 0 ? 0 : camera->getChan();
     m_ctx.recorder = m_recorder;
     m_ctx.owner = this;
-    m_worker->setVoidChoose(DownloadWorkerThread::Open, camera->getHandle(), m_ctx.channel, &m_ctx);
+    m_worker->setVoidChoose(DownloadWorkerThread::Open, camera->handleSlot(), m_ctx.channel, &m_ctx);
     return 0;
 }
 

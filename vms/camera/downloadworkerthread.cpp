@@ -1,6 +1,7 @@
 #include "camera/downloadworkerthread.h"
 
 #include "camera/downloaddevice.h"
+#include "camera/handleguard.h"
 #include "ffmpeg/recoder.h"
 #include "ffmpegprocess.h"
 #include "kes_gnxp2_client.h"
@@ -25,7 +26,14 @@ DownloadWorkerThread::~DownloadWorkerThread()
 void DownloadWorkerThread::setVoidChoose(int cmd, void *handle, int chan, DownloadContext *ctx)
 {
     std::lock_guard<std::mutex> lock(m_cmdMutex);
-    m_commands.append({cmd, handle, chan, ctx});
+    m_commands.append({cmd, handle, chan, ctx, nullptr});
+}
+
+void DownloadWorkerThread::setVoidChoose(int cmd, std::shared_ptr<const HandleSlot> slot, int chan,
+                                         DownloadContext *ctx)
+{
+    std::lock_guard<std::mutex> lock(m_cmdMutex);
+    m_commands.append({cmd, nullptr, chan, ctx, std::move(slot)});
 }
 
 void DownloadWorkerThread::addFileRequest(const char *name, int start, int end)
@@ -73,14 +81,24 @@ void DownloadWorkerThread::run()
     }
 }
 
+void *DownloadWorkerThread::openPlayback(const CommandRecord &c)
+{
+    // The camera's handle as it is now: a relogin frees the one current at the queueing.
+    auto lease = c.slot ? std::make_unique<lanhandle::Lease>(c.slot)
+                        : std::make_unique<lanhandle::Lease>(nullptr, c.handle);
+    if (!lease->handle())
+        return nullptr;
+    return kes_gnxp2_client_open_playback(lease->handle(), c.chan, 1,
+                                          &DownloadDevice::mediaCallback, c.ctx);
+}
+
 void DownloadWorkerThread::execute(const CommandRecord &c)
 {
     switch (c.cmd) {
     case Open:
         if (m_playback)
             return;
-        m_playback = kes_gnxp2_client_open_playback(c.handle, c.chan, 1,
-                                                    &DownloadDevice::mediaCallback, c.ctx);
+        m_playback = openPlayback(c);
         qDebug() << "DownloadWorkerThread open_playback" << m_playback << c.chan;
         return;
     case Start: {

@@ -1,11 +1,14 @@
 #pragma once
 // The command thread of one recording download: opens the playback connection, asks for the
 // file, stops and closes, then gives an H.265 result the sample tag "hvc1".
+#include "camera/devicebase.h"
+
 #include <QList>
 #include <QString>
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -23,6 +26,9 @@ public:
 
     void setOwner(DownloadDevice *owner) { m_owner = owner; }
     void setVoidChoose(int cmd, void *handle, int chan, DownloadContext *ctx);
+    // The same with the camera's handle slot: the command asks it for the handle when it runs.
+    void setVoidChoose(int cmd, std::shared_ptr<const HandleSlot> slot, int chan,
+                       DownloadContext *ctx);
     void addFileRequest(const char *name, int start, int end); // the name is copied
     void setOutputFileName(const QString &name);
     QString outputFileName() const;
@@ -44,6 +50,7 @@ private:
         void *handle;
         int chan;
         DownloadContext *ctx;
+        std::shared_ptr<const HandleSlot> slot;
     };
     struct FileRequest
     {
@@ -53,6 +60,7 @@ private:
     void execute(const CommandRecord &c);
     // A started download that gets no frame for the stall limit fails (a device gone mid-file).
     void checkStall();
+    void *openPlayback(const CommandRecord &c);
 
     DownloadDevice *m_owner = nullptr;
     void *m_playback = nullptr;

@@ -47,19 +47,33 @@ void release(void *handle)
 
 } // namespace
 
-Lease::Lease(const DeviceBase *device, void *fallback)
+template <class Read> void Lease::take(Read read, bool recheck)
 {
     // Checked again once held: a handle swapped and freed in between is not used.
     for (int attempt = 0; attempt < 4; attempt++) {
-        void *h = device ? device->getHandle() : fallback;
+        void *h = read();
         if (!h || !acquire(h))
             return;
-        if (!device || device->getHandle() == h) {
+        if (!recheck || read() == h) {
             m_handle = h;
             return;
         }
         release(h);
     }
+}
+
+Lease::Lease(const DeviceBase *device, void *fallback)
+{
+    if (device)
+        take([device] { return device->getHandle(); }, true);
+    else
+        take([fallback] { return fallback; }, false);
+}
+
+Lease::Lease(const std::shared_ptr<const HandleSlot> &slot)
+{
+    if (slot)
+        take([&slot] { return slot->load(); }, true);
 }
 
 Lease::~Lease()

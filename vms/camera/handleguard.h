@@ -2,7 +2,9 @@
 // Keeps a command handle alive while a stream open works on it. A relogin replaces a device's
 // handle while its live stream may be opening a connection through the old one: the old handle
 // is freed only once no such open uses it any more.
-class DeviceBase;
+#include "camera/devicebase.h"
+
+#include <memory>
 
 namespace lanhandle {
 
@@ -12,12 +14,15 @@ class Lease
 {
 public:
     Lease(const DeviceBase *device, void *fallback);
+    // The handle a device's slot holds now (a thread that may outlive the device keeps the slot).
+    explicit Lease(const std::shared_ptr<const HandleSlot> &slot);
     ~Lease();
     Lease(const Lease &) = delete;
     Lease &operator=(const Lease &) = delete;
     void *handle() const { return m_handle; }
 
 private:
+    template <class Read> void take(Read read, bool recheck);
     void *m_handle = nullptr;
 };
 

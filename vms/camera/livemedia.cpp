@@ -86,8 +86,7 @@ namespace {
 
 bool previewPageShown()
 {
-    MainVms *w = gMainVmsHandel;
-    return w && w->getCurView() == MainVms::PagePreview;
+    return MainVms::shownPage() == MainVms::PagePreview;
 }
 
 void feedPlayers(camera_preview_cb_ctx_t *ctx, int streamType, const gnxp_stream_info_t &info,

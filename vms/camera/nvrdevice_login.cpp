@@ -70,7 +70,11 @@ int NvrDevice::deviceReLogin(gnxpLoginCallback cb)
 
 int NvrDevice::deviceReboot()
 {
-    int ret = kes_gnxp2_client_set_reboot(getHandle(), false);
+    int ret = -1;
+    {
+        lanhandle::Lease lease(this, nullptr);
+        ret = kes_gnxp2_client_set_reboot(lease.handle(), false);
+    }
     Login([](int) {});
     if (ret != 0)
         qDebug("login_err");
@@ -87,10 +91,9 @@ void NvrDevice::deviceDestory()
     void *handle = getHandle();
     if (!handle)
         return;
-    // A login or a stream open still using the handle finishes first.
+    // No later call finds the handle; a login or a call still using it finishes first.
+    adoptHandle(nullptr);
     kes_gnxp2_client_disconnect(handle);
     m_loginThread->drain();
     lanhandle::retire(handle);
-    // No freed value stays behind for a later call to use.
-    adoptHandle(nullptr);
 }

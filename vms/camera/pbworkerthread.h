@@ -25,7 +25,8 @@ public:
     explicit PbWorkerThread(QObject *parent = nullptr);
     ~PbWorkerThread() override;
 
-    // Queues one command; the handle is the camera's command handle as it is now.
+    // Queues one command. Each command asks the context's camera for its handle when it runs;
+    // the handle given here serves only a context without a camera.
     void setVoidChoose(int cmd, int chan, void *handle, camera_playback_cb_ctx_t *ctx);
     // Arguments, appended before their command is queued. The name is copied.
     void addFileRecord(const char *name, int start, int end);
@@ -78,6 +79,7 @@ private:
     void execute(const CommandRecord &c);
     void startByFile(const CommandRecord &c);
     void closeConnection();
+    void *openConnection(const CommandRecord &c);
     void monthQuery(const CommandRecord &c);
     void search(const CommandRecord &c);
 

@@ -1,6 +1,8 @@
 // What each playback command does on the playback command thread.
 #include "camera/pbworkerthread.h"
 
+#include "camera/cameradevice.h"
+#include "camera/handleguard.h"
 #include "camera/playback_ctx.h"
 #include "kes_gnxp2_client.h"
 #include "kes_gnxp2_client_cmd.h"
@@ -8,11 +10,30 @@
 
 #include <QDebug>
 
+namespace {
+
+// The camera whose handle a command uses: asked for at the call, since a relogin frees the
+// handle that was current when the command was queued.
+const DeviceBase *cameraOf(const camera_playback_cb_ctx_t *ctx)
+{
+    return ctx ? ctx->camera.load() : nullptr;
+}
+
+} // namespace
+
 void PbWorkerThread::closeConnection()
 {
     void *conn = m_conn.exchange(nullptr);
     int ret = kes_gnxp2_client_close_playback(conn);
     qDebug() << "PbWorkerThread 2" << ret << conn;
+}
+
+void *PbWorkerThread::openConnection(const CommandRecord &c)
+{
+    lanhandle::Lease lease(cameraOf(c.ctx), c.handle);
+    if (!lease.handle())
+        return nullptr;
+    return kes_gnxp2_client_open_playback(lease.handle(), c.chan, 1, client_media_pb_msg_cb, c.ctx);
 }
 
 void PbWorkerThread::execute(const CommandRecord &c)
@@ -22,7 +43,7 @@ void PbWorkerThread::execute(const CommandRecord &c)
     case Open:
         if (conn)
             return;
-        conn = kes_gnxp2_client_open_playback(c.handle, c.chan, 1, client_media_pb_msg_cb, c.ctx);
+        conn = openConnection(c);
         m_conn = conn;
         qDebug() << "PbWorkerThread 1" << conn;
         return;
@@ -114,8 +135,10 @@ void PbWorkerThread::monthQuery(const CommandRecord &c)
             return;
         m = m_months.takeFirst();
     }
-    int ret = kes_gnxp2_client_query_recmonth(c.handle, c.chan, m.stream, m.year, m.month,
-                                              &m.mask, false);
+    lanhandle::Lease lease(cameraOf(c.ctx), c.handle);
+    int ret = lease.handle() ? kes_gnxp2_client_query_recmonth(lease.handle(), c.chan, m.stream,
+                                                               m.year, m.month, &m.mask, false)
+                             : -1;
     if (ret != 0)
         return;
     qDebug() << "PbWorkerThread 11 query_recmonth" << m.year << m.month << " month_mask = "
@@ -130,8 +153,11 @@ void PbWorkerThread::search(const CommandRecord &c)
     if (m_searches.isEmpty())
         return;
     SearchRecord s = m_searches.takeFirst();
-    int count = kes_gnxp2_client_search_record_ex(c.handle, c.chan, 1, 900, s.start, s.end,
-                                                  s.files, QV_DAY_TABLE_CAPACITY, nullptr);
+    lanhandle::Lease lease(cameraOf(c.ctx), c.handle);
+    int count = lease.handle() ? kes_gnxp2_client_search_record_ex(lease.handle(), c.chan, 1, 900,
+                                                                   s.start, s.end, s.files,
+                                                                   QV_DAY_TABLE_CAPACITY, nullptr)
+                               : -1;
     emit pbResultReady12(count);
-    qDebug() << "PbWorkerThread 12 search_record" << count << c.handle;
+    qDebug() << "PbWorkerThread 12 search_record" << count << lease.handle();
 }

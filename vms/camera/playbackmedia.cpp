@@ -33,8 +33,7 @@ void client_media_pb_msg_cb(void *, const char *payload, int len, int stream_typ
     auto *ctx = static_cast<camera_playback_cb_ctx_t *>(user_data);
     if (!ctx || !payload || len < 0)
         return;
-    MainVms *w = gMainVmsHandel;
-    int page = w ? w->getCurView() : -1;
+    int page = MainVms::shownPage();
     CameraDevice *camera = ctx->camera.load();
     if (!camera)
         return;

@@ -1,6 +1,7 @@
 #include "camera/threadforsearchvideo.h"
 
 #include "camera/cameradevice.h"
+#include "camera/handleguard.h"
 #include "kes_gnxp2_client_cmd.h"
 #include "camera/playback_state.h"
 
@@ -44,9 +45,15 @@ void ThreadForSearchVideo::searchDay()
     // Nothing of an earlier search may pass for a record of this one.
     std::memset(m_buffer, 0, sizeof m_buffer);
     int refused = 0;
-    int ret = kes_gnxp2_client_search_record_ex(m_camera->getHandle(), m_camera->getChan(), 1, 900,
-                                                int(m_dayStart), int(m_dayStart + 86399), m_buffer,
-                                                int(cap), &refused);
+    int ret = -1;
+    {
+        // The camera's handle as it is now, held while the search pages through the day.
+        lanhandle::Lease lease(m_camera, nullptr);
+        if (lease.handle())
+            ret = kes_gnxp2_client_search_record_ex(lease.handle(), m_camera->getChan(), 1, 900,
+                                                    int(m_dayStart), int(m_dayStart + 86399),
+                                                    m_buffer, int(cap), &refused);
+    }
     std::printf("cameraPlaybackBind == %d [%d] \n", refused ? refused : ret, int(m_dayStart));
     std::fflush(stdout);
     if (ret < 0) {

@@ -63,6 +63,7 @@ public:
     // The first completion runs once the player has stopped.
     int Stop(MPlayCallBack cb);
     void SetAudioVolume(int volume);
+    int GetAudioVolume(); // the volume set last, 0 to 100
     // true silences, false lets it sound.
     void SetAudioPlay(bool silence);
     bool GetAudioPlay();

@@ -2,6 +2,8 @@
 // the emulated cloud, the picture's file, names and the play request.
 #include "01_DeviceTree/cloudrows.h"
 #include "01_DeviceTree/iotitem.h"
+#include "10_CameraSetting/camerastorage.h"
+#include "log_capture.h"
 #include "tree_fixture.h"
 
 #include <QFontMetrics>
@@ -275,6 +277,29 @@ TEST_F(IotItemTest, DoubleClickAsksForPlayInAnyState)
     EXPECT_EQ(play.at(0).at(0).toULongLong(), rec.id());
     EXPECT_EQ(play.at(0).at(1).toInt(), 0);
     EXPECT_EQ(play.at(0).at(2).toString(), QString());
+}
+
+TEST_F(IotItemTest, ClosingTheSettingsThroughTheRowUnbindsHidesAndDisconnects)
+{
+    signIn();
+    QVDevice *cam = record("CAMB");
+    ASSERT_NE(cam, nullptr);
+    IotItem row(idOf(cam), false);
+    CameraStorage *dialog = CameraStorage::GetInstance();
+    QTest::mouseClick(row.settingsButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_EQ(dialog->getCurrQVCamera(), cam);
+    velkor::test::LogCapture log;
+    emit dialog->closeSelf();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->getCurrQVCamera(), nullptr) << "the dialog binds no device any more";
+    EXPECT_EQ(log.count("close camera setting widget"), 1);
+    // The row let go of the dialog: a later close is not its business.
+    dialog->show();
+    emit dialog->closeSelf();
+    EXPECT_EQ(log.count("close camera setting widget"), 1);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->hide();
 }
 
 class IotItemRename : public TreeTest

@@ -174,7 +174,7 @@ TEST_F(LanRowTest, CameraRowOpensTheSettingsForItsOwnCamera)
     ASSERT_TRUE(settings->isVisible());
     ASSERT_NE(settings->getCurrCamera(), nullptr);
     EXPECT_EQ(settings->getCurrCamera()->device(), cam);
-    EXPECT_EQ(settings->getCurrCamera()->getHandle(), cam->getHandle());
+    EXPECT_EQ(settings->getCurrCamera()->withHandle([](void *h) { return h; }), cam->getHandle());
     emit settings->closeSelf();
     EXPECT_FALSE(settings->isVisible());
 }
@@ -258,7 +258,7 @@ TEST_F(LanRowTest, NvrRowSettingsWindowIsMadeOnceAndRefilled)
     NVRSetWgt *first = row.settingsWindow();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(first->currentNvr(), nullptr);
-    EXPECT_EQ(first->currentNvr()->getHandle(), nvrRecord->nvr_item->getHandle());
+    EXPECT_EQ(first->currentNvr()->withHandle([](void *h) { return h; }), nvrRecord->nvr_item->getHandle());
     EXPECT_EQ(first->currentNvr()->getCameraNum(), 2);
     QTest::mouseClick(row.settingsButton(), Qt::LeftButton);
     EXPECT_EQ(row.settingsWindow(), first);

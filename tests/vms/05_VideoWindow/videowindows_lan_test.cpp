@@ -9,6 +9,9 @@
 #include "01_DeviceTree/lanrowlist.h"
 #include "05_VideoWindow/videowindows.h"
 #include "0_PreviewPage/previewpage.h"
+#include "config/configinfo.h"
+
+#include "MemPlayer.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -210,4 +213,22 @@ TEST_F(LanGridTest, SoundFollowsTheCurrentLanTile)
     QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     EXPECT_FALSE(first->getMplayer()->GetAudioPlay());
     EXPECT_TRUE(second->getMplayer()->GetAudioPlay());
+}
+
+TEST_F(LanGridTest, PlaybackPageSilencesTheCurrentLanTileAndTheWayBackRestoresItsVolume)
+{
+    ConfigInfo::GetInstance()->setConfigAudoValue(40);
+    VideoLable *first = bindLan(0);
+    VideoLable *second = bindLan(1);
+    MemPlayer *audible = second->getMplayer();
+    ASSERT_FALSE(audible->GetAudioPlay());
+    audible->SetAudioVolume(90); // changed since: the way back applies the stored volume
+    QMetaObject::invokeMethod(grid, "pageSwitchToPlayback");
+    EXPECT_TRUE(audible->GetAudioPlay()) << "silent on the playback page";
+    QMetaObject::invokeMethod(grid, "pageSwitchToPreview");
+    EXPECT_FALSE(audible->GetAudioPlay());
+    EXPECT_EQ(audible->GetAudioVolume(), 40);
+    EXPECT_TRUE(first->getMplayer()->GetAudioPlay()) << "the other tile stays silent";
+    QMetaObject::invokeMethod(grid, "pageswitchToShopping");
+    EXPECT_FALSE(audible->GetAudioPlay()) << "the shop page keeps it sounding";
 }

@@ -60,7 +60,7 @@ class FakeCamera : public LanCamera
 {
 public:
     FakeCamera(std::vector<std::string> *events, int type) : m_events(events), m_type(type) {}
-    void *getHandle() const override { return nullptr; }
+    std::shared_ptr<const HandleSlot> handleSlot() const override { return nullptr; }
     QString getIpAddr() const override { return "192.0.2.5"; }
     // Only the address is compared by the tiles, never dereferenced.
     CameraDevice *device() const override

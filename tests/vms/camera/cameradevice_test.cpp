@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace rectest;
@@ -230,9 +231,58 @@ TEST(CameraDevice, MediaHeaderBytes)
     EXPECT_FALSE(fillMediaHeader(&h, 256, frameInfo('A', 1), 5));
 }
 
+// The tile's frame-time callback runs on a player thread: the record reaches the GUI thread.
+TEST(CameraDevice, PlaybackFrameRecordGoesOutThroughSendPbImg)
+{
+    CameraDevice cam;
+    const QMetaObject *mo = cam.metaObject();
+    const int sig = mo->indexOfSignal("send_pbImg(image_info_t*)");
+    ASSERT_GE(sig, 0);
+    EXPECT_EQ(mo->indexOfSignal("sendDefinitionState(int)"), sig - 1);
+    EXPECT_EQ(mo->indexOfSignal("snapshotStatus(int)"), sig + 1);
+    QObject receiver;
+    image_info_t *got = nullptr;
+    QThread *on = nullptr;
+    QObject::connect(&cam, &CameraDevice::send_pbImg, &receiver, [&](image_info_t *info) {
+        got = info;
+        on = QThread::currentThread();
+    });
+    std::thread player([&cam] {
+        cam.getPbImageInfo()->time = 1765533600u;
+        emit cam.send_pbImg(cam.getPbImageInfo());
+    });
+    player.join();
+    ASSERT_TRUE(lanstream::waitFor([&] { return got != nullptr; }));
+    EXPECT_EQ(got, cam.getPbImageInfo());
+    EXPECT_EQ(got->time, 1765533600u);
+    EXPECT_EQ(on, QThread::currentThread());
+}
+
 class CameraMediaTest : public velkor::test::SessionTest
 {
 };
+
+// The media threads read the page from a published value, never from the window, which may be
+// going away on the GUI thread: without a window no player is fed.
+TEST_F(CameraMediaTest, TheMediaPathReadsThePublishedPageAndNoneWithoutAWindow)
+{
+    {
+        MainVms w;
+        EXPECT_EQ(MainVms::shownPage(), int(MainVms::PagePreview));
+        w.onBtnFunc(MainVms::PagePlayback);
+        EXPECT_EQ(MainVms::shownPage(), int(MainVms::PagePlayback));
+        w.onBtnFunc(MainVms::PagePreview);
+        EXPECT_EQ(MainVms::shownPage(), int(MainVms::PagePreview));
+    }
+    EXPECT_EQ(MainVms::shownPage(), -1);
+    auto c = clip(Codec::H264);
+    ASSERT_TRUE(c);
+    camera_preview_cb_ctx_t ctx;
+    const AVPacket *p = c->packets[0].get();
+    client_media_msg_cb(nullptr, reinterpret_cast<const char *>(p->data), p->size, 1,
+                        frameInfo('I', 0), &ctx);
+    EXPECT_EQ(ctx.header.length, 0u);
+}
 
 // Frames go through the live callback as a pump thread would hand them. The shared header is
 // filled only on the way to the players, so it tells which frames reached them.

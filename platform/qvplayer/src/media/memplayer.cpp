@@ -75,7 +75,14 @@ struct MemPlayer::Impl : std::enable_shared_from_this<MemPlayer::Impl>
 
     ~Impl() { swr_free(&swr); }
 
+    // From the decoder thread: the counters are shared with InputData's drops.
     void drop(const char *why)
+    {
+        std::lock_guard<std::mutex> lock(m);
+        dropLocked(why);
+    }
+
+    void dropLocked(const char *why)
     {
         // One line per run of the same fault, so a broken feed cannot flood the log.
         if (lastDrop != why || ++dropRun % 250 == 0) {
@@ -83,6 +90,14 @@ struct MemPlayer::Impl : std::enable_shared_from_this<MemPlayer::Impl>
             lastDrop = why;
             dropRun = 0;
         }
+    }
+
+    // The GUI thread silences (and so frees) the output under the mutex; a write only queues.
+    void writeAudio(const QByteArray &pcm)
+    {
+        std::lock_guard<std::mutex> lock(m);
+        if (audio)
+            audio->write(pcm);
     }
 
     void emitStatus(int s)
@@ -144,12 +159,17 @@ void MemPlayer::Impl::decodeVideo(const Item &it)
             drop("cannot open the decoder");
             return;
         }
+        std::lock_guard<std::mutex> lock(m);
         waitKey = true;
         seconds.clear();
     }
-    if (waitKey && it.h.frameType != QV_FRAME_I)
-        return; // a stream is joined at a key frame
-    waitKey = false;
+    {
+        // InputData sets it too, when it drops frames of a full queue.
+        std::lock_guard<std::mutex> lock(m);
+        if (waitKey && it.h.frameType != QV_FRAME_I)
+            return; // a stream is joined at a key frame
+        waitKey = false;
+    }
     PacketPtr pkt(av_packet_alloc());
     if (av_new_packet(pkt.get(), static_cast<int>(it.data.size())) < 0)
         return;
@@ -217,8 +237,7 @@ void MemPlayer::Impl::decodeAudio(const Item &it)
     if (it.h.codec == QV_CODEC_PCM) {
         if (it.data.size() % 2)
             return drop("odd PCM length");
-        if (audio)
-            audio->write(QByteArray(reinterpret_cast<const char *>(it.data.data()), static_cast<int>(it.data.size())));
+        writeAudio(QByteArray(reinterpret_cast<const char *>(it.data.data()), static_cast<int>(it.data.size())));
         return;
     }
     if (!audioDec || audioCodec != it.h.codec) {
@@ -252,8 +271,8 @@ void MemPlayer::Impl::decodeAudio(const Item &it)
         QByteArray pcm(out * 2, Qt::Uninitialized);
         uint8_t *dst[1] = {reinterpret_cast<uint8_t *>(pcm.data())};
         int n = swr_convert(swr, dst, out, const_cast<const uint8_t **>(f->extended_data), f->nb_samples);
-        if (n > 0 && audio)
-            audio->write(pcm.left(n * 2));
+        if (n > 0)
+            writeAudio(pcm.left(n * 2));
         av_frame_unref(f.get());
     }
 }
@@ -333,7 +352,7 @@ int MemPlayer::InputData(QV_MEDIA_HEADER *h, char *data, int length)
         d->waitKey = true;
     }
     if (why) {
-        d->drop(why);
+        d->dropLocked(why);
         return -1;
     }
     Item it;
@@ -363,6 +382,12 @@ void MemPlayer::SetAudioVolume(int volume)
     d->volume = std::max(0, std::min(100, volume));
     if (d->audio)
         d->audio->setVolume(d->volume);
+}
+
+int MemPlayer::GetAudioVolume()
+{
+    std::lock_guard<std::mutex> lock(d->m);
+    return d->volume;
 }
 
 void MemPlayer::SetAudioPlay(bool silence)
