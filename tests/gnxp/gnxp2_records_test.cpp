@@ -215,6 +215,37 @@ TEST_F(Records, SearchPages)
             EXPECT_EQ(std::string(files[size_t(i)].szRecordName), "rec_" + std::to_string(i) + ".mp4");
         }
     }
+    // A device may page by fewer than 64: every record still arrives.
+    struct Paged
+    {
+        int pageSize, records, capacity, want;
+        size_t exchanges;
+    } paged[] = {
+        {10, 150, 200, 150, 15},
+        {63, 150, 200, 150, 3},
+        {1, 70, 200, 70, 70},
+        {10, 288, 1440, 288, 29},
+        {10, 150, 45, 45, 5}, // the capacity ends it inside a page
+    };
+    for (const Paged &p : paged) {
+        SCOPED_TRACE("page size " + std::to_string(p.pageSize) + ", " + std::to_string(p.records) +
+                     " records, capacity " + std::to_string(p.capacity));
+        sim.setRecords(records(p.records));
+        sim.setSearchPageSize(p.pageSize);
+        std::vector<S_RECORD_FILEINFO> got(size_t(p.capacity) + 1);
+        size_t before = all(100402).size();
+        EXPECT_EQ(kes_gnxp2_client_search_record(handle, 3, 1, 0, 0, 0, got.data(), p.capacity), p.want);
+        auto reqs = all(100402);
+        ASSERT_EQ(reqs.size() - before, p.exchanges);
+        for (size_t i = 0; i < p.exchanges; i++)
+            EXPECT_EQ(reqs[before + i].intField("nRecordCnt"), int(i) * p.pageSize);
+        for (int i = 0; i < p.want; i++)
+            ASSERT_EQ(got[size_t(i)].nLen, 1000 + i) << i;
+        EXPECT_EQ(got[size_t(p.want)].nLen, 0) << "nothing beyond the capacity";
+    }
+    sim.setSearchPageSize(64);
+    sim.setRecords(records(150));
+
     // The second page refused: the device's code, the first 64 entries kept.
     std::vector<S_RECORD_FILEINFO> kept(200);
     Reply second = refused(1002);
@@ -247,6 +278,7 @@ TEST_F(Records, SearchEnds)
     sim.script(100402, empty);
     EXPECT_EQ(kes_gnxp2_client_search_record(handle, 0, 1, 0, 0, 0, files.data(), 64), 0);
     EXPECT_EQ(all(100402).size(), 2u);
+    EXPECT_TRUE(log.contains("search ended short count[0] ntotal[10] capacity[64] empty page"));
     EXPECT_EQ(kes_gnxp2_client_search_record(handle, 31, 1, 0, 0, 0, files.data(), 64), 0);
     EXPECT_EQ(all(100402).back().intField("chan_mask"), INT32_MIN); // bit 31
     EXPECT_EQ(kes_gnxp2_client_search_record(handle, -1, 1, 0, 0, 0, files.data(), 64), -1);

@@ -1,6 +1,7 @@
 // Preview and playback sub-connections, talk frames and snapshots against the simulator.
 #include "gnxp2_sim_fixture.h"
 #include "gnxp2_test_util.h"
+#include "kes_gnxp2_client_cmd.h"
 
 #include <cstring>
 #include <tuple>
@@ -134,6 +135,59 @@ TEST_F(Streams, PlaybackOpensWithAction90AndCarriesMedia)
     std::lock_guard<std::mutex> lock(mine.m);
     for (const Got &g : mine.media)
         EXPECT_TRUE(synthetic(g, 6));
+}
+
+// A close from the sub-handle's own media callback is refused and changes nothing: the stream
+// goes on and a close from the test thread frees the handle (LeakSanitizer checks it).
+TEST_F(Streams, CloseFromItsOwnMediaCallbackIsRefused)
+{
+    ASSERT_EQ(login(), 0);
+    struct Closer
+    {
+        std::mutex m;
+        std::condition_variable cv;
+        int (*close)(void *) = nullptr;
+        std::vector<int> results;
+        int frames = 0;
+        static void onMedia(void *h, const char *, int, int, gnxp_stream_info_t, void *user)
+        {
+            auto *c = static_cast<Closer *>(user);
+            std::lock_guard<std::mutex> lock(c->m);
+            if (++c->frames == 2)
+                c->results.push_back(c->close(h));
+            c->cv.notify_all();
+        }
+        bool waitFrames(int n)
+        {
+            std::unique_lock<std::mutex> lock(m);
+            return cv.wait_for(lock, std::chrono::seconds(10), [&] { return frames >= n; });
+        }
+    };
+    struct Kind2
+    {
+        const char *name;
+        void *(*open)(void *, int, int, kes_gnxp2_media_cb, void *);
+        int (*close)(void *);
+    } kinds[] = {{"preview", kes_gnxp2_client_open_preview, kes_gnxp2_client_close_preview},
+                 {"playback", kes_gnxp2_client_open_playback, kes_gnxp2_client_close_playback}};
+    for (const Kind2 &k : kinds) {
+        SCOPED_TRACE(k.name);
+        Closer closer;
+        closer.close = k.close;
+        void *sub = k.open(handle, 0, 1, Closer::onMedia, &closer);
+        ASSERT_NE(sub, nullptr);
+        if (k.close == kes_gnxp2_client_close_playback)
+            ASSERT_EQ(kes_gnxp2_client_start_playback_byfile(sub, 0, "rec.mp4", 0, 0), 0);
+        ASSERT_TRUE(closer.waitFrames(6)) << "the stream goes on after the refused close";
+        {
+            std::lock_guard<std::mutex> lock(closer.m);
+            EXPECT_EQ(closer.results, std::vector<int>{-1});
+        }
+        EXPECT_TRUE(log.contains("check [client_on_own_pump("));
+        EXPECT_EQ(k.close(sub), 0);
+    }
+    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 5000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Playback, 0, 5000));
 }
 
 TEST_F(Streams, TalkFrames)

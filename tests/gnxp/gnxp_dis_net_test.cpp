@@ -33,6 +33,7 @@ struct Seen
     std::mutex mutex;
     std::vector<kes_gnxp_dis_dev_info_t> answers; // dis_cb
     std::vector<void *> contexts;                 // dis_cb's user data
+    std::vector<std::string> froms;               // dis_from_cb's source address
     std::vector<std::pair<int, kes_gnxp_dis_dev_info_t>> heard; // recv_cb
     std::vector<std::pair<int, std::string>> requests; // req_cb: type and a readable summary
     int recvResult = 0;
@@ -42,6 +43,14 @@ struct Seen
     static int disCb(void *ud, kes_gnxp_dis_dev_info_t info)
     {
         std::lock_guard<std::mutex> lock(self->mutex);
+        self->contexts.push_back(ud);
+        self->answers.push_back(info);
+        return 0;
+    }
+    static int disFromCb(void *ud, kes_gnxp_dis_dev_info_t info, const char *from)
+    {
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->froms.push_back(from);
         self->contexts.push_back(ud);
         self->answers.push_back(info);
         return 0;
@@ -91,11 +100,11 @@ protected:
     {
         VELKOR_REQUIRE_PRIVATE_NETNS();
         Seen::self = &seen;
-        kes_gnxp_dis_callback_register({Seen::recvCb, Seen::sendCb, Seen::disCb, Seen::reqCb});
+        kes_gnxp_dis_callback_register({Seen::recvCb, Seen::sendCb, Seen::disCb, Seen::reqCb, nullptr});
     }
     void TearDown() override
     {
-        kes_gnxp_dis_callback_register({nullptr, nullptr, nullptr, nullptr});
+        kes_gnxp_dis_callback_register({nullptr, nullptr, nullptr, nullptr, nullptr});
         Seen::self = nullptr;
     }
     std::vector<kes_gnxp_dis_dev_info_t> answers()
@@ -121,7 +130,7 @@ std::string cmnResp(const std::string &uuid, int result)
     return R"({"msgtype":"cmn_resp","uuid":")" + uuid + R"(","result":)" + std::to_string(result) + "}";
 }
 
-TEST_F(DisNet, DiscoveryCollectsEveryAnswerAndTakesTheSenderAddress)
+TEST_F(DisNet, DiscoveryCollectsEveryAnswerAsSent)
 {
     // One device answering twice, a second one once; the text claims another address.
     FakeDisDevice a([](const std::string &) {
@@ -138,12 +147,24 @@ TEST_F(DisNet, DiscoveryCollectsEveryAnswerAndTakesTheSenderAddress)
     ASSERT_EQ(got.size(), 3u);
     int fromA = 0;
     for (const auto &d : got) {
-        EXPECT_STREQ(d.ip, "127.0.0.1");
+        EXPECT_STREQ(d.ip, "10.9.8.7") << "the address the device reports";
         EXPECT_EQ(d.port, 11300);
         fromA += std::string(d.sn) == "A-1";
     }
     EXPECT_EQ(fromA, 2);
-    EXPECT_TRUE(log.contains("claims ip[10.9.8.7]"));
+    EXPECT_TRUE(log.contains("answer from[127.0.0.1] reports ip[10.9.8.7]"));
+    EXPECT_EQ(seen.contexts, std::vector<void *>(3, &seen));
+
+    // With dis_from_cb the source address comes beside the same record, and dis_cb rests.
+    seen.answers.clear();
+    seen.contexts.clear();
+    kes_gnxp_dis_callback_register({nullptr, nullptr, Seen::disCb, nullptr, Seen::disFromCb});
+    EXPECT_EQ(kes_gnxp_dis_dev_discovery(&seen, 1000), 0);
+    got = answers();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_STREQ(got[0].ip, "10.9.8.7");
+    std::lock_guard<std::mutex> lock(seen.mutex);
+    EXPECT_EQ(seen.froms, std::vector<std::string>(3, "127.0.0.1"));
     EXPECT_EQ(seen.contexts, std::vector<void *>(3, &seen));
 }
 
@@ -162,12 +183,12 @@ TEST_F(DisNet, StrayDatagramsDoNotEndADiscovery)
 TEST_F(DisNet, DiscoveryRefusals)
 {
     FakeDisDevice counter([](const std::string &) { return std::vector<std::string>{}; });
-    kes_gnxp_dis_callback_register({nullptr, nullptr, nullptr, nullptr});
+    kes_gnxp_dis_callback_register({nullptr, nullptr, nullptr, nullptr, nullptr});
     EXPECT_EQ(kes_gnxp_dis_dev_discovery(&seen, 100), -1);
     EXPECT_TRUE(log.contains(
         "check [msgtype == KES_GNXP_DIS_MSG_DISCOVERY && gcallback.dis_cb == NULL]"));
 
-    kes_gnxp_dis_callback_register({nullptr, nullptr, Seen::disCb, nullptr});
+    kes_gnxp_dis_callback_register({nullptr, nullptr, Seen::disCb, nullptr, nullptr});
     EXPECT_EQ(kes_gnxp_dis_dev_discovery_by_ifr(&seen, "nosuch0", 100), -1);
     EXPECT_TRUE(log.contains("check [ioctl(socket, SIOCGIFADDR, &tmp_ifr) == -1]"));
     EXPECT_TRUE(log.contains("check [kes_mcast_socket_bind_ifr(mscoket, ifr) != 0]"));
@@ -314,9 +335,41 @@ TEST_F(DisNet, ResponderWritesTheRequesterAddressAndMayStayQuiet)
     EXPECT_TRUE(log.contains("check [handle == NULL]"));
 }
 
+// A host with no multicast route: the responder starts anyway, answers what is sent to it
+// directly, and joins the group once the route is there.
+TEST_F(DisNet, ResponderRunsWithoutTheGroupAndJoinsLater)
+{
+    ASSERT_EQ(multicastRoute(false), "");
+    kes_gnxp_dis_server_t *server = kes_gnxp_dis_server_create(&seen);
+    std::string restored = multicastRoute(true);
+    ASSERT_EQ(restored, "");
+    ASSERT_NE(server, nullptr);
+    EXPECT_TRUE(log.contains("dis server join failed, retrying"));
+
+    kes_mcast_socket_t *s = kes_mcast_socket_create();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(kes_mcast_socket_bind_ifr(s, "lo"), 0);
+    std::string req = R"({"msgtype":"discovery"})";
+    ASSERT_EQ(kes_mcast_socket_send(s, req.data(), int(req.size()), "127.0.0.1", kDisPort, 0),
+              int(req.size()));
+    char buf[2048];
+    int n = kes_mcast_socket_recv(s, buf, sizeof buf - 1, nullptr, nullptr, 5000);
+    ASSERT_GT(n, 0) << "a request sent to the responder directly is answered";
+    buf[n] = '\0';
+    EXPECT_NE(std::string(buf).find("RESP-2"), std::string::npos) << buf;
+    kes_mcast_socket_destory(s);
+
+    ASSERT_TRUE(waitFor([&] { return log.contains("dis server joined the group"); }, 10000));
+    EXPECT_EQ(kes_gnxp_dis_dev_discovery_by_ifr(&seen, "lo", 1000), 0);
+    std::vector<kes_gnxp_dis_dev_info_t> got = answers();
+    ASSERT_EQ(got.size(), 1u) << "the group reaches the responder now";
+    EXPECT_STREQ(got[0].sn, "RESP-2");
+    EXPECT_EQ(kes_gnxp_dis_server_destory(server), 0);
+}
+
 TEST_F(DisNet, AnnouncementNeedsSendCallback)
 {
-    kes_gnxp_dis_callback_register({nullptr, nullptr, Seen::disCb, nullptr});
+    kes_gnxp_dis_callback_register({nullptr, nullptr, Seen::disCb, nullptr, nullptr});
     EXPECT_EQ(kes_gnxp_dis_send_hello(&seen), -1);
     EXPECT_TRUE(log.contains("check [gcallback.send_cb == NULL]"));
 }

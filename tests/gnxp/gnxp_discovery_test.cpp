@@ -50,14 +50,19 @@ TEST_F(LanDiscovery, KeepsOnlyFactoryThreeAndLogsEveryAnswer)
     devices({{disAnswer("CAM-1", 3)}, {disAnswer("CAM-2", 3)}, {disAnswer("OTHER-1", 1)},
              {disAnswer("NOFACTORY", -1)}});
     memset(entries, 0xFF, sizeof entries);
-    int n = kes_gnxp_device_discovery(entries, 4, kWaitMs);
+    kes_gnxp_discovery_from_t from[4];
+    memset(from, 0xFF, sizeof from);
+    int n = kes_gnxp_device_discovery_from_by_ifr(entries, from, nullptr, 4, kWaitMs);
     ASSERT_EQ(n, 2);
     std::vector<std::string> sns = {entries[0].sn, entries[1].sn};
     std::sort(sns.begin(), sns.end());
     EXPECT_EQ(sns, (std::vector<std::string>{"CAM-1", "CAM-2"}));
     const kes_gnxp_discovery_dev_t &e = entries[0];
     EXPECT_EQ(e.gnxp, 1);
-    EXPECT_STREQ(e.ip, "127.0.0.1") << "the address the answer came from";
+    EXPECT_STREQ(e.ip, "10.9.8.7") << "the address the device reports";
+    EXPECT_STREQ(from[0].ip, "127.0.0.1") << "beside it, the address the answer came from";
+    EXPECT_STREQ(from[1].ip, "127.0.0.1");
+    EXPECT_STREQ(from[2].ip, "") << "unused source addresses are zeroed";
     EXPECT_STREQ(e.model, "MD-1");
     EXPECT_STREQ(e.version, "2.1");
     EXPECT_EQ(e.port, 11300);

@@ -224,6 +224,19 @@ TEST_F(Wlan, AnswersServerRequests)
     EXPECT_TRUE(app.waitEvent(KES_GNXP_WLAN_EV_LIST, 2));
 }
 
+TEST_F(Wlan, AHeaderLongerThanTheRingIsSkippedAtOnce)
+{
+    connect();
+    // A length no receive ring can hold, then a good request: answered at once, and the link
+    // stays (no wait for the silence watchdog).
+    std::string impossible = wlanFrame(3, "").substr(0, 6) + "\xFF\xF0" + "tail";
+    WlanFrame f = exchange(impossible + wlanFrame(3, std::string(1, '\x01')), 3);
+    EXPECT_EQ(f.payload, std::string(1, '\0'));
+    EXPECT_EQ(app.count(KES_GNXP_WLAN_EV_STATUS, 1), 1);
+    EXPECT_TRUE(log.contains("frame length[65530] over [10239]"));
+    EXPECT_EQ(disconnects.load(), 0);
+}
+
 TEST_F(Wlan, RequestsBeforeRegistrationAreDropped)
 {
     server->setScript([](const WlanFrame &f) {

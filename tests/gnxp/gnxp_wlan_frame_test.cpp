@@ -100,6 +100,19 @@ TEST(WlanFrame, FindWaitsForTheWholeFrameAndSkipsGarbage)
     EXPECT_TRUE(log.contains("can't find start code!"));
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().back().func, "kes_gnxp_protocol_find_head");
+
+    // The receive ring holds 10239 bytes: a longer frame is handed back as its header alone,
+    // which unpack refuses; one that fits is waited for.
+    for (int payloadLen : {10229, 10230, 0xFFFF}) {
+        std::string head = wlanFrame(1, "").substr(0, 6) + char(payloadLen >> 8) + char(payloadLen);
+        std::vector<char> bytes(head.begin(), head.end());
+        bytes.resize(64, '\0');
+        const bool fits = payloadLen + 10 <= 10239;
+        EXPECT_EQ(kes_gnxp_wlan_protocol_find_packet(bytes.data(), int(bytes.size()), &start),
+                  fits ? 0 : 8) << payloadLen;
+        if (!fits)
+            EXPECT_NE(kes_gnxp_wlan_protocol_unpack(start, 8, &type, &payload, &plen), 0);
+    }
 }
 
 TEST(WlanFrame, ChecksumIsSixteenBitsWide)

@@ -20,6 +20,29 @@ namespace velkor::test {
 
 namespace netns_detail {
 
+// ip route add|del 224.0.0.0/4 dev lo; empty or the error.
+inline std::string multicastRoute(bool add)
+{
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return std::string("socket: ") + strerror(errno);
+    rtentry route{};
+    auto *dst = reinterpret_cast<sockaddr_in *>(&route.rt_dst);
+    auto *mask = reinterpret_cast<sockaddr_in *>(&route.rt_genmask);
+    dst->sin_family = mask->sin_family = AF_INET;
+    inet_pton(AF_INET, "224.0.0.0", &dst->sin_addr);
+    inet_pton(AF_INET, "240.0.0.0", &mask->sin_addr);
+    route.rt_gateway.sa_family = AF_INET;
+    route.rt_flags = RTF_UP;
+    char dev[] = "lo";
+    route.rt_dev = dev;
+    std::string error;
+    if (ioctl(fd, add ? SIOCADDRT : SIOCDELRT, &route) != 0 && !(add && errno == EEXIST))
+        error = std::string("multicast route: ") + strerror(errno);
+    close(fd);
+    return error;
+}
+
 inline std::string setUpLoopback()
 {
     int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -33,20 +56,9 @@ inline std::string setUpLoopback()
     ifr.ifr_flags |= IFF_UP;
     if (error.empty() && ioctl(fd, SIOCSIFFLAGS, &ifr) != 0)
         error = std::string("lo up: ") + strerror(errno);
-    // ip route add 224.0.0.0/4 dev lo
-    rtentry route{};
-    auto *dst = reinterpret_cast<sockaddr_in *>(&route.rt_dst);
-    auto *mask = reinterpret_cast<sockaddr_in *>(&route.rt_genmask);
-    dst->sin_family = mask->sin_family = AF_INET;
-    inet_pton(AF_INET, "224.0.0.0", &dst->sin_addr);
-    inet_pton(AF_INET, "240.0.0.0", &mask->sin_addr);
-    route.rt_gateway.sa_family = AF_INET;
-    route.rt_flags = RTF_UP;
-    char dev[] = "lo";
-    route.rt_dev = dev;
-    if (error.empty() && ioctl(fd, SIOCADDRT, &route) != 0 && errno != EEXIST)
-        error = std::string("multicast route: ") + strerror(errno);
     close(fd);
+    if (error.empty())
+        error = multicastRoute(true);
     return error;
 }
 
@@ -65,6 +77,9 @@ inline bool onlyLoopback()
 }
 
 } // namespace netns_detail
+
+// Inside the private namespace: takes the multicast route away or puts it back.
+using netns_detail::multicastRoute;
 
 // Empty once the process runs in its own namespace; otherwise the reason it cannot (the
 // caller skips with it). Done once per process.

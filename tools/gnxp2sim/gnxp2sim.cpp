@@ -221,6 +221,12 @@ void Simulator::setRecords(std::vector<Record> records)
     d->records = std::move(records);
 }
 
+void Simulator::setSearchPageSize(int entries)
+{
+    std::lock_guard<std::mutex> lock(d->m);
+    d->searchPageSize = entries;
+}
+
 void Simulator::setChannels(std::vector<Channel> channels)
 {
     std::lock_guard<std::mutex> lock(d->m);

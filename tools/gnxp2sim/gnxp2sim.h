@@ -126,6 +126,8 @@ public:
     // 100404 action 1 or 10 (3 pauses, 4 goes on, 0 / 11 / 91 stop).
     void setStream(Kind kind, Stream stream);
     void setRecords(std::vector<Record> records);
+    // The most entries one search page carries (64 by default; a device may page by fewer).
+    void setSearchPageSize(int entries);
     // The channel list of an NVR (empty by default: "ndevs" 0). Adm chan 100805 with action 2
     // deletes the channel it names.
     void setChannels(std::vector<Channel> channels);

@@ -48,6 +48,7 @@ struct Simulator::Impl
     std::map<uint32_t, std::deque<Reply>> scripts;
     Stream streams[4];
     std::vector<Record> records;
+    int searchPageSize = 64;
     std::vector<Channel> channels;
     std::vector<std::shared_ptr<Conn>> conns;
     std::vector<Request> log;

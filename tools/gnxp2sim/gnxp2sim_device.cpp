@@ -84,9 +84,11 @@ std::string Simulator::Impl::defaultFields(Conn &c, const Request &req, int *res
 std::string Simulator::Impl::searchPage(const Request &req)
 {
     std::vector<Record> all;
+    int pageSize;
     {
         std::lock_guard<std::mutex> lock(m);
         all = records;
+        pageSize = searchPageSize;
     }
     int mask = req.intField("chan_mask");
     std::vector<const Record *> match;
@@ -94,7 +96,7 @@ std::string Simulator::Impl::searchPage(const Request &req)
         if (mask == INT_MIN || mask == 0 || (r.chan >= 0 && r.chan < 32 && (mask >> r.chan & 1)))
             match.push_back(&r);
     int from = std::max(0, req.intField("nRecordCnt"));
-    int most = std::min(64, std::max(0, req.intField("nMaxNum")));
+    int most = std::min({64, pageSize, std::max(0, req.intField("nMaxNum"))});
     std::string files;
     int n = 0;
     for (int i = from; i < int(match.size()) && n < most; i++, n++) {

@@ -5,12 +5,11 @@
 
 #include "05_VideoWindow/presetpointlist.h"
 #include "13_LoginPage/iotlogin.h"
-#include "config/jsoncheck.h"
+#include "13_LoginPage/presetcache.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 
 #include <QByteArray>
 #include <QDebug>
-#include <QJsonObject>
 #include <QPointer>
 
 #include <string>
@@ -86,13 +85,8 @@ void VideoLable::presetSnapped(QString path, int index)
         }
         presetPointInfo point;
         const auto it = answer.find("1034");
-        if (it != answer.end()) {
-            QJsonObject pos;
-            velkor::parseStrictJsonObject(QByteArray::fromStdString(it->second), pos);
-            point.p = pos.value(QStringLiteral("p")).toInt();
-            point.t = pos.value(QStringLiteral("t")).toInt();
-            point.v_id = pos.value(QStringLiteral("v_id")).toInt();
-        }
+        if (it != answer.end())
+            presets::readPosition(it->second, &point);
         point.idx = index;
         point.localPath = path;
         if (QList<presetPointInfo> *list = session->getPresetPointInfoList(self->qvPlayer))

@@ -38,6 +38,9 @@ public:
     void setAnswerLimit(int ms);
     // Stops the cut of the player: two files for a camera with two lenses or more.
     static void stopCut(QVPlayer *player);
+    // The cut's percent from a progress answer's "params" text (-1 when the member is missing or
+    // not a whole number); false when the text is no JSON object.
+    static bool readProgress(const QByteArray &params, int *percent);
 
 signals:
     void sendIsEnd(bool is_success);

@@ -80,6 +80,15 @@ void DownloadVideoThread::stopCut(QVPlayer *player)
         player->stop_crop_history([](QVMap a) { qDebug() << "stop_crop_history" << a["result"].c_str(); });
 }
 
+bool DownloadVideoThread::readProgress(const QByteArray &params, int *percent)
+{
+    QJsonObject progress;
+    if (!velkor::parseStrictJsonObject(params, progress))
+        return false;
+    *percent = progress.value(QStringLiteral("downloadpercent")).toInt(-1);
+    return true;
+}
+
 void DownloadVideoThread::run()
 {
     if (!m_shared->run || !m_player)
@@ -137,10 +146,9 @@ void DownloadVideoThread::answered(const std::shared_ptr<Shared> &shared, QVPlay
     const auto params = answer.find("params");
     if (params == answer.end())
         return;
-    QJsonObject progress;
-    if (!velkor::parseStrictJsonObject(QByteArray::fromStdString(params->second), progress))
+    int percent = -1;
+    if (!readProgress(QByteArray::fromStdString(params->second), &percent))
         return;
-    const int percent = progress.value(QStringLiteral("downloadpercent")).toInt(-1);
     qDebug() << "crop_precent" << percent;
     emit owner->download_percent(percent);
     if (percent != 100)

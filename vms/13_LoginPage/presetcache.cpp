@@ -1,8 +1,11 @@
 #include "presetcache.h"
 
+#include "config/jsoncheck.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <cjson/cJSON.h>
@@ -83,6 +86,16 @@ bool copyField(char *field, size_t cap, const char *text)
     std::memcpy(field, text ? text : "", n);
     std::memset(field + n, 0, cap - n);
     return true;
+}
+
+bool readPosition(const std::string &text, presetPointInfo *point)
+{
+    QJsonObject pos;
+    const bool ok = velkor::parseStrictJsonObject(QByteArray::fromStdString(text), pos);
+    point->p = pos.value(QStringLiteral("p")).toInt();
+    point->t = pos.value(QStringLiteral("t")).toInt();
+    point->v_id = pos.value(QStringLiteral("v_id")).toInt();
+    return ok;
 }
 
 bool parsePresetList(const std::string &text, QList<presetPointInfo> *points)

@@ -54,6 +54,10 @@ namespace presets {
 // 0 or "null"; a text too long for its field is refused as "null" rather than cut.
 bool parsePresetList(const std::string &text, QList<presetPointInfo> *points);
 
+// A stored position {"p","t","v_id"} into the point's p, t and v_id (0 for a missing or mistyped
+// member). False, with all three 0, when the text is not a JSON object.
+bool readPosition(const std::string &text, presetPointInfo *point);
+
 // The picture's file name: the last path segment of its object key, accepted only when it is a
 // plain name ([A-Za-z0-9._-], not "." or ".."); empty otherwise.
 QString fileNameOfKey(const char *key);

@@ -106,7 +106,8 @@ public:
     void appendRecord(const RecordPtr &rec);
 
     // Discovery seams: the interface walk and the per-interface discovery call.
-    using DiscoverFn = std::function<int(void *entries, const char *ifname, int max, int waitMs)>;
+    // from: the addresses the entries answered from (kes_gnxp_discovery_from_t, max of them).
+    using DiscoverFn = std::function<int(void *entries, void *from, const char *ifname, int max, int waitMs)>;
     using InterfacesFn = std::function<bool(QList<QString> &names)>;
     void setDiscovery(DiscoverFn discover, InterfacesFn interfaces);
 

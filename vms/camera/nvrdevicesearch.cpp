@@ -101,6 +101,7 @@ void DeviceTotalList::NvrDeviceSearch()
     if (!listed)
         return;
     std::vector<kes_gnxp_discovery_dev_t> entries(kMaxEntries);
+    std::vector<kes_gnxp_discovery_from_t> from(kMaxEntries);
     for (const QString &name : qAsConst(names)) {
         const QByteArray ifname = name.toLocal8Bit();
         printf("Interface Name:%s\n", ifname.constData());
@@ -111,17 +112,26 @@ void DeviceTotalList::NvrDeviceSearch()
         }
         printf("Interface Index: %u\n", idx);
         memset(entries.data(), 0, entries.size() * sizeof(entries[0]));
-        const int n = m_discover ? m_discover(entries.data(), ifname.constData(), kMaxEntries, kDiscoveryWaitMs)
-                                 : kes_gnxp_device_discovery_by_ifr(entries.data(), ifname.constData(),
-                                                                    kMaxEntries, kDiscoveryWaitMs);
+        memset(from.data(), 0, from.size() * sizeof(from[0]));
+        const int n = m_discover ? m_discover(entries.data(), from.data(), ifname.constData(), kMaxEntries,
+                                              kDiscoveryWaitMs)
+                                 : kes_gnxp_device_discovery_from_by_ifr(entries.data(), from.data(),
+                                                                         ifname.constData(), kMaxEntries,
+                                                                         kDiscoveryWaitMs);
         if (n <= 0)
             continue;
         int nvrPos = 0, camPos = 0;
         for (int i = 0; i < std::min(n, kMaxEntries); ++i) {
             const kes_gnxp_discovery_dev_t &e = entries[size_t(i)];
-            const QString ip = fieldText(e.ip, sizeof e.ip);
+            // The device is logged in where it answered from; the address it reports may be
+            // another of its own (one a set-ip has not reached yet).
+            const QString reported = fieldText(e.ip, sizeof e.ip);
+            const QString answered = fieldText(from[size_t(i)].ip, sizeof from[size_t(i)].ip);
+            const QString ip = answered.isEmpty() ? reported : answered;
             const QString sn = fieldText(e.sn, sizeof e.sn);
             qDebug() << "kes_gnxp_device_discovery_by_ifr.ret" << n << ip << sn;
+            if (ip != reported)
+                qDebug() << "device reports ip" << reported;
             const QString model = fieldText(e.model, sizeof e.model);
             const QString version = fieldText(e.version, sizeof e.version);
             if (e.gnxp == 1)

@@ -36,6 +36,13 @@ bool parseFileKey(const QString &text, FileKey &key)
     return true;
 }
 
+QString securityValue(const QByteArray &text, const char *jsonKey)
+{
+    QJsonObject settings;
+    parseStrictJsonObject(text, settings);
+    return settings.value(QLatin1String(jsonKey)).toString();
+}
+
 QString securitySetting(const char *envName, const char *jsonKey, const QString &home)
 {
     if (qEnvironmentVariableIsSet(envName))
@@ -43,9 +50,7 @@ QString securitySetting(const char *envName, const char *jsonKey, const QString 
     QFile f(resourcePathIn(home, QStringLiteral("rc/security.json")));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QJsonObject settings;
-    parseStrictJsonObject(f.read(64 * 1024), settings);
-    return settings.value(QLatin1String(jsonKey)).toString();
+    return securityValue(f.read(64 * 1024), jsonKey);
 }
 
 bool fileKey(FileKey &key)

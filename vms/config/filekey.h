@@ -2,6 +2,7 @@
 // Deployment secrets kept out of the source: the file cipher key and the IoT application
 // credential. Each comes from its environment variable when set, else from the home folder's
 // "rc/security.json" (shipped with the development values). Values are never logged.
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -13,6 +14,10 @@ using FileKey = std::array<uint32_t, 4>;
 
 // 32 hexadecimal digits, read as four 32-bit words, most significant digit first.
 bool parseFileKey(const QString &text, FileKey &key);
+
+// jsonKey's text in a security file's bytes; empty when the bytes are no JSON object or the
+// member is missing or not a text.
+QString securityValue(const QByteArray &text, const char *jsonKey);
 
 // The value named by envName when that variable is set, else jsonKey of
 // rc/security.json (the home's own rc/ folder, else the shipped one); empty when neither has it. Uncached.

@@ -92,7 +92,8 @@ KES_API int kes_gnxp2_client_send_keepalive(void *handle, bool async);
  * media_cb uses the command handle's callback (with this user_data). Null on failure. */
 KES_API void *kes_gnxp2_client_open_preview(void *handle, int chan, int stream,
                                             kes_gnxp2_media_cb media_cb, void *user_data);
-/* Asks the device to stop, then disconnects and frees the sub-handle whatever it answers. */
+/* Asks the device to stop, then disconnects and frees the sub-handle whatever it answers.
+ * -1 and nothing done when called from the sub-handle's own callbacks. */
 KES_API int kes_gnxp2_client_close_preview(void *preview_handle);
 KES_API void *kes_gnxp2_client_open_playback(void *handle, int chan, int stream,
                                              kes_gnxp2_media_cb media_cb, void *user_data);

@@ -173,8 +173,9 @@ KES_API int kes_gnxp2_client_send_ota_package(void *handle, int chan, int total_
                                               int offset, const char *dat, int len, bool async);
 
 /* ---- record search (command handle) ---- */
-/* Pages of 64 until ntotal entries or the capacity is reached, or a page brings none. The
- * entries written, or -1 / the device's code (entries of earlier pages stay in the array). */
+/* Pages of up to 64 (a device may send fewer) until ntotal entries or the capacity is reached,
+ * or a page brings none; a search that ends below ntotal is logged. The entries written, or
+ * -1 / the device's code (entries of earlier pages stay in the array). */
 KES_API int kes_gnxp2_client_search_record(void *handle, int chan, int stream, int fileType,
                                            int startTime, int endTime, S_RECORD_FILEINFO *files,
                                            int capacity);

@@ -10,7 +10,7 @@ extern "C" {
 /* One answering device (420 bytes). */
 typedef struct kes_gnxp_discovery_dev {
     int gnxp;           /* 1: the device announced itself as "server" (a camera), 0: an NVR */
-    char ip[24];        /* the address the answer came from */
+    char ip[24];        /* the address the device reports (may not be where it answered from) */
     char model[128];    /* the custom model when the device has one, else the model */
     char sn[128];
     char version[128];
@@ -24,6 +24,17 @@ typedef struct kes_gnxp_discovery_dev {
 KES_API int kes_gnxp_device_discovery_by_ifr(kes_gnxp_discovery_dev_t *device, const char *ifr,
                                              int max, int wait_ms);
 KES_API int kes_gnxp_device_discovery(kes_gnxp_discovery_dev_t *device, int max, int wait_ms);
+
+/* Where an entry's answer came from: the address to reach the device at. */
+typedef struct kes_gnxp_discovery_from {
+    char ip[24];
+} kes_gnxp_discovery_from_t;
+
+/* As kes_gnxp_device_discovery_by_ifr, with from[i] (max of them, zeroed first; may be null)
+ * the address entry i answered from. */
+KES_API int kes_gnxp_device_discovery_from_by_ifr(kes_gnxp_discovery_dev_t *device,
+                                                  kes_gnxp_discovery_from_t *from,
+                                                  const char *ifr, int max, int wait_ms);
 
 #ifdef __cplusplus
 }

@@ -44,14 +44,14 @@ static int search_pages(void *handle, int chan, int stream, int fileType, int st
     GC_FAIL_IF(files == NULL || capacity <= 0);
     NV_RequestSearchRec req = {(int)(1u << (chan % 32)), stream, fileType, startTime, endTime,
                                PAGE, 0};
-    /* Each page brings at least one entry, so this bounds the loop even against a device whose
-     * ntotal runs ahead of what it sends. */
-    int pages = capacity / PAGE + 2;
-    int count = 0;
+    int count = 0, ntotal = 0, nfiles = 0;
     static const NV_ResponseSearchRec zero;
     NV_ResponseSearchRec *rsp = malloc(sizeof *rsp);
     GC_FAIL_IF(rsp == NULL);
-    while (pages-- > 0) {
+    /* A device may answer pages of any size up to 64. Every page that goes on brings at least
+     * one entry and the count stays below the capacity, so the loop ends within capacity pages
+     * even against a device whose ntotal runs ahead of what it sends. */
+    while (count < capacity) {
         *rsp = zero;
         int ret = kes_gnxp2_client_send_recv_message(handle, 100402, &req, sizeof req, rsp,
                                                      sizeof *rsp, false, TIMEOUT);
@@ -65,14 +65,19 @@ static int search_pages(void *handle, int chan, int stream, int fileType, int st
             *code = result;
             return -1;
         }
-        int nfiles = rsp->nfiles < 0 ? 0 : (rsp->nfiles > PAGE ? PAGE : rsp->nfiles);
+        ntotal = rsp->ntotal;
+        nfiles = rsp->nfiles < 0 ? 0 : (rsp->nfiles > PAGE ? PAGE : rsp->nfiles);
         for (int i = 0; i < nfiles && count < capacity; i++)
             files[count++] = rsp->files[i];
         req.nRecordCnt += nfiles;
         /* A page without entries would be asked again for ever. */
-        if (nfiles == 0 || count >= rsp->ntotal || count >= capacity)
+        if (nfiles == 0 || count >= ntotal)
             break;
     }
+    /* Fewer than the device holds: say why, the caller sees only the count. */
+    if (count < ntotal)
+        KES_LOG(nfiles == 0 ? 1 : 3, GC_TAG, "search ended short count[%d] ntotal[%d] capacity[%d]%s",
+                count, ntotal, capacity, nfiles == 0 ? " empty page" : "");
     free(rsp);
     return count;
 }

@@ -69,6 +69,9 @@ int kes_gnxp2_client_close_preview(void *preview_handle)
 {
     GC_FAIL_IF(NULL == preview_handle);
     kes_gnxp2_client_common_t *preview = preview_handle;
+    /* From its own media callback the pump could neither take the answer nor be joined:
+     * refused, the handle stays open for a close from another thread. */
+    GC_FAIL_IF(client_on_own_pump(preview));
     NV_RequestPreview req = {preview->chan, preview->stream, 0};
     NV_ResponsePreview rsp_preview = {0};
     int ret = kes_gnxp2_client_send_recv_message(preview, 100600, &req, sizeof req, &rsp_preview,
@@ -119,6 +122,7 @@ int kes_gnxp2_client_close_playback(void *playback_handle)
 {
     GC_FAIL_IF(NULL == playback_handle);
     kes_gnxp2_client_common_t *playback = playback_handle;
+    GC_FAIL_IF(client_on_own_pump(playback)); /* as for a preview */
     int result = 0;
     int ret = playback_action(playback, PLAYBACK_CLOSE, &result);
     if (ret < 0 || RESULT_COMMON_OK != result)

@@ -18,6 +18,7 @@ _Static_assert(offsetof(kes_gnxp_discovery_dev_t, port) == 412, "layout");
 
 typedef struct discovery_ctx {
     kes_gnxp_discovery_dev_t *device;
+    kes_gnxp_discovery_from_t *from; /* may be null */
     int max;
     int count;
 } discovery_ctx_t;
@@ -53,11 +54,14 @@ static void log_answer(const kes_gnxp_dis_dev_info_t *info)
     KES_LOG(5, TAG, "token:%s\t", masked);
 }
 
-static int kes_dis_callback(void *user_data, kes_gnxp_dis_dev_info_t info)
+static int kes_dis_callback(void *user_data, kes_gnxp_dis_dev_info_t info, const char *from_ip)
 {
     KES_FAIL_IF(user_data == NULL, TAG);
     discovery_ctx_t *ctx = user_data;
     if (info.factory == KES_DISCOVERY_FACTORY && ctx->count < ctx->max) {
+        if (ctx->from)
+            snprintf(ctx->from[ctx->count].ip, sizeof ctx->from[ctx->count].ip, "%.23s",
+                     from_ip ? from_ip : "");
         kes_gnxp_discovery_dev_t *dev = &ctx->device[ctx->count++];
         dev->gnxp = info.gnxp;
         snprintf(dev->ip, sizeof dev->ip, "%.23s", info.ip);
@@ -82,18 +86,28 @@ static int kes_dis_recv_callback(int msgtype, void *user_data, kes_gnxp_dis_dev_
     return 0;
 }
 
-int kes_gnxp_device_discovery_by_ifr(kes_gnxp_discovery_dev_t *device, const char *ifr, int max,
-                                     int wait_ms)
+int kes_gnxp_device_discovery_from_by_ifr(kes_gnxp_discovery_dev_t *device,
+                                          kes_gnxp_discovery_from_t *from, const char *ifr,
+                                          int max, int wait_ms)
 {
     KES_FAIL_IF(device == NULL, TAG);
     KES_FAIL_IF(max < 0, TAG);
-    kes_gnxp_dis_callback_t cb = {kes_dis_recv_callback, NULL, kes_dis_callback, NULL};
+    /* The collector takes the answer's source address beside the record. */
+    kes_gnxp_dis_callback_t cb = {kes_dis_recv_callback, NULL, NULL, NULL, kes_dis_callback};
     kes_gnxp_dis_callback_register(cb);
     memset(device, 0, (size_t)max * sizeof *device);
-    discovery_ctx_t ctx = {device, max, 0};
+    if (from)
+        memset(from, 0, (size_t)max * sizeof *from);
+    discovery_ctx_t ctx = {device, from, max, 0};
     int ret = kes_gnxp_dis_dev_discovery_by_ifr(&ctx, ifr, wait_ms);
     KES_FAIL_IF(ret < 0, TAG);
     return ctx.count;
+}
+
+int kes_gnxp_device_discovery_by_ifr(kes_gnxp_discovery_dev_t *device, const char *ifr, int max,
+                                     int wait_ms)
+{
+    return kes_gnxp_device_discovery_from_by_ifr(device, NULL, ifr, max, wait_ms);
 }
 
 int kes_gnxp_device_discovery(kes_gnxp_discovery_dev_t *device, int max, int wait_ms)

@@ -67,12 +67,15 @@ static int take_answer(dis_wait_t *wait, const char *text, int len, const char *
     int type = -1, rec_len = 0;
     if (kes_gnxp_dis_data_unpack(text, len, &type, &rec, &rec_len) != 0)
         return 0;
-    if (type == KES_GNXP_DIS_MSG_DISCOVERY && wait->cb.dis_cb) {
-        /* The address that answered, not the one the text claims, is where the device is. */
-        if (strcmp(rec.dev.ip, from_ip) != 0)
-            KES_LOG(3, TAG, "answer from[%s] claims ip[%.23s]", from_ip, rec.dev.ip);
-        snprintf(rec.dev.ip, sizeof rec.dev.ip, "%.23s", from_ip);
-        wait->cb.dis_cb(wait->user_data, rec.dev);
+    if (type == KES_GNXP_DIS_MSG_DISCOVERY && (wait->cb.dis_cb || wait->cb.dis_from_cb)) {
+        /* The record as the device sent it: its ip may be another address of the device (the
+         * one a set-ip would change). Where it answered from goes beside it. */
+        if (strncmp(rec.dev.ip, from_ip, sizeof rec.dev.ip) != 0)
+            KES_LOG(3, TAG, "answer from[%s] reports ip[%.23s]", from_ip, rec.dev.ip);
+        if (wait->cb.dis_from_cb)
+            wait->cb.dis_from_cb(wait->user_data, rec.dev, from_ip);
+        else
+            wait->cb.dis_cb(wait->user_data, rec.dev);
         return 0;
     }
     if (wait->uuid && type == KES_GNXP_DIS_MSG_CMN_RESP &&
@@ -94,7 +97,11 @@ static int kes_gnxp_dis_send_msg_and_recv(const char *ifr, dis_wait_t *wait, con
     KES_FAIL_IF(msg == NULL || msg_len <= 0, TAG);
     int msgtype = wait->msgtype;
     kes_gnxp_dis_callback_t gcallback = wait->cb;
-    KES_FAIL_IF(msgtype == KES_GNXP_DIS_MSG_DISCOVERY && gcallback.dis_cb == NULL, TAG);
+    if (msgtype == KES_GNXP_DIS_MSG_DISCOVERY && gcallback.dis_cb == NULL &&
+        gcallback.dis_from_cb == NULL) {
+        KES_LOG(1, TAG, "check [%s]", "msgtype == KES_GNXP_DIS_MSG_DISCOVERY && gcallback.dis_cb == NULL");
+        return -1;
+    }
     kes_mcast_socket_t *mscoket = kes_mcast_socket_create();
     KES_FAIL_IF(mscoket == NULL, TAG);
     int result = -1;

@@ -9,13 +9,17 @@
 #include "kes_mcast_socket.h"
 #include "sock.h"
 
-enum { RECV_WAIT_MS = 100 };
+/* Without a membership the responder still answers requests sent to it directly; the join is
+ * tried again after 1 s, then after twice as long each time up to 30 s (a host may get its
+ * multicast route late, or never). */
+enum { RECV_WAIT_MS = 100, JOIN_RETRY_FIRST_MS = 1000, JOIN_RETRY_MAX_MS = 30000 };
 
 struct kes_gnxp_dis_server {
     kes_mcast_socket_t *mcast;
     pthread_t thread;
     _Atomic int exit;
     int free_on_exit; /* destroyed from one of its own callbacks: the thread frees itself */
+    int joined;       /* group membership held; read and written by the thread once started */
     void *user_data;
 };
 
@@ -67,7 +71,16 @@ static void *kes_gnxp_dis_server_thread(void *arg)
     kes_thread_setname("gnxp_dis_server");
     char buf[KES_GNXP_DIS_BUF_LEN];
     char ip[SOCKET_ADDR_TEXT_LEN];
+    int retry_ms = JOIN_RETRY_FIRST_MS;
+    int64_t next_join = kes_time_ms() + retry_ms;
     while (!atomic_load(&server->exit)) {
+        if (!server->joined && kes_time_ms() >= next_join) {
+            server->joined = kes_mcast_socket_rejoin(server->mcast) == 0;
+            if (server->joined)
+                KES_LOG(2, TAG, "dis server joined the group");
+            retry_ms = retry_ms * 2 < JOIN_RETRY_MAX_MS ? retry_ms * 2 : JOIN_RETRY_MAX_MS;
+            next_join = kes_time_ms() + retry_ms;
+        }
         int port = 0;
         int n = kes_mcast_socket_recv(server->mcast, buf, KES_GNXP_DIS_BUF_LEN - 1, ip, &port,
                                       RECV_WAIT_MS);
@@ -98,9 +111,13 @@ kes_gnxp_dis_server_t *kes_gnxp_dis_server_create(void *user_data)
         return NULL;
     }
     int ret = kes_mcast_socket_bind(server->mcast, KES_GNXP_DIS_GROUP, KES_GNXP_DIS_PORT);
-    /* Without a membership no request sent to the group would ever reach us. */
-    if (ret == 0)
-        ret = kes_mcast_socket_rejoin(server->mcast);
+    /* Without a membership no request sent to the group reaches us: a failed join is logged
+     * and tried again by the thread. */
+    if (ret == 0) {
+        server->joined = kes_mcast_socket_rejoin(server->mcast) == 0;
+        if (!server->joined)
+            KES_LOG(1, TAG, "dis server join failed, retrying");
+    }
     if (ret == 0)
         ret = kes_thread_create(&server->thread, kes_gnxp_dis_server_thread, server);
     if (ret != 0) {

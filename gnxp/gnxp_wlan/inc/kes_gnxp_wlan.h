@@ -94,7 +94,8 @@ typedef struct kes_gnxp_wlan_reg_req {
 KES_API int kes_gnxp_wlan_protocol_packet(kes_client_t *client, int type, const void *dat, int len);
 /* Record to payload; *msg1len is the room in and the payload length out. 0 or -1. */
 KES_API int kes_gnxp_wlan_struct2package(int type, const void *msg, char *msg1, int *msg1len);
-/* The first complete frame: its length and *start, or 0 when there is none yet. */
+/* The first complete frame: its length and *start, or 0 when there is none yet. A header whose
+ * length could never fit the receive ring comes back alone (8 bytes), which unpack refuses. */
 KES_API int kes_gnxp_wlan_protocol_find_packet(const char *buf, int len, const char **start);
 /* Checks a found frame. 0 with its type and payload, or -1 on a bad checksum. */
 KES_API int kes_gnxp_wlan_protocol_unpack(const char *pkt, int len, int *type, const char **payload,

@@ -24,6 +24,7 @@ _Static_assert(sizeof(kes_gnxp_wlan_dev_info_t) == 360, "layout");
 _Static_assert(offsetof(kes_gnxp_wlan_dev_info_t, bytes0) == 332, "layout");
 _Static_assert(offsetof(kes_gnxp_wlan_dev_info_t, int3) == 352, "layout");
 
+/* The receive ring holds WLAN_RING_SIZE - 1 bytes: no longer frame can ever be framed. */
 enum { WLAN_RING_SIZE = 10240, WLAN_ANSWER_MAX = 1024, WLAN_WAIT_MS = 6000,
        WLAN_SILENCE_MS = 6000 };
 

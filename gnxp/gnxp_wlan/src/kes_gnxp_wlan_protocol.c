@@ -139,6 +139,13 @@ int kes_gnxp_wlan_protocol_find_packet(const char *buf, int len, const char **st
     if (at < 0 || len - at < 8)
         return 0;
     int frame = (int)get16(p + at + 6) + KES_GNXP_WLAN_FRAME_SIZE;
+    if (frame > WLAN_RING_SIZE - 1) {
+        /* It could never arrive whole in the receive ring: hand back the header alone, which
+         * unpack refuses, so the search goes on behind it at once. */
+        KES_LOG(2, WLAN_TAG, "frame length[%d] over [%d]", frame, WLAN_RING_SIZE - 1);
+        *start = buf + at;
+        return 8;
+    }
     if (len - at < frame)
         return 0;
     *start = buf + at;

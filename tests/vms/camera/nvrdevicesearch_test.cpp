@@ -93,7 +93,7 @@ TEST_F(Search, WalksTheInterfacesAndReplacesTheLastResults)
         return e;
     };
     list()->setDiscovery(
-        [&](void *out, const char *ifname, int max, int waitMs) {
+        [&](void *out, void *from, const char *ifname, int max, int waitMs) {
             asked << ifname;
             EXPECT_EQ(max, 30);
             EXPECT_EQ(waitMs, 3000);
@@ -101,6 +101,8 @@ TEST_F(Search, WalksTheInterfacesAndReplacesTheLastResults)
             entries[0] = entry(0, "NVR-A");
             entries[1] = entry(1, "CAM-A");
             entries[2] = entry(2, "ODD");
+            // The camera answered from another address than the one it reports.
+            std::strcpy(static_cast<kes_gnxp_discovery_from_t *>(from)[1].ip, "10.0.0.9");
             return 3;
         },
         [](QList<QString> &names) {
@@ -111,7 +113,8 @@ TEST_F(Search, WalksTheInterfacesAndReplacesTheLastResults)
     EXPECT_EQ(asked, QStringList{"lo"}) << "an interface without a number is skipped";
     ASSERT_EQ(list()->GetNvrDeviceNumInSearchList(), 1);
     ASSERT_EQ(list()->GetCameraDeviceNumInSearchList(), 1);
-    EXPECT_EQ(list()->getCameraDeviceInfiInSearchList(0)->getIpAddr(), QString(24, '1'));
+    EXPECT_EQ(list()->getCameraDeviceInfiInSearchList(0)->getIpAddr(), "10.0.0.9") << "where it answered from";
+    EXPECT_EQ(list()->GetNvrDeviceInfoInSearchList(0)->getIpAddr(), QString(24, '1')) << "no source: the reported one";
     QPointer<NvrDevice> old(list()->GetNvrDeviceInfoInSearchList(0));
     list()->NvrDeviceSearch();
     EXPECT_TRUE(waitFor([&] { return old.isNull(); })) << "the previous results are deleted";
