@@ -14,6 +14,7 @@
 #include "qvemu_control.h"
 #include "qvplayer.h"
 #include "startup.h"
+#include "bench_home.h"
 #include "tile_bench_util.h"
 
 #include <QDateTime>
@@ -44,17 +45,6 @@ namespace {
 
 const int kEvents = 200;
 const int kPageSize = 10;
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
 
 double threadCpuMs()
 {
@@ -202,9 +192,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("VELKOR_HOME", home.path().toUtf8());
-    for (const char *sub : {"rc", "qss"})
-        copyTree(QStringLiteral(VELKOR_SOURCE_DIR "/vms/") + sub, home.path() + "/" + sub);
+    benchhome::useHome(home);
     MyApplication app(argc, argv);
     // The client's own services, log sink included: the panel's log lines cost what they cost there.
     velkor::startServices(app);

@@ -15,6 +15,7 @@
 #include "qvplayer.h"
 #include "QvplayerImage.h"
 #include "media/teststream.h"
+#include "bench_home.h"
 #include "tile_bench_util.h"
 
 #include <QApplication>
@@ -37,17 +38,6 @@
 using namespace tilebench;
 
 namespace {
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
 
 // 25 online cameras offering only the sub-stream (or only the main stream), with the demo's
 // latencies.
@@ -132,10 +122,8 @@ int main(int argc, char **argv)
     if (!shot)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("VELKOR_HOME", home.path().toUtf8());
+    benchhome::useHome(home);
     QApplication app(argc, argv);
-    for (const char *sub : {"rc", "qss"})
-        copyTree(QStringLiteral(VELKOR_SOURCE_DIR "/vms/") + sub, home.path() + "/" + sub);
     velkor::enterHomeDirectory();
 
     std::string error;

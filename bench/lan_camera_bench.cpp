@@ -15,6 +15,7 @@
 #include "media/teststream.h"
 #include "qvemu_control.h"
 #include "qvplayer.h"
+#include "bench_home.h"
 #include "tile_bench_util.h"
 
 #include <QApplication>
@@ -43,17 +44,6 @@ namespace {
 
 const int kRounds = 5;
 const int kRoundMs = 4000;
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
 
 // The child: a simulated camera streaming the clip at 25 fps. Answers each byte read from
 // `in` with its count of frames sent; ends when `in` closes.
@@ -144,10 +134,8 @@ int main(int argc, char **argv)
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("VELKOR_HOME", home.path().toUtf8());
+    benchhome::useHome(home);
     QApplication app(argc, argv);
-    for (const char *sub : {"rc", "qss"})
-        copyTree(QStringLiteral(VELKOR_SOURCE_DIR "/vms/") + sub, home.path() + "/" + sub);
     velkor::enterHomeDirectory();
     qvemu::control().loadDemo();
     qvplayer_init();

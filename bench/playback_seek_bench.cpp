@@ -13,6 +13,7 @@
 #include "qvplayer.h"
 #include "QvplayerImage.h"
 #include "media/teststream.h"
+#include "bench_home.h"
 #include "tile_bench_util.h"
 
 #include <QApplication>
@@ -36,17 +37,6 @@ const char *kFixture = R"({"latencyMs": {"default": 30, "login": 300},
   "devices": [{"list": 0, "serial": "SEEK01", "deviceId": 1, "name": "Seek", "status": "online",
                "capMap": {"bps2": "{\"100\":1}"},
                "sd": {"card": ["1"], "days": {"20260302": {"spans": ["100000-110000", "080000-090000"]}}}}]})";
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
 
 // Marks the first paint of a picture once the tile has shown a frame time near the target.
 struct SeekWatch : QObject
@@ -78,10 +68,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TZ", "UTC");
     QTemporaryDir home;
-    qputenv("VELKOR_HOME", home.path().toUtf8());
+    benchhome::useHome(home);
     QApplication app(argc, argv);
-    for (const char *sub : {"rc", "qss"})
-        copyTree(QStringLiteral(VELKOR_SOURCE_DIR "/vms/") + sub, home.path() + "/" + sub);
     velkor::enterHomeDirectory();
     std::string error;
     if (!qvemu::control().loadFixture(kFixture, &error)) {

@@ -12,6 +12,7 @@
 //
 // Usage: bench_startup [--runs N] [--client PATH]     (needs $DISPLAY)
 //        bench_startup --phases                       (offscreen unless QT_QPA_PLATFORM is set)
+#include "bench_home.h"
 #include "apphome.h"
 #include "myapplication.h"
 #include "startup.h"
@@ -63,17 +64,6 @@ double sinceProcessStart()
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     return (now.tv_sec + now.tv_nsec / 1e9 - startS) * 1000;
-}
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
 }
 
 double median(std::vector<double> v)
@@ -315,9 +305,7 @@ int phases(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("VELKOR_HOME", home.path().toUtf8());
-    for (const char *sub : {"rc", "qss"})
-        copyTree(QStringLiteral(VELKOR_SOURCE_DIR "/vms/") + sub, home.path() + "/" + sub);
+    benchhome::useHome(home);
 
     QElapsedTimer t;
     t.start();

@@ -1,6 +1,7 @@
 // Playback copies of a LAN camera: second camera objects over the same command handle, so
 // several tiles can play one camera at once, each kept while a download still uses it. A copy
 // keeps no handle of its own: it reads its camera's, which a relogin replaces.
+#include <QMutexLocker>
 #include "camera/cameradevice.h"
 
 #include "camera/pbworkerthread.h"
@@ -54,6 +55,16 @@ void CameraDevice::pbCameraDisconnect(lab_info_t *tile)
             m_parentCam->removeVirtualCamera(this); // deletes this copy: nothing may follow
         return;
     }
+    // The tile may go before the download ends: the copy lets go of its player and mutex now,
+    // taking the mutex so a frame being delivered finishes first.
+    if (QMutex *m = m_pb->ctx.tileMutex.load()) {
+        QMutexLocker lock(m);
+        m_pb->ctx.player = nullptr;
+        m_pb->ctx.tileMutex = nullptr;
+    } else {
+        m_pb->ctx.player = nullptr;
+    }
+    m_pb->tile = nullptr;
     // Watched from now on rather than from the close's completion, which may already have
     // passed or never come (nothing was open); deleting the copy closes what is still open.
     if (!m_pb->removalTimer) {

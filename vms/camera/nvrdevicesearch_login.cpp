@@ -13,18 +13,6 @@
 
 namespace {
 
-// Whether the device that answered the login is the one the search found: a discovery answer
-// is not authenticated, so its address alone must not receive the credentials' result.
-bool sameSerial(void *handle, const QString &expected)
-{
-    if (expected.isEmpty())
-        return true;
-    NV_ResponseLogin info{};
-    if (!handle || kes_gnxp2_client_get_dev_info(handle, &info) != 0)
-        return false;
-    return fieldText(info.serial, sizeof info.serial) == expected;
-}
-
 void releaseHandle(DeviceBase *dev)
 {
     if (void *handle = dev->getHandle()) {
@@ -74,7 +62,7 @@ ret_type_t DeviceTotalList::NvrLogin(uint64_t index, const QString &usr, const Q
     qDebug() << "item_nvr_port==" << nvr->getPort();
     const QString found = nvr->getSn();
     nvr->Login([this, nvr, index, found, cb](int r) {
-        if (r == 0 && !sameSerial(nvr->getHandle(), found)) {
+        if (r == 0 && !lanserial::answeredBy(nvr->getHandle(), found)) {
             qDebug() << "login_err1" << "the device that answered is not the one found";
             releaseHandle(nvr);
             r = kSerialMismatch;
@@ -110,7 +98,7 @@ ret_type_t DeviceTotalList::CameraLogin(uint64_t index, const QString &usr, cons
     cam->setType(1);
     const QString found = cam->getSn();
     cam->Login([this, cam, index, found, cb](int r) {
-        if (r == 0 && !sameSerial(cam->getHandle(), found)) {
+        if (r == 0 && !lanserial::answeredBy(cam->getHandle(), found)) {
             qDebug() << "login_err1" << "the device that answered is not the one found";
             releaseHandle(cam);
             r = kSerialMismatch;

@@ -451,3 +451,19 @@ TEST_F(PbLanTest, ACameraDeletedInItsSettingsLeavesTheTile)
     EXPECT_TRUE(waitFor([&] { return copy.isNull(); }, 5000));
     EXPECT_TRUE(camera->virtualCameras().isEmpty());
 }
+
+// A window closed while a tile's copy still downloads: the copy outlives the tile and its frame
+// player, and goes later without touching them.
+TEST_F(PbLanTest, ACopyThatOutlivesItsTileForADownloadLetsGoOfItsPlayer)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ConfigInfo::GetInstance()->setConfigDownloadPath(folder.path());
+    ASSERT_TRUE(clickCamera());
+    CameraDevice *copy = tile(0)->getCameraPoint();
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    emit page->timeline()->sendStartDownload(kDay + 28812, kDay + 28818);
+    ASSERT_TRUE(tile(0)->getIsDownloading());
+    window.reset();
+    EXPECT_TRUE(waitFor([&] { return camera->virtualCameras().isEmpty(); }, 60000));
+}
