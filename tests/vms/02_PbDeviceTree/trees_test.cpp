@@ -96,7 +96,7 @@ TYPED_TEST(BothTrees, RowsAreKeptRemovedAndAppendedAcrossReports)
     const QList<IOTNvrItem *> nvrsBefore = this->tree->rows()->nvrRows();
 
     // The same devices again: no row made or deleted, names reloaded.
-    std::snprintf(this->record("CAMB")->deviceName, sizeof(QVDevice::deviceName), "%s", "bb");
+    std::snprintf(this->record("CAMB")->deviceName, sizeof this->record("CAMB")->deviceName, "%s", "bb");
     this->report();
     EXPECT_EQ(this->tree->rows()->cameraRows(), before);
     EXPECT_EQ(this->tree->rows()->nvrRows(), nvrsBefore);
@@ -159,7 +159,7 @@ TYPED_TEST(BothTrees, NameFilterOnlyHidesWhileTheSectionsStayHidden)
 {
     this->signIn();
     this->report();
-    std::snprintf(this->record("CAMB")->deviceName, sizeof(QVDevice::deviceName), "%s", "Front CAM 2");
+    std::snprintf(this->record("CAMB")->deviceName, sizeof this->record("CAMB")->deviceName, "%s", "Front CAM 2");
     this->report();
     IotItem *front = this->tree->rows()->cameraRows().last();
     IotItem *garden = this->tree->rows()->cameraRows()[1];
