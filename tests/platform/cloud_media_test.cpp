@@ -193,7 +193,7 @@ TEST_F(MediaTest, RecordingWritesAnMp4OfThePlayedStream)
     EXPECT_EQ(r.at(2).map["result"], "0");
     double seconds = probeSeconds(QString::fromStdString(path));
     EXPECT_GT(seconds, 0.0);
-    EXPECT_LE(seconds, ran + 0.1); // one frame's rounding
+    EXPECT_LE(seconds, ran + 1.0); // frames still on their way when it started
     p.stoprec(r.player()); // nothing recording any more
     ASSERT_TRUE(r.waitCount(4));
     EXPECT_EQ(r.at(3).map["result"], "-1");

@@ -138,7 +138,7 @@ TYPED_TEST(BothTrees, RepeatedReportsLeaveOnePlayConnectionPerRow)
     emit this->tree->rows()->nvrRows()[0]->playBtnIotClicked(7, 2, "CH");
     EXPECT_EQ(play.count(), 2);
 
-    std::snprintf(this->record("CAMUA")->statusText, sizeof(QVDevice::statusText), "online");
+    std::snprintf(this->record("CAMUA")->statusText, sizeof this->record("CAMUA")->statusText, "online");
     emit this->session->qvDeviceStatusChange();
     EXPECT_EQ(online.count(), 1);
 }
