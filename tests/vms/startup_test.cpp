@@ -103,7 +103,7 @@ TEST_F(StartupClient, StoredAutomaticLoginStartsTheTokenLoginAndTheWindowStillSh
     auto client = velkor::buildClient(*qApp, 50);
     IOTLogin *login = getIotUser();
     QSignalSpy tokenLogin(login, &IOTLogin::iotLoginToLogin);
-    ASSERT_TRUE(QTest::qWaitFor([login] { return login->isVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->isVisible() && tokenLogin.count() > 0; }, 30000));
     EXPECT_EQ(tokenLogin.count(), 1);
     EXPECT_EQ(client->loginPage->isAllowCreateVms(), 0);
 }
