@@ -49,7 +49,7 @@ struct Peer
             close(fd);
     }
     bool send(const std::string &s) { return ::send(fd, s.data(), s.size(), MSG_NOSIGNAL) == ssize_t(s.size()); }
-    std::string recvUpTo(size_t n, int timeoutMs = 5000)
+    std::string recvUpTo(size_t n, int timeoutMs = 30000)
     {
         std::string out;
         char buf[65536];
@@ -64,7 +64,7 @@ struct Peer
         }
         return out;
     }
-    bool seesClose(int timeoutMs = 5000)
+    bool seesClose(int timeoutMs = 30000)
     {
         pollfd p{fd, POLLIN, 0};
         char c;

@@ -49,7 +49,7 @@ public:
         return port;
     }
 
-    bool accept(int timeoutMs = 5000)
+    bool accept(int timeoutMs = 30000)
     {
         pollfd p{m_listen, POLLIN, 0};
         if (poll(&p, 1, timeoutMs) != 1)
@@ -71,7 +71,7 @@ public:
     }
 
     // Reads until n bytes came, the peer closed, or timeoutMs passed without progress.
-    std::string recvUpTo(size_t n, int timeoutMs = 5000)
+    std::string recvUpTo(size_t n, int timeoutMs = 30000)
     {
         std::string out;
         char buf[65536];
@@ -88,7 +88,7 @@ public:
     }
 
     // True when the other side closed (EOF) within timeoutMs.
-    bool seesClose(int timeoutMs = 5000)
+    bool seesClose(int timeoutMs = 30000)
     {
         pollfd p{m_conn, POLLIN, 0};
         char c;
@@ -118,7 +118,7 @@ private:
 
 // Polls pred every 2 ms until it holds or timeoutMs passed.
 template <typename Pred>
-bool waitFor(Pred pred, int timeoutMs = 5000)
+bool waitFor(Pred pred, int timeoutMs = 30000)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!pred()) {

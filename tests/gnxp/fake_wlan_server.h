@@ -102,7 +102,7 @@ public:
     }
     int connections() const { return m_connections; }
     // Waits until a frame of type arrives after the first `after` frames; returns it.
-    bool waitFrame(int type, WlanFrame *out, size_t after = 0, int timeoutMs = 5000)
+    bool waitFrame(int type, WlanFrame *out, size_t after = 0, int timeoutMs = 30000)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {

@@ -34,7 +34,7 @@ struct Collector
     std::vector<uint32_t> pushes;
     int disconnects = 0;
 
-    bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
+    bool waitFor(const std::function<bool()> &done, int timeoutMs = 30000)
     {
         std::unique_lock<std::mutex> lock(m);
         return cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), done);
@@ -118,7 +118,7 @@ protected:
         return kes_gnxp2_client_login(handle, "127.0.0.1", sim.port(), user, psw);
     }
     // Polls (bounded) for a log line the pump thread writes.
-    bool waitLogged(const std::string &text, int timeoutMs = 5000)
+    bool waitLogged(const std::string &text, int timeoutMs = 30000)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (!log.contains(text)) {

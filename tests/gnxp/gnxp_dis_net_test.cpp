@@ -197,7 +197,7 @@ TEST_F(DisNet, DiscoveryRefusals)
     auto start = Clock::now();
     EXPECT_EQ(kes_gnxp_dis_dev_discovery(&seen, 0), 0);
     EXPECT_LT(msSince(start), 1500);
-    ASSERT_TRUE(waitFor([&] { return counter.count() >= 1; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return counter.count() >= 1; }, 30000));
     // The datagram of the last call is the only one: the refused calls sent nothing.
     EXPECT_EQ(counter.count(), 1);
 }

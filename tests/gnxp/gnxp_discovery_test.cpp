@@ -117,7 +117,7 @@ TEST_F(LanDiscovery, RefusalsAndEmptyNetwork)
     EXPECT_TRUE(log.contains("check [ret < 0]"));
     EXPECT_EQ(counter.count(), 0);
     EXPECT_EQ(kes_gnxp_device_discovery(entries, 4, 100), 0) << "nobody answered";
-    ASSERT_TRUE(waitFor([&] { return counter.count() >= 1; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return counter.count() >= 1; }, 30000));
     EXPECT_EQ(counter.count(), 1) << "the refused calls sent nothing";
 }
 

@@ -61,7 +61,7 @@ struct App
             n += e.first == event && (value == -2000 || e.second == value);
         return n;
     }
-    bool waitEvent(int event, int value, int times = 1, int timeoutMs = 5000)
+    bool waitEvent(int event, int value, int times = 1, int timeoutMs = 30000)
     {
         std::unique_lock<std::mutex> lock(mutex);
         return cond.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {

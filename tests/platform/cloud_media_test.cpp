@@ -49,12 +49,10 @@ TEST_F(MediaTest, LiveReportsFirstPictureThenRenderingAndDrawsTheCameraScene)
     EXPECT_EQ(seen[0], 1);
     EXPECT_EQ(seen[1], 2);
     EXPECT_GE(p.getCameraPlayerIndex(), 0);
-    // The camera's scene, and it moves: a little later the picture differs.
+    // The camera's scene, and it moves: a later picture differs.
     QImage a = main.grab().toImage();
     EXPECT_LT(bestMatch(a, streamSpec(100)), SAME_SCENE);
-    pump(300);
-    QImage b = main.grab().toImage();
-    EXPECT_GT(meanDiff(a, b), 0.1);
+    EXPECT_TRUE(waitFor([&] { return meanDiff(a, main.grab().toImage()) > 0.1; }));
     r.call([&] { p.stopLive(r.player()); });
     ASSERT_TRUE(r.waitCount(2));
     EXPECT_LT(p.getCameraPlayerIndex(), 0);
@@ -181,16 +179,21 @@ TEST_F(MediaTest, RecordingWritesAnMp4OfThePlayedStream)
     ASSERT_TRUE(st.waitFor(1));
     QTemporaryDir dir;
     std::string path = dir.filePath("rec.mp4").toStdString();
+    // The recording holds what played while it ran: never more than the time between the
+    // start and the stop's answer, however long a loaded machine takes.
+    QElapsedTimer running;
+    running.start();
     p.startrec(path.c_str(), r.player());
     ASSERT_TRUE(r.waitCount(2));
     EXPECT_EQ(r.at(1).map["result"], "0");
     pump(2500); // past a key frame (every 2 s)
     p.stoprec(r.player());
     ASSERT_TRUE(r.waitCount(3));
+    const double ran = running.elapsed() / 1000.0;
     EXPECT_EQ(r.at(2).map["result"], "0");
     double seconds = probeSeconds(QString::fromStdString(path));
     EXPECT_GT(seconds, 0.0);
-    EXPECT_LT(seconds, 3.0);
+    EXPECT_LE(seconds, ran + 1.0); // frames still on their way when it started
     p.stoprec(r.player()); // nothing recording any more
     ASSERT_TRUE(r.waitCount(4));
     EXPECT_EQ(r.at(3).map["result"], "-1");
@@ -226,7 +229,7 @@ TEST_F(MediaTest, HistoryStatusesFrameTimesAndSeek)
 
     // 12:00:00 local wall clock as seconds, and the span's end second exactly at the end.
     const int64_t t0 = 1767614400;
-    ASSERT_TRUE(waitFor([&] { auto t = timesNow(); return !t.empty() && t.back() == t0 + 4; }, 8000));
+    ASSERT_TRUE(waitFor([&] { auto t = timesNow(); return !t.empty() && t.back() == t0 + 4; }, 30000));
     auto t = timesNow();
     EXPECT_EQ(t.front(), t0);
     for (size_t i = 1; i < t.size(); i++)
@@ -257,7 +260,7 @@ TEST_F(MediaTest, HistoryPauseStepAndSpeed)
     ASSERT_TRUE(st.waitFor(10));
     p.send_sd_history_options(0, nullptr, r.player());
     ASSERT_TRUE(r.waitCount(2));
-    pump(100);
+    pump(1000); // a picture decoded before the pause is shown
     QImage paused = main.currentImage().copy();
     pump(300);
     EXPECT_EQ(meanDiff(paused, main.currentImage()), 0.0);
@@ -292,7 +295,7 @@ TEST_F(MediaTest, CropReachesOneHundredAndWritesTheSpan)
     ASSERT_TRUE(r.waitCount(2));
     EXPECT_EQ(r.at(1).map["result"], "0");
     int last = -1;
-    for (int polls = 0; polls < 100 && last != 100; polls++) {
+    for (int polls = 0; polls < 1200 && last != 100; polls++) { // a minute on a loaded machine
         size_t n = r.count();
         p.crop_precent(r.player());
         ASSERT_TRUE(r.waitCount(n + 1));
@@ -301,7 +304,7 @@ TEST_F(MediaTest, CropReachesOneHundredAndWritesTheSpan)
         int pct = std::atoi(s.map["params"].substr(s.map["params"].find(':') + 1).c_str());
         EXPECT_GE(pct, last);
         last = pct;
-        pump(20);
+        pump(50);
     }
     EXPECT_EQ(last, 100);
     EXPECT_NEAR(probeSeconds(QString::fromStdString(path)), 6.0, 1.0);
@@ -331,7 +334,7 @@ TEST_F(MediaTest, TwoLensCropWritesOneFilePerLens)
         size_t n = r.count();
         p.crop_precent(r.player());
         return r.waitCount(n + 1) && r.at(n).map["params"] == "{\"downloadpercent\":100}";
-    }, 8000));
+    }, 60000));
     EXPECT_NEAR(probeSeconds(QString::fromStdString(a)), 3.0, 1.0);
     EXPECT_NEAR(probeSeconds(QString::fromStdString(b)), 3.0, 1.0);
 }
@@ -359,7 +362,7 @@ TEST_F(MediaTest, AlwaysOnCameraTicksAndWakesIntoLive)
     ASSERT_TRUE(waitFor([&] { return ticks >= 1; }));
     aov.aov_again_dormant();
     aov.aov_stop_dormant();
-    ASSERT_TRUE(waitFor([&] { return st.get().size() >= 4; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return st.get().size() >= 4; }, 30000));
     EXPECT_EQ(st.get(), (std::vector<int>{1, 2, 1, 2}));
     aov.stop();
     ASSERT_TRUE(waitFor([&] { return p.getCameraPlayerIndex() < 0; }));

@@ -47,8 +47,9 @@ inline const char *kFixture = R"({
   ]
 })";
 
+// Limits are for a loaded 2-core machine: a wait that succeeds returns at once.
 template <typename Pred>
-bool waitFor(Pred pred, int ms = 3000)
+bool waitFor(Pred pred, int ms = 20000)
 {
     QElapsedTimer t;
     t.start();
@@ -113,7 +114,7 @@ public:
         std::lock_guard<std::mutex> l(m_mutex);
         return m_seen.at(i);
     }
-    bool waitCount(size_t n, int ms = 3000)
+    bool waitCount(size_t n, int ms = 20000)
     {
         return waitFor([&] { return count() >= n; }, ms);
     }

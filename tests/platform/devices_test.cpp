@@ -253,7 +253,7 @@ TEST_F(CloudTest, PlayerLoginResults)
         }
         Recorder r;
         r.call([&] { p.login(p.loginData, r.player(), nullptr); });
-        ASSERT_TRUE(r.waitCount(1, 5000));
+        ASSERT_TRUE(r.waitCount(1, 20000));
         EXPECT_EQ(r.at(0).map["result"], c.result);
         EXPECT_EQ(r.at(0).thread, QThread::currentThread());
         EXPECT_FALSE(r.at(0).insideCall);

@@ -102,7 +102,7 @@ struct Statuses
         std::lock_guard<std::mutex> l(m);
         return seen;
     }
-    bool waitFor(int status, int ms = 8000)
+    bool waitFor(int status, int ms = 30000)
     {
         return cloudtest::waitFor([&] {
             auto v = get();

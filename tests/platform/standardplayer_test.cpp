@@ -60,7 +60,7 @@ struct Watch
                 out.push_back(e);
         return out;
     }
-    bool waitFor(char kind, int ms = 8000)
+    bool waitFor(char kind, int ms = 30000)
     {
         return cloudtest::waitFor([&] { return !of(kind).empty(); }, ms);
     }
@@ -159,10 +159,16 @@ TEST_F(StandardPlayerTest, EncryptedPlaylistPlaysSeeksAndEnds)
     for (size_t i = 1; i < before.size(); i++)
         EXPECT_GT(before[i].value, before[i - 1].value);
 
-    // Into the last segment, which has not been read yet.
+    // Into the last segment, which has not been read yet: the first position from there is
+    // where the seek landed, however late the test looks at it.
+    const size_t seekFrom = w.of('p').size();
     EXPECT_EQ(p->Seek(4.5), 0);
     ASSERT_TRUE(waitFor([&] { return w.of('p').back().value >= 4.5; }));
-    EXPECT_LT(w.of('p').back().value, 5.5);
+    double landed = -1;
+    for (size_t i = seekFrom; i < w.of('p').size() && landed < 0; i++)
+        if (w.of('p')[i].value >= 4.5)
+            landed = w.of('p')[i].value;
+    EXPECT_LT(landed, 5.5);
     ASSERT_TRUE(w.waitFor('e'));
     EXPECT_EQ(w.of('e')[0].value, 0);
     EXPECT_GT(w.of('p').back().value, 5.5);
@@ -171,9 +177,11 @@ TEST_F(StandardPlayerTest, EncryptedPlaylistPlaysSeeksAndEnds)
     EXPECT_TRUE(inset.currentImage().isNull()); // Play fills the main window only
 
     // And back into the first segment.
+    const size_t backFrom = w.of('p').size();
     EXPECT_EQ(p->Seek(0.5), 0);
-    ASSERT_TRUE(waitFor([&] { return w.of('p').back().value < 1.5; }));
-    EXPECT_GE(w.of('p').back().value, 0.5);
+    ASSERT_TRUE(waitFor([&] { return w.of('p').size() > backFrom; }));
+    EXPECT_GE(w.of('p')[backFrom].value, 0.5);
+    EXPECT_LT(w.of('p')[backFrom].value, 1.5);
 }
 
 TEST_F(StandardPlayerTest, Mp4SeeksPausesAndResumes)
@@ -186,9 +194,13 @@ TEST_F(StandardPlayerTest, Mp4SeeksPausesAndResumes)
     ASSERT_TRUE(w.waitFor('r'));
     EXPECT_NEAR(w.of('i')[0].value, 4.0, 0.2);
 
+    const size_t seekFrom = w.of('p').size();
     EXPECT_EQ(p->Seek(3.0), 0);
     ASSERT_TRUE(waitFor([&] { return !w.of('p').empty() && w.of('p').back().value >= 3.0; }));
-    double landed = w.of('p').back().value;
+    double landed = -1; // the first position from the target on, however late the test looks
+    for (size_t i = seekFrom; i < w.of('p').size() && landed < 0; i++)
+        if (w.of('p')[i].value >= 3.0)
+            landed = w.of('p')[i].value;
     EXPECT_LT(landed, 3.0 + 1.0); // within one second of the target
     ASSERT_TRUE(w.waitFor('e'));
     EXPECT_EQ(w.of('e')[0].value, 0);
@@ -197,7 +209,7 @@ TEST_F(StandardPlayerTest, Mp4SeeksPausesAndResumes)
     EXPECT_EQ(p->Seek(1.0), 0);
     ASSERT_TRUE(waitFor([&] { return w.of('p').back().value < 2.0; }));
     p->Pause();
-    pump(150);
+    pump(1000); // a position the clip's thread sent before the pause arrives
     size_t paused = w.of('p').size();
     pump(500);
     EXPECT_EQ(w.of('p').size(), paused); // nothing moves while paused

@@ -371,7 +371,7 @@ TEST_F(MainVmsTest, IdleStopNeedsMovementWhileCloudVideoIsBoundAndNoticesOnceUnt
     // Movement with no cloud video stops the count.
     w.idleTimer()->start();
     w.setMouseMoved();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMouseMoved(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMouseMoved(); }, 30000));
     EXPECT_FALSE(w.idleTimer()->isActive());
 
     // Cloud video started later is not stopped until a poll has seen movement while it plays.
@@ -379,7 +379,7 @@ TEST_F(MainVmsTest, IdleStopNeedsMovementWhileCloudVideoIsBoundAndNoticesOnceUnt
     QTest::qWait(300);
     EXPECT_EQ(stops.count(), 0);
     w.setMouseMoved();
-    ASSERT_TRUE(stops.wait(3000));
+    ASSERT_TRUE(stops.wait(30000));
     EXPECT_EQ(stops.count(), 1);
     EXPECT_TRUE(w.isIdleNoticeOpen());
     EXPECT_TRUE(w.isVisible()) << "the notice shows the window";

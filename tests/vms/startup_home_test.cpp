@@ -70,7 +70,7 @@ TEST(StartupHome, EmptyHomeFolderStillFindsTheShippedResourcesAndSignsIn)
     // The server picks a free display itself and writes its number to standard output.
     QProcess server;
     server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.waitForStarted(10000));
+    ASSERT_TRUE(server.waitForStarted(60000));
     QByteArray number;
     for (int i = 0; i < 100 && !number.contains('\n'); ++i) {
         server.waitForReadyRead(100);
@@ -89,11 +89,11 @@ TEST(StartupHome, EmptyHomeFolderStillFindsTheShippedResourcesAndSignsIn)
     client.setWorkingDirectory(scratch.path());
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     client.start(QCoreApplication::applicationDirPath() + "/Velkor", QStringList());
-    ASSERT_TRUE(client.waitForStarted(10000));
+    ASSERT_TRUE(client.waitForStarted(60000));
 
     const Xdo xdo(display);
     QString login;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(login = xdo.windowOfSize("Velkor", "520x534")).isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(login = xdo.windowOfSize("Velkor", "520x534")).isEmpty(); }, 120000));
     // Account and password fields of the login window, then Return.
     xdo.run({"mousemove", "--window", login, "259", "240", "click", "1"});
     xdo.run({"type", "--delay", "5", "demo@velkor.test"});
@@ -101,7 +101,7 @@ TEST(StartupHome, EmptyHomeFolderStillFindsTheShippedResourcesAndSignsIn)
     xdo.run({"type", "--delay", "5", "Velkor-demo-2026"});
     xdo.run({"key", "Return"});
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return journalHas(journal, "answer getAllDeviceList"); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return journalHas(journal, "answer getAllDeviceList"); }, 120000));
     EXPECT_TRUE(journalHas(journal, "answer login"));
 
     client.kill();

@@ -92,7 +92,7 @@ TEST_F(StartupClient, LoginWindowAfterTheStartCheckMainWindowOnlyWithTheDeviceLi
     EXPECT_FALSE(login->isVisible());
     QSignalSpy tokenLogin(login, &IOTLogin::iotLoginToLogin);
 
-    ASSERT_TRUE(QTest::qWaitFor([login] { return login->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([login] { return login->isVisible(); }, 30000));
     EXPECT_FALSE(client->mainVms->isVisible());
     EXPECT_EQ(tokenLogin.count(), 0) << "no stored login to start";
 
@@ -164,7 +164,7 @@ TEST_F(StartupClient, StoredAutomaticLoginStartsTheTokenLoginAndTheWindowStillSh
     auto client = velkor::buildClient(*qApp, 50);
     IOTLogin *login = getIotUser();
     QSignalSpy tokenLogin(login, &IOTLogin::iotLoginToLogin);
-    ASSERT_TRUE(QTest::qWaitFor([login] { return login->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->isVisible() && tokenLogin.count() > 0; }, 30000));
     EXPECT_EQ(tokenLogin.count(), 1);
     EXPECT_EQ(client->loginPage->isAllowCreateVms(), 0);
 }

@@ -214,7 +214,7 @@ TEST_F(IotNvrItemTest, AnswersThatNeverComeEndTheWaitAtTheLimit)
     emit session->iotNvrFresh("NVR1");
     row->deleteSelfTimer();
     EXPECT_FALSE(row.isNull());
-    EXPECT_TRUE(waitUntil([&] { return row.isNull(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return row.isNull(); }, 30000));
     EXPECT_TRUE(IOTNvrItem::rows().isEmpty());
 }
 

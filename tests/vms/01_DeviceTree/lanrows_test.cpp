@@ -263,7 +263,7 @@ TEST_F(LanRowTest, NvrRowSettingsWindowIsMadeOnceAndRefilled)
     QTest::mouseClick(row.settingsButton(), Qt::LeftButton);
     EXPECT_EQ(row.settingsWindow(), first);
     EXPECT_TRUE(first->isVisible());
-    registrytest::waitFor([&] { return !first->busy(); }, 5000);
+    registrytest::waitFor([&] { return !first->busy(); }, 30000);
     first->hide();
 
     // Another id or the record's own address is not the NVR's: deleteSelf keeps the row.

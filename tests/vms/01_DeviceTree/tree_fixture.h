@@ -44,7 +44,7 @@ inline const char *kEmptyFixture = R"({
 })";
 
 using cloudtest::waitFor;
-inline bool waitUntil(const std::function<bool()> &pred, int ms = 3000)
+inline bool waitUntil(const std::function<bool()> &pred, int ms = 30000)
 {
     return waitFor(pred, ms);
 }

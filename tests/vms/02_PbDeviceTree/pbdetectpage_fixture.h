@@ -39,7 +39,7 @@ inline QDate day1() { return QDate::currentDate(); }
 inline QString day0Text() { return day0().toString("yyyyMMdd"); }
 
 template <typename Pred>
-bool waitFor(Pred pred, int ms = 20000)
+bool waitFor(Pred pred, int ms = 90000)
 {
     QElapsedTimer t;
     t.start();

@@ -96,7 +96,7 @@ TYPED_TEST(BothTrees, RowsAreKeptRemovedAndAppendedAcrossReports)
     const QList<IOTNvrItem *> nvrsBefore = this->tree->rows()->nvrRows();
 
     // The same devices again: no row made or deleted, names reloaded.
-    std::snprintf(this->record("CAMB")->deviceName, sizeof(QVDevice::deviceName), "%s", "bb");
+    std::snprintf(this->record("CAMB")->deviceName, sizeof this->record("CAMB")->deviceName, "%s", "bb");
     this->report();
     EXPECT_EQ(this->tree->rows()->cameraRows(), before);
     EXPECT_EQ(this->tree->rows()->nvrRows(), nvrsBefore);
@@ -138,7 +138,7 @@ TYPED_TEST(BothTrees, RepeatedReportsLeaveOnePlayConnectionPerRow)
     emit this->tree->rows()->nvrRows()[0]->playBtnIotClicked(7, 2, "CH");
     EXPECT_EQ(play.count(), 2);
 
-    std::snprintf(this->record("CAMUA")->statusText, sizeof(QVDevice::statusText), "online");
+    std::snprintf(this->record("CAMUA")->statusText, sizeof this->record("CAMUA")->statusText, "online");
     emit this->session->qvDeviceStatusChange();
     EXPECT_EQ(online.count(), 1);
 }
@@ -159,7 +159,7 @@ TYPED_TEST(BothTrees, NameFilterOnlyHidesWhileTheSectionsStayHidden)
 {
     this->signIn();
     this->report();
-    std::snprintf(this->record("CAMB")->deviceName, sizeof(QVDevice::deviceName), "%s", "Front CAM 2");
+    std::snprintf(this->record("CAMB")->deviceName, sizeof this->record("CAMB")->deviceName, "%s", "Front CAM 2");
     this->report();
     IotItem *front = this->tree->rows()->cameraRows().last();
     IotItem *garden = this->tree->rows()->cameraRows()[1];

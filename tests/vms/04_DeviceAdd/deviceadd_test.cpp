@@ -71,7 +71,7 @@ TEST_F(DeviceAddWindow, TabsSwitchPagesRefreshAndFocus)
     IpPortSearchPage *page = window->ipPortPage();
     EXPECT_EQ(window->workArea()->currentWidget(), page);
     EXPECT_FALSE(button("DeviceAdd_refreshBtn")->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->ipField()->hasFocus(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->ipField()->hasFocus(); }, 30000));
     EXPECT_EQ(page->ipField()->text(), "0.0.0.0");
     EXPECT_EQ(page->portField()->text(), "10000");
     EXPECT_EQ(page->portField()->placeholderText(), QString::fromUtf8("端口号"));
@@ -176,7 +176,7 @@ TEST_F(DeviceAddWindow, ASecondWindowStartsTheSharedThreadAgain)
 {
     ThreadForSearchOnline *thread = OnlineSearchPage::m_thread;
     ASSERT_NE(thread, nullptr);
-    EXPECT_TRUE(thread->wait(5000));
+    EXPECT_TRUE(thread->wait(30000));
     EXPECT_EQ(thread->runEnabled(), 1);
     EXPECT_EQ(thread->get_search_finish_status(), 0);
     // Counted on this thread: started is emitted on the search thread.
@@ -185,8 +185,8 @@ TEST_F(DeviceAddWindow, ASecondWindowStartsTheSharedThreadAgain)
     QObject::connect(thread, &QThread::started, &counter, [&] { ++starts; }, Qt::QueuedConnection);
     auto *second = new DeviceAdd;
     second->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return starts == 1; }, 5000));
-    EXPECT_TRUE(thread->wait(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts == 1; }, 30000));
+    EXPECT_TRUE(thread->wait(30000));
     EXPECT_EQ(OnlineSearchPage::m_thread, thread);
     second->close();
 }

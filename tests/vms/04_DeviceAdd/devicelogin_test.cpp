@@ -116,7 +116,7 @@ TEST_F(DeviceLogin, SuccessOpensTheNamingDialogAndClosesOnceItIsDone)
     EXPECT_EQ(naming[0]->parent(), nullptr);
     EXPECT_EQ(naming[0]->type(), 1);
     EXPECT_EQ(naming[0]->device(), FakeNamer::kRecord);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return naming[0]->nameField()->hasFocus(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return naming[0]->nameField()->hasFocus(); }, 30000));
     QSignalSpy renamed(naming[0], &SetDeviceNamePage::changeDeviceName);
     QTest::keyClicks(naming[0]->nameField(), "Gate");
     QTest::keyClick(naming[0]->nameField(), Qt::Key_Return);
@@ -144,7 +144,7 @@ TEST_F(DeviceLogin, AResultFromALoginThreadIsHandledOnTheGuiThread)
     std::thread worker([dialog = login.data()] { emit dialog->NvrLoginEndSignal(1004, 0, 0); });
     worker.join();
     EXPECT_TRUE(notices().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notices().size() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notices().size() == 1; }, 30000));
     EXPECT_EQ(notices()[0]->thread(), QThread::currentThread());
     EXPECT_EQ(notices()[0]->messageLabel()->text(), QString::fromUtf8("密码错误"));
 }

@@ -84,7 +84,7 @@ TEST_F(NamingDialog, WithoutARegistryConfirmOnlyCloses)
 TEST_F(NamingDialog, ReturnConfirmsAndKeypadEnterDoesNot)
 {
     QPointer<SetDeviceNamePage> d = open(FakeNamer::kRecord, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d->nameField()->hasFocus(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d->nameField()->hasFocus(); }, 30000));
     QSignalSpy renamed(d, &SetDeviceNamePage::changeDeviceName);
     QTest::keyClicks(d->nameField(), "Porch");
     QTest::keyClick(d->nameField(), Qt::Key_Enter, Qt::KeypadModifier);

@@ -91,7 +91,7 @@ protected:
     gnxp2sim::Simulator &sim(int i) { return *sims.at(size_t(i)); }
 
     // The LAN picture is on: the tile's picture widget shows frames and they change.
-    static bool picturesMove(VideoLable *tile, int ms = 15000)
+    static bool picturesMove(VideoLable *tile, int ms = 30000)
     {
         QvplayerImage *image = tile->getMainImage();
         if (!waitFor([&] { return image->isVisible() && !image->currentImage().isNull(); }, ms))

@@ -132,7 +132,7 @@ TEST_F(PadsTest, PickerHidesWhenFocusMovesToAnotherWindow)
     QTest::qWait(150); // the focus watch is armed 100 ms after showing
     QApplication::setActiveWindow(&other);
     edit->setFocus(Qt::OtherFocusReason);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.getVideoSelectStatus(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.getVideoSelectStatus(); }, 30000));
     EXPECT_FALSE(picker.isVisible());
     picker.videoSelectHide(); // shows again
     EXPECT_TRUE(picker.isVisible());
@@ -226,7 +226,7 @@ TEST_F(PadsTest, HeldPanTiltKeyRepeatsUntilReleased)
     QSignalSpy spy(&pad, &VideoDirectWgt::ptzAction);
     QPushButton *rightArrow = button(&pad, "leftBtn");
     QTest::mousePress(rightArrow, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&spy] { return spy.count() >= 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&spy] { return spy.count() >= 4; }, 30000));
     QTest::mouseRelease(rightArrow, Qt::LeftButton);
     const int sent = spy.count();
     for (int i = 0; i < sent - 1; ++i)
@@ -252,7 +252,7 @@ TEST_F(PadsTest, ZoomPadStepsOnPressRepeatsWhileHeldAndMeasuresItsButtons)
 
     steps.clear();
     QTest::mousePress(button(&pad, "zoomOutBtn"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&steps] { return steps.count() >= 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&steps] { return steps.count() >= 4; }, 30000));
     QTest::mouseRelease(button(&pad, "zoomOutBtn"), Qt::LeftButton);
     const int sent = steps.count();
     for (int i = 0; i < sent; ++i)

@@ -273,7 +273,7 @@ TEST_F(PresetListTest, PopupShowsAfterItsDelayOnlyWhileThePointerStays)
     enter(column.numberLabel(0));
     EXPECT_EQ(popup->idx(), 0);
     EXPECT_FALSE(popup->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 30000));
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     EXPECT_EQ(popup->pos(), PresetPointImageWidget::placement(column.mapToGlobal(QPoint(0, 0)) + column.cell(0)->pos(),
                                                               column.cell(0)->rect(), popup->size(), screen))

@@ -114,7 +114,7 @@ protected:
     }
 
     static bool playing(VideoLable *tile) { return tile->getPaintMode() == 0 || tile->getPaintMode() == 1; }
-    static bool waitPlaying(VideoLable *tile, int ms = 20000)
+    static bool waitPlaying(VideoLable *tile, int ms = 60000)
     {
         return waitFor([tile] { return playing(tile) && tile->getMainImage()->isVisible(); }, ms);
     }

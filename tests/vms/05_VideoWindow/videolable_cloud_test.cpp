@@ -231,9 +231,9 @@ TEST_F(TileTest, LockShowsAsSoonAsThePasswordIsKnownToBeNeeded)
     qvemu::control().setLatency("getiotProperty", 400);
     VideoLable *tile = makeTile(0);
     tile->setQvCamera(record("PWD1"), 0, QString());
-    ASSERT_TRUE(waitFor([tile] { return tile->paintedText() == QString::fromUtf8("加载中"); }, 5000));
+    ASSERT_TRUE(waitFor([tile] { return tile->paintedText() == QString::fromUtf8("加载中"); }, 30000));
     ASSERT_TRUE(waitFor([tile] { return tile->getQVPlayer()->mdevice.needAuth == 1; }));
-    EXPECT_TRUE(waitFor([tile] { return tile->paintedText() == QString::fromUtf8("视频已加密"); }, 5000))
+    EXPECT_TRUE(waitFor([tile] { return tile->paintedText() == QString::fromUtf8("视频已加密"); }, 30000))
         << "still painted: " << tile->paintedText().toStdString();
     EXPECT_TRUE(tile->getLockIcon()->isVisible());
 }

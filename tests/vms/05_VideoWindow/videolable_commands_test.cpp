@@ -117,7 +117,7 @@ protected:
 
     QList<presetPointInfo> *list() const { return session->getPresetPointInfoList(tile->getQVPlayer()); }
     void press() { emit tile->getVideoZoomFocusWgt()->collectPresetPointBtnPress(); }
-    bool waitDone() { return waitFor([this] { return !tile->presetCaptureRunning(); }, 8000); }
+    bool waitDone() { return waitFor([this] { return !tile->presetCaptureRunning(); }, 30000); }
 
     VideoLable *tile = nullptr;
 };

@@ -134,13 +134,13 @@ TEST_F(TileDemoTest, DemoAccountFromTheTreeToTheTiles)
 
     // A camera row double-clicked: the selected tile plays its moving picture.
     QTest::mouseDClick(row(*tree, "EMUPTZ0001"), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return playing(tiles[0]); }, 8000));
+    ASSERT_TRUE(waitFor([&] { return playing(tiles[0]); }, 30000));
 
     // The camera with an access password shows the lock.
     QTest::mouseClick(tiles[1], Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     ASSERT_EQ(VideoLable::selectIndex, 1u);
     QTest::mouseDClick(row(*tree, "EMUPWD0001"), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return tiles[1]->getQVPlayer()->mdevice.needAuth == 1; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return tiles[1]->getQVPlayer()->mdevice.needAuth == 1; }, 30000));
     settle();
     tiles[1]->grab();
     EXPECT_EQ(tiles[1]->paintedText(), QString::fromUtf8("视频已加密"));
@@ -153,7 +153,7 @@ TEST_F(TileDemoTest, DemoAccountFromTheTreeToTheTiles)
     ASSERT_TRUE(prompt->isVisible());
     prompt->passwordInput()->setText("0000");
     prompt->okButton()->click();
-    ASSERT_TRUE(waitFor([&] { return tiles[1]->getLoginErrorCode() == -18; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return tiles[1]->getLoginErrorCode() == -18; }, 30000));
     settle();
     tiles[1]->grab();
     EXPECT_EQ(tiles[1]->paintedText(), QString::fromUtf8("视频已加密"));
@@ -164,7 +164,7 @@ TEST_F(TileDemoTest, DemoAccountFromTheTreeToTheTiles)
     ASSERT_TRUE(prompt->isVisible());
     prompt->passwordInput()->setText("1111");
     prompt->okButton()->click();
-    ASSERT_TRUE(waitFor([&] { return playing(tiles[1]); }, 8000));
+    ASSERT_TRUE(waitFor([&] { return playing(tiles[1]); }, 30000));
     shoot(&window, "tile-playing");
 
     // The battery camera: plays, then sleeps after its (shortened) idle time.
@@ -173,7 +173,7 @@ TEST_F(TileDemoTest, DemoAccountFromTheTreeToTheTiles)
     QTest::mouseClick(tiles[2], Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTest::mouseDClick(row(*tree, "EMUBAT0001"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return playing(tiles[2]); }, 10000));
-    ASSERT_TRUE(waitFor([&] { return tiles[2]->getFourthGenerationCamera() != nullptr; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return tiles[2]->getFourthGenerationCamera() != nullptr; }, 30000));
     DormancyBox *box = tiles[2]->getDormancyBox();
     ASSERT_TRUE(waitFor([box] { return box->dormancySeconds >= 3; }, 30000));
     EXPECT_EQ(box->shownText(), DormancyBox::timeText(box->dormancySeconds));

@@ -146,7 +146,7 @@ TEST_F(GridCloudTest, TreeChoicesGoToTheSelectedTileAndAnOnlineDeviceRestartsIts
     grid.getVideoLable(3)->setSelectIndex(3);
     QVDevice *cam = record("GCAM2");
     grid.iotClickedPlay_Video(reinterpret_cast<quintptr>(cam), 0, QString());
-    ASSERT_TRUE(waitFor([&] { return grid.getVideoLable(3)->getQVCameraPoint() == cam; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return grid.getVideoLable(3)->getQVCameraPoint() == cam; }, 30000));
     QSignalSpy restarts(getIotUser(), &IOTLogin::RegisterStatusCallbackAgainSignal);
     grid.statusToOnlineVideoWindow(reinterpret_cast<quintptr>(cam));
     ASSERT_EQ(restarts.count(), 1) << "the tile's player is taken live again";
@@ -180,7 +180,7 @@ TEST_F(GridCloudTest, IdleTimeoutClosesCloudTilesAndPlainSleepingCamerasOnly)
     w.idleTimer()->setInterval(50);
     w.mouseMoved();
     ASSERT_TRUE(w.idleTimer()->isActive());
-    EXPECT_TRUE(waitFor([&] { return w.isIdleNoticeOpen(); }, 3000));
+    EXPECT_TRUE(waitFor([&] { return w.isIdleNoticeOpen(); }, 30000));
     EXPECT_EQ(grid->getVideoLable(0)->getQVCameraPoint(), nullptr) << "the cloud tile is closed";
     EXPECT_EQ(grid->getVideoLable(1)->getFourthGenerationCamera(), nullptr) << "the plain sleeping camera too";
     EXPECT_EQ(grid->getVideoLable(2)->getFourthGenerationCamera(), record("GBAT2")) << "the always-on one stays";

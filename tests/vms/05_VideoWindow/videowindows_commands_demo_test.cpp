@@ -108,7 +108,7 @@ TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
     grid.show();
     VideoLable *tile = grid.getVideoLable(0);
     tile->iotClickedPlay(reinterpret_cast<quintptr>(camera), 0, QString());
-    ASSERT_TRUE(waitFor([tile] { return tile->getPaintMode() >= 0 && !tile->getMainImage()->currentImage().isNull(); }, 8000));
+    ASSERT_TRUE(waitFor([tile] { return tile->getPaintMode() >= 0 && !tile->getMainImage()->currentImage().isNull(); }, 30000));
     shoot(tile, "ptz-1-start");
     const QImage before = tile->getMainImage()->currentImage();
 
@@ -134,7 +134,7 @@ TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
     ASSERT_TRUE(waitFor([tile] { return getIotUser()->getPresetPointInfoList(tile->getQVPlayer()) != nullptr; }));
     const int presets = getIotUser()->getPresetPointInfoList(tile->getQVPlayer())->size();
     emit tile->getVideoZoomFocusWgt()->collectPresetPointBtnPress();
-    ASSERT_TRUE(waitFor([tile] { return !tile->presetCaptureRunning(); }, 8000));
+    ASSERT_TRUE(waitFor([tile] { return !tile->presetCaptureRunning(); }, 30000));
     ASSERT_EQ(getIotUser()->getPresetPointInfoList(tile->getQVPlayer())->size(), presets + 1);
     const int position = presets; // the new point's place in the list
     emit pad->ptzIotAction(2, tile->getQVPlayer());
@@ -161,7 +161,7 @@ TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
     config->setConfigPicPath(pictures);
     config->setConfigVideoPath(videos);
     emit bar->videoBoxPhotoing(1);
-    ASSERT_TRUE(waitFor([&] { return QDir(pictures).entryList(QDir::Files).size() == 1; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return QDir(pictures).entryList(QDir::Files).size() == 1; }, 30000));
     const QImage snap(QDir(pictures).filePath(QDir(pictures).entryList(QDir::Files).first()));
     EXPECT_FALSE(snap.isNull());
     // The span is bounded by what this thread saw: the recording began after the press and by

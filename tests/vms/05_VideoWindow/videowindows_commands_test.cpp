@@ -38,7 +38,7 @@ protected:
     {
         VideoLable *tile = grid->getVideoLable(n);
         tile->iotClickedPlay(idOf(record(sn)), channel, QString::fromLatin1(channelSerial));
-        EXPECT_TRUE(waitFor([tile] { return playing(tile) && tile->getQVPlayer()->getCameraPlayerIndex() >= 0; }, 5000))
+        EXPECT_TRUE(waitFor([tile] { return playing(tile) && tile->getQVPlayer()->getCameraPlayerIndex() >= 0; }, 30000))
             << sn;
         return tile;
     }
@@ -271,7 +271,7 @@ TEST_F(GridCommandTest, SnapshotsAreWrittenPerLensAndReported)
     emit bar(0)->videoBoxPhotoing(1);
     emit bar(0)->videoBoxPhotoing(1); // same second: a second file, not an overwrite
     emit bar(1)->videoBoxPhotoing(1);
-    ASSERT_TRUE(waitFor([&] { return results.count() == 3; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return results.count() == 3; }, 30000));
     EXPECT_EQ(ints(results), (std::vector<int>{0, 0, 0}));
     const QStringList files = filesIn(pictures);
     ASSERT_EQ(files.size(), 4) << files.join(' ').toStdString();
@@ -299,7 +299,7 @@ TEST_F(GridCommandTest, RecordingTogglesAndReportsWhenItStopsOrCannotStart)
     QTest::qWait(2600); // past the next key frame (one every 2 s)
     EXPECT_EQ(results.count(), 0) << "no notice at the start";
     emit bar(0)->videoBoxRecording(1);
-    ASSERT_TRUE(waitFor([&] { return results.count() == 1; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return results.count() == 1; }, 30000));
     EXPECT_EQ(results.at(0).at(0).toInt(), 0);
     EXPECT_EQ(ints(state), (std::vector<int>{1, 0}));
     const QStringList files = filesIn(videos);

@@ -192,14 +192,14 @@ TEST_F(Calendar, FocusElsewhereHidesIt)
     QSignalSpy hidden(cal.get(), &CalendarWidget::sig_calendarHide);
     cal->currSelectHide();
     ASSERT_FALSE(cal->getIsHide());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cal.get(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cal.get(); }, 30000));
     // The user clicks the opening button: its window becomes active with the focus there.
     button->setFocus();
     QApplication::setActiveWindow(&window);
     QTest::qWait(120); // longer than the pop-up's 50 ms focus check
     EXPECT_FALSE(cal->getIsHide());
     field->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cal->getIsHide(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cal->getIsHide(); }, 30000));
     EXPECT_EQ(hidden.count(), 1);
     // The button toggles it.
     cal->currSelectHide();

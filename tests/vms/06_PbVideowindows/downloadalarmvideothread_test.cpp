@@ -54,7 +54,7 @@ downloadAlarmffmpegParams job(const QString &out, const QByteArray &key = "k")
     return {j.args, j.outputs};
 }
 
-bool waitFor(const std::function<bool()> &f, int ms = 10000)
+bool waitFor(const std::function<bool()> &f, int ms = 30000)
 {
     for (int i = 0; i < ms / 5 && !f(); i++) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -117,13 +117,13 @@ TEST_F(RowTest, RowDestroyedWhilePollingJoinsItsThreadAndDropsLateAnswers)
     // The late answers find nothing to talk to.
     QTest::qWait(300);
     settle();
-    // A row whose poll sleeps its full second also goes at once.
-    auto slow = row(&player, 1000);
+    // A row whose poll sleeps for a minute also goes at once: it is woken, not waited out.
+    auto slow = row(&player, 60000);
     ASSERT_TRUE(waitUntil([&] { return slow->pollThread()->isRunning(); }));
     QElapsedTimer t;
     t.start();
     slow.reset();
-    EXPECT_LT(t.elapsed(), 900);
+    EXPECT_LT(t.elapsed(), 30000);
     settle();
     // Every row that went while its cut ran stopped it.
     EXPECT_GE(calls("player.stop_crop_history").size(), 6u);

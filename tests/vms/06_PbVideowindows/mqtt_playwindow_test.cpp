@@ -121,7 +121,7 @@ TEST_F(MqttPageTest, PlaysPausesResumesEndsAndReplaysWithACopiedKey)
     EXPECT_TRUE(page->hasKey());
     ASSERT_TRUE(waitUntil([&] { return render.count() > 0; }, 10000));
     EXPECT_TRUE(page->mainImage()->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return page->findChild<QSlider *>("timeSlider")->maximum() == 20; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<QSlider *>("timeSlider")->maximum() == 20; }, 30000));
     EXPECT_EQ(child<QLabel>("endTimeLab")->text(), "00:00:02");
 
     // Pause, then play goes on (a resume, not a second pause).

@@ -198,7 +198,7 @@ TEST_F(ClipDemo, MarkedRangeIsDownloadedIntoAnMp4)
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(waitFor([&] { return list->rows().count() == 1; }, 10000));
     notice->button()->click();
-    ASSERT_TRUE(waitFor([&] { return list->isVisible(); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return list->isVisible(); }, 30000));
     DownloadVideo *row = list->rows().first();
     ASSERT_TRUE(waitFor([&] { return row->progressBar()->value() >= 20; }, 20000));
     shoot("clip-3-list-running", list);

@@ -196,7 +196,7 @@ TEST_F(PbLanTest, ClosingTheTileLetsTheCopyGoAndEmptiesTheTimeline)
     tile(0)->closeCamera();
     EXPECT_EQ(tile(0)->getCameraPoint(), nullptr);
     EXPECT_EQ(page->currentLanCamera(), nullptr);
-    EXPECT_TRUE(waitFor([&] { return copy.isNull(); }, 5000)) << "a copy without a download goes";
+    EXPECT_TRUE(waitFor([&] { return copy.isNull(); }, 30000)) << "a copy without a download goes";
     ASSERT_FALSE(lists.isEmpty());
     EXPECT_EQ(lists.last().at(1).toInt(), 0);
     EXPECT_TRUE(camera->virtualCameras().isEmpty());
@@ -288,7 +288,7 @@ TEST_F(PbLanTest, SyncKeepsTwoLanTilesTogether)
     ASSERT_TRUE(waitFor([&] { return a->getVideoStatus() == 1 && b->getVideoStatus() == 1; }, 10000));
     emit page->toolBar()->playBackAsyncPlay(true);
     ASSERT_TRUE(page->syncRunning());
-    ASSERT_TRUE(waitFor([&] { return page->syncEngine()->get_pb_lab_list().size() == 2; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return page->syncEngine()->get_pb_lab_list().size() == 2; }, 30000));
 
     // Tile 1 seeks ahead: the engine takes it as the reference and moves tile 0 there.
     page->getVideoStartTime(kDay + 28812);

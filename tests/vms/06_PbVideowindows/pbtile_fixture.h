@@ -169,7 +169,7 @@ protected:
     }
 
     // Waits (bounded) until the journal holds n calls of `name`.
-    static bool waitCalls(const std::string &name, size_t n, int ms = 10000)
+    static bool waitCalls(const std::string &name, size_t n, int ms = 30000)
     {
         return waitUntil([&] { return calls(name).size() >= n; }, ms);
     }

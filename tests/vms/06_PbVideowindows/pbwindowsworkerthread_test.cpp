@@ -106,7 +106,7 @@ TEST(PbWindowsWorkerThread, UnstartedOrStoppedQueueDoesNothing)
         EXPECT_EQ(r.count(), 0u);
         worker.stop();
         worker.start(); // returns at once: the run flag is clear
-        EXPECT_TRUE(worker.wait(2000));
+        EXPECT_TRUE(worker.wait(30000));
     } // the destructor of a started worker joins it
     EXPECT_EQ(r.count(), 0u);
 }

@@ -55,7 +55,7 @@ protected:
         list->createIotDownloadVideo(path.data(), QStringLiteral("Front"), QStringLiteral("a"), QStringLiteral("b"),
                                      on ? on : &player, 0);
         DownloadVideo *r = list->rows().last();
-        EXPECT_TRUE(waitUntil([&] { return p < 0 || p == 100 ? ended(r) : r->progressBar()->value() == p; }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return p < 0 || p == 100 ? ended(r) : r->progressBar()->value() == p; }, 30000));
         return r;
     }
 
@@ -96,7 +96,7 @@ TEST_F(ListTest, ClosingRemovesFinishedRowsAndDeletesThemLater)
         ASSERT_FALSE(r.isNull()) << "deleted later, not now";
         EXPECT_FALSE(r->isVisible());
     }
-    ASSERT_TRUE(waitUntil([&] { return done[0].isNull() && done[1].isNull() && done[2].isNull(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return done[0].isNull() && done[1].isNull() && done[2].isNull(); }, 30000));
     EXPECT_TRUE(running->pollThread()->isRunning());
 }
 
@@ -110,7 +110,7 @@ TEST_F(ListTest, RowEndingWhileHiddenFreesItsTileAtOnce)
     ASSERT_TRUE(waitUntil([&] { return !tile->getIsDownloading(); }));
     EXPECT_TRUE(list->rows().isEmpty());
     EXPECT_EQ(list->getCurrVideoCount(), 1);
-    ASSERT_TRUE(waitUntil([&] { return r.isNull(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return r.isNull(); }, 30000));
 }
 
 TEST_F(ListTest, RowButtonRemovesTheRowAndFreesTheTile)

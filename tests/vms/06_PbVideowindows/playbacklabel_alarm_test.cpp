@@ -145,7 +145,7 @@ TEST_F(PbAlarmTest, TwoLensPlaylistShowsTheInsetAfterRenderSuccess)
     play(tile, "", m3u8, mp4, 4);
     ASSERT_TRUE(waitUntil([&] { return render.count() > 0; }, 10000));
     EXPECT_FALSE(tile->getAlarmInsetImage()->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return tile->getAlarmInsetImage()->isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return tile->getAlarmInsetImage()->isVisible(); }, 30000));
     EXPECT_EQ(tile->getAlarmInsetImage()->geometry(), QRect(746, 60, 426, 240));
     ASSERT_TRUE(waitUntil([&] {
         return !tile->getAlarmImage()->currentImage().isNull() && !tile->getAlarmInsetImage()->currentImage().isNull();
@@ -164,7 +164,7 @@ TEST_F(PbAlarmTest, TwoLensPictureShowsTheSecondLensAtOnce)
     EXPECT_EQ(label.at(0).at(0).toInt(), 0);
     EXPECT_TRUE(tile->getAlarmInsetImage()->isVisible());
     EXPECT_EQ(tile->getAlarmInsetImage()->geometry(), QRect(746, 60, 426, 240));
-    ASSERT_TRUE(waitUntil([&] { return !tile->getAlarmInsetImage()->currentImage().isNull(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !tile->getAlarmInsetImage()->currentImage().isNull(); }, 30000));
     const QColor inset = tile->getAlarmInsetImage()->currentImage().pixelColor(
         tile->getAlarmInsetImage()->currentImage().rect().center());
     EXPECT_GT(inset.blue(), 200);
@@ -191,7 +191,7 @@ TEST_F(PbAlarmTest, NothingPlaysWithoutFilesAndSeekNeedsAnMp4)
     // With the MP4: half of a 6 s clip is 3 s.
     const QString mp4 = mp4Of(m3u8);
     play(tile, "", m3u8, mp4, 6);
-    ASSERT_TRUE(waitUntil([&] { return tile->getIsVideoPlaying(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return tile->getIsVideoPlaying(); }, 30000));
     positions.clear();
     tile->videoSeek(0.5);
     ASSERT_TRUE(waitUntil([&] {
@@ -218,7 +218,7 @@ TEST_F(PbAlarmTest, IdleStopEndsTheSdHistoryButNotTheClip)
     play(tile, "", m3u8, "", 6);
     tile->getAlarmIdleTimer()->setInterval(50);
     tile->getAlarmIdleTimer()->start();
-    ASSERT_TRUE(waitUntil([&] { return cam->videostatus == 0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return cam->videostatus == 0; }, 30000));
     EXPECT_EQ(tile->getQVPlayer()->resume.seekPending, 1);
     EXPECT_TRUE(tile->getIsVideoPlaying());
     EXPECT_FALSE(tile->getLocalCloudStatus());
@@ -239,7 +239,7 @@ TEST_F(PbAlarmTest, SavingConvertsOnceAndLibavformatOpensTheResult)
     ASSERT_TRUE(info.ok) << info.error;
     EXPECT_EQ(info.video, AV_CODEC_ID_H264);
     EXPECT_GT(info.videoPackets(), 0);
-    ASSERT_TRUE(waitUntil([&] { return tipTitles().contains(QString::fromUtf8("下载成功")); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return tipTitles().contains(QString::fromUtf8("下载成功")); }, 30000));
     // A second request reports at once, without a conversion.
     tile->downloadAlarmVideo();
     QTest::qWait(200);

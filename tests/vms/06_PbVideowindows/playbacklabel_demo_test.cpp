@@ -253,7 +253,7 @@ TEST_F(PbTileDemo, SleepingBatteryCameraSleepsAndWakes)
     ASSERT_TRUE(waitFor([&] { return tile->getRenderState() == 1; }, 20000));
     shoot("playback-5-battery-playing");
     ASSERT_TRUE(waitFor([&] { return tile->getFourthGenerationCamera() == battery; }, 10000));
-    ASSERT_TRUE(waitFor([&] { return tile->getDormancyBox()->dormancySeconds >= 1; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return tile->getDormancyBox()->dormancySeconds >= 1; }, 30000));
     EXPECT_TRUE(tile->getDormancyBox()->isVisible());
     EXPECT_EQ(battery->sleepMark, 1);
     shoot("playback-6-battery-asleep");

@@ -411,7 +411,7 @@ TEST_F(PbTileTest, BatteryCameraSleepsAndWakes)
     ASSERT_TRUE(playDay(tile));
     ASSERT_TRUE(waitUntil([&] { return tile->getRenderState() >= 0; }, 15000));
     QSignalSpy marks(session, &IOTLogin::sendLabelQVCameraConnected);
-    ASSERT_TRUE(waitUntil([&] { return tile->getFourthGenerationCamera() == device; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return tile->getFourthGenerationCamera() == device; }, 30000));
     EXPECT_EQ(tile->getQVCameraPoint(), nullptr);
     EXPECT_EQ(device->sleepMark, 1);
     EXPECT_EQ(device->liveSleeping, 0); // the live tiles' mark is theirs
@@ -421,7 +421,7 @@ TEST_F(PbTileTest, BatteryCameraSleepsAndWakes)
     EXPECT_TRUE(tile->getDormancyBox()->isVisible());
     EXPECT_FALSE(tile->getLocalCloudStatusWidget()->isVisible());
     EXPECT_TRUE(tile->getDormancyClock()->isActive());
-    ASSERT_TRUE(waitUntil([&] { return tile->getDormancyBox()->dormancySeconds >= 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return tile->getDormancyBox()->dormancySeconds >= 1; }, 30000));
     // Its own sleeping camera chosen in the tree again is no other tile's: no dialog.
     tile->iotClickedPlay(idOf(device), 0, QString());
     EXPECT_TRUE(noticesShown().isEmpty());

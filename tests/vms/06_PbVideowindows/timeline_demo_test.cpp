@@ -60,7 +60,7 @@ TEST_F(TimelineDemo, ADayOfTheCardOnTheTimeline)
     player.get_login_data("");
     Recorder login;
     player.login(player.loginData, login.player(), nullptr);
-    ASSERT_TRUE(login.waitCount(1, 8000));
+    ASSERT_TRUE(login.waitCount(1, 30000));
     ASSERT_EQ(login.at(0).map["result"], "0");
 
     // The first January day that opens with the rest of a recording from the night before and
@@ -70,7 +70,7 @@ TEST_F(TimelineDemo, ADayOfTheCardOnTheTimeline)
     for (int d = 2; d <= 31 && !chosen; ++d) {
         Recorder r;
         player.search_sd_day(2026, 1, d, 0, r.player());
-        ASSERT_TRUE(r.waitCount(1, 8000));
+        ASSERT_TRUE(r.waitCount(1, 30000));
         const sdrecords::DayAnswer a = sdrecords::parseDay(QByteArray::fromStdString(r.at(0).map["params"]), 2026, 1, d);
         bool backToBack = false;
         for (int i = 1; i < a.spans.size(); ++i)
@@ -83,7 +83,7 @@ TEST_F(TimelineDemo, ADayOfTheCardOnTheTimeline)
     ASSERT_NE(chosen, 0);
     Recorder ev;
     http->getIotTodayTime_v1(100001, 0, 2026, 1, chosen, ev.text());
-    ASSERT_TRUE(ev.waitCount(1, 8000));
+    ASSERT_TRUE(ev.waitCount(1, 30000));
     std::vector<video_time_t> all(QV_DAY_TABLE_CAPACITY), events(QV_DAY_TABLE_CAPACITY);
     const sdrecords::DayTables tables = sdrecords::fillDayTables(
         day.spans, sdrecords::eventTimes(QString::fromStdString(ev.at(0).text)), all.data(), events.data());
@@ -112,9 +112,9 @@ TEST_F(TimelineDemo, ADayOfTheCardOnTheTimeline)
     Recorder play;
     const QByteArray start = pbhelpers::localStamp14(latest.start);
     player.start_sd_history(0, start.constData(), "", 0, 0, 0, play.player(), nullptr);
-    ASSERT_TRUE(play.waitCount(1, 8000));
+    ASSERT_TRUE(play.waitCount(1, 30000));
     ASSERT_EQ(play.at(0).map["result"], "0");
-    ASSERT_TRUE(waitFor([&] { std::lock_guard<std::mutex> l(m); return times.size() >= 2; }, 8000));
+    ASSERT_TRUE(waitFor([&] { std::lock_guard<std::mutex> l(m); return times.size() >= 2; }, 30000));
     const pbhelpers::TzCorrection tz = pbhelpers::tzCorrection(std::time(nullptr));
     EXPECT_EQ(tz.hours, -5);
     EXPECT_EQ(tz.minutes, -30);
@@ -128,7 +128,7 @@ TEST_F(TimelineDemo, ADayOfTheCardOnTheTimeline)
     player.UnregisterCommonCallback();
     Recorder stop;
     player.stop_sd_history(stop.player());
-    stop.waitCount(1, 8000);
+    stop.waitCount(1, 30000);
     timeline.getPlayingVideoTime(quint32(utc));
     QString expected;
     pbhelpers::dayClockText(utc - midnight, &expected);

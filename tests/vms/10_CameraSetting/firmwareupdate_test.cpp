@@ -175,7 +175,7 @@ TEST_F(OtaUploadTest, ClosingMidwayFinishesThePieceInFlightAndSendsNothingMore)
     QObject::connect(dialog.thread(), &OtaUploadThread::updateSystemFailSignal, [&o] { o.fail++; });
     dialog.pathField()->setText(makeFile("fw.bin", 250000));
     dialog.okButton()->click();
-    ASSERT_TRUE(dev.sim.waitRequest(102000, 5000));
+    ASSERT_TRUE(dev.sim.waitRequest(102000, 30000));
     dialog.closeDialog();
     ASSERT_TRUE(dialog.thread()->wait(30000));
     EXPECT_EQ(o.fail, 1);

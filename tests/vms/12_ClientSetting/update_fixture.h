@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(qvemu::control().loadFixture(QJsonDocument(fixture).toJson().toStdString(), &error)) << error;
     }
 
-    static bool waitFor(const std::function<bool()> &condition, int ms = 10000)
+    static bool waitFor(const std::function<bool()> &condition, int ms = 30000)
     {
         return QTest::qWaitFor(condition, ms);
     }

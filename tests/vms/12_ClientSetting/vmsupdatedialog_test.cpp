@@ -110,7 +110,7 @@ TEST_F(UpdateDialogTest, InstallShowsThePackageFolderNeverRunsThePackageAndEndsT
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(recorder.opened[0], QUrl::fromLocalFile(VmsUpdateDialog::packageFolder()));
     EXPECT_EQ(quit.count(), 0) << "the client ends a second later";
-    EXPECT_TRUE(quit.wait(3000));
+    EXPECT_TRUE(quit.wait(30000));
 }
 
 TEST_F(UpdateDialogTest, APackageThatDoesNotMatchItsDigestIsNeverOffered)

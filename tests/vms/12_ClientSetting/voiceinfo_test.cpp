@@ -116,7 +116,7 @@ TEST_F(VoiceInfoTest, CloseButtonAndCtrlSClose)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page, 5000));
     QTest::keyClick(&page, Qt::Key_S, Qt::ControlModifier);
     // A shortcut clicks the button the animated way, a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return close.count() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return close.count() == 2; }, 30000));
     EXPECT_EQ(page.form()->VoiceInfo_label_3->text(), "扬声器输出");
 }
 

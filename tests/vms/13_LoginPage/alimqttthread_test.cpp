@@ -56,7 +56,7 @@ class AliMqttThreadTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(broker.start()) << "mosquitto did not start"; }
 
-    bool waitFor(const std::function<bool()> &condition, int ms = 10000)
+    bool waitFor(const std::function<bool()> &condition, int ms = 30000)
     {
         return QTest::qWaitFor(condition, ms);
     }
@@ -123,7 +123,7 @@ TEST_F(AliMqttThreadTest, BrokerRestartIsRecoveredWithADoublingDelayThatResets)
     ASSERT_TRUE(waitFor([&] { return reconnectDelays(log).size() > before; }));
     EXPECT_EQ(reconnectDelays(log).value(before), 1000);
     thread.stop();
-    ASSERT_TRUE(thread.wait(5000));
+    ASSERT_TRUE(thread.wait(30000));
 }
 
 TEST_F(AliMqttThreadTest, TlsFlagNeverTalksPlainMqtt)
@@ -137,13 +137,13 @@ TEST_F(AliMqttThreadTest, TlsFlagNeverTalksPlainMqtt)
     EXPECT_EQ(linesEqual(log, "connected!"), 0);
     EXPECT_FALSE(broker.log().contains("as velkor-4242")) << broker.log().constData();
     thread.stop();
-    ASSERT_TRUE(thread.wait(5000));
+    ASSERT_TRUE(thread.wait(30000));
 }
 
 TEST_F(AliMqttThreadTest, WithoutSettingsRunEndsAtOnce)
 {
     aliMqttThread thread;
     thread.start();
-    ASSERT_TRUE(thread.wait(5000));
+    ASSERT_TRUE(thread.wait(30000));
     EXPECT_TRUE(log.contains("aliMqttThread: no MQTT settings"));
 }

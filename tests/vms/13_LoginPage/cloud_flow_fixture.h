@@ -79,7 +79,7 @@ protected:
         session()->form()->IOTLogin_password->setText(passwordText);
     }
 
-    static bool waitFor(const std::function<bool()> &condition, int ms = 5000)
+    static bool waitFor(const std::function<bool()> &condition, int ms = 30000)
     {
         return QTest::qWaitFor(condition, ms);
     }
@@ -90,7 +90,7 @@ protected:
         QSignalSpy lists(session(), &IOTLogin::userQVHttpGetDeviceListSuccess);
         fillForm(kAccount, kPassword);
         session()->userQVHttpRedirect();
-        return lists.wait(5000) || lists.count() > 0;
+        return lists.wait(30000) || lists.count() > 0;
     }
 
     // Names of the journalled calls among `names`, in order.

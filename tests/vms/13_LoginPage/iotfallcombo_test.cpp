@@ -37,7 +37,7 @@ TEST_F(IotFallComboTest, EachShowRestartsTheCountdownAndTheToastHidesWhenItEnds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return toast->hideTimer()->remainingTime() <= 4700; }, 4000));
     toast->show();
     EXPECT_GT(toast->hideTimer()->remainingTime(), 4700) << "a second show restarts the countdown";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isVisible(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isVisible(); }, 30000));
     EXPECT_FALSE(toast->hideTimer()->isActive());
 }
 

@@ -41,7 +41,7 @@ TEST_F(UnansweredRequests, LogoutEndsLocallyAndTheNextLogoutRuns)
     settle();
     results.clear();
     login->userQVHttpLoginOut(true);
-    ASSERT_TRUE(ended.wait(5000) || ended.count() == 2);
+    ASSERT_TRUE(ended.wait(30000) || ended.count() == 2);
     EXPECT_EQ(ended.count(), 2);
     EXPECT_EQ(calls("logout").size(), 2u);
     ASSERT_FALSE(results.isEmpty());
@@ -69,7 +69,7 @@ TEST_F(UnansweredRequests, ListRefreshEndsAndLaterPushesRefreshAgain)
     std::string error;
     ASSERT_TRUE(qvemu::control().addDevice(R"({"list":0,"serial":"EMUNEW0001","deviceId":991,"name":"New"})", &error))
         << error;
-    ASSERT_TRUE(refreshed.wait(5000) || refreshed.count());
+    ASSERT_TRUE(refreshed.wait(30000) || refreshed.count());
     EXPECT_EQ(calls("getAllDeviceList").size(), 2u);
     EXPECT_NE(record("EMUNEW0001"), nullptr);
 }

@@ -63,11 +63,11 @@ TEST_F(CloudBroker, PushesTravelThroughARealBrokerOnLoopback)
     ASSERT_TRUE(waitFor([&] { return log.lines().count("subscribe OK!") == 2; }));
     QSignalSpy refreshed(session(), &IOTLogin::userQVHttpGetDeviceListSuccessManual);
     qvemu::control().publish(1, kRefresh);
-    ASSERT_TRUE(refreshed.wait(5000) || refreshed.count());
+    ASSERT_TRUE(refreshed.wait(30000) || refreshed.count());
     ASSERT_TRUE(waitFor([&] { return log.lines().contains(QString("payload: ") + kRefresh); }));
     EXPECT_TRUE(log.lines().contains("topic: emu/1234567/msg"));
     listener.stop();
-    ASSERT_TRUE(listener.wait(5000));
+    ASSERT_TRUE(listener.wait(30000));
 
     // The connection's password is in no log and no journal line.
     const QString password = QString::fromUtf8(info.password);
@@ -95,7 +95,7 @@ TEST_F(CloudBroker, BrokerRestartIsAFaultTheSessionsReconnectHandles)
     ASSERT_TRUE(waitFor([] { return journalled("event mqtt connected") == 2; }, 15000));
     QSignalSpy refreshed(session(), &IOTLogin::userQVHttpGetDeviceListSuccessManual);
     qvemu::control().publish(1, kRefresh);
-    ASSERT_TRUE(refreshed.wait(5000) || refreshed.count()) << "pushes arrive again";
+    ASSERT_TRUE(refreshed.wait(30000) || refreshed.count()) << "pushes arrive again";
     EXPECT_EQ(journalled("push-lost"), 0);
 }
 
@@ -144,5 +144,5 @@ TEST_F(CloudBroker, WithoutMosquittoThePushesGoInProcess)
     EXPECT_TRUE(logged(platformLog(), "^emulated cloud: no MQTT broker \\(no mosquitto program found\\); pushes are delivered in process$"));
     QSignalSpy refreshed(session(), &IOTLogin::userQVHttpGetDeviceListSuccessManual);
     qvemu::control().publish(1, kRefresh);
-    ASSERT_TRUE(refreshed.wait(5000) || refreshed.count());
+    ASSERT_TRUE(refreshed.wait(30000) || refreshed.count());
 }

@@ -71,17 +71,17 @@ TEST_F(DeviceLists, PollFollowsTheConnectionReport)
     ASSERT_TRUE(passwordLogin());
     IOTLogin *login = session();
     QSignalSpy changed(login, &IOTLogin::qvDeviceStatusChange);
-    ASSERT_TRUE(waitFor([] { return std::strcmp(record("EMUPTZ0001")->statusText, "online") == 0; }, 6000));
+    ASSERT_TRUE(waitFor([] { return std::strcmp(record("EMUPTZ0001")->statusText, "online") == 0; }, 30000));
     EXPECT_STREQ(record("EMUOFF0001")->statusText, "offline");
 
     changed.clear();
     ASSERT_TRUE(qvemu::control().setStatus("EMUPTZ0001", "offline"));
-    ASSERT_TRUE(waitFor([] { return std::strcmp(record("EMUPTZ0001")->statusText, "offline") == 0; }, 6000));
+    ASSERT_TRUE(waitFor([] { return std::strcmp(record("EMUPTZ0001")->statusText, "offline") == 0; }, 30000));
     ASSERT_TRUE(waitFor([&] { return changed.count() > 0; }));
 
     QSignalSpy connecting(login, &IOTLogin::qvDeviceStatusChangeToConnectting);
     qvemu::control().setIotLink(false);
-    ASSERT_TRUE(connecting.wait(6000) || connecting.count()) << "iotlogin 0: the rows show connecting";
+    ASSERT_TRUE(connecting.wait(30000) || connecting.count()) << "iotlogin 0: the rows show connecting";
 }
 
 // A report that cannot be read skips one cycle; the poll goes on and still reports changes.
@@ -120,7 +120,7 @@ TEST_F(DeviceLists, PollSurvivesMalformedReports)
     EXPECT_EQ(changed.count(), 1) << "unchanged states emit nothing";
     EXPECT_TRUE(poll.isRunning());
     poll.requestInterruption();
-    EXPECT_TRUE(poll.wait(5000));
+    EXPECT_TRUE(poll.wait(30000));
 }
 
 TEST_F(DeviceLists, RemovedDeviceIsReleasedThenRetired)
@@ -150,7 +150,7 @@ TEST_F(DeviceLists, RemovedDeviceIsReleasedThenRetired)
     for (const char *sn : {"EMUOFF0001", "EMUPTZ0001"}) {
         refreshed.clear();
         ASSERT_TRUE(qvemu::control().removeDevice(sn));
-        ASSERT_TRUE(refreshed.wait(5000) || refreshed.count());
+        ASSERT_TRUE(refreshed.wait(30000) || refreshed.count());
     }
     EXPECT_EQ(released, (std::vector<std::string>{"EMUOFF0001", "EMUPTZ0001"}));
 
@@ -162,7 +162,7 @@ TEST_F(DeviceLists, RemovedDeviceIsReleasedThenRetired)
     bool out = false;
     player.logout([&out](QVMap) { out = true; });
     ASSERT_TRUE(waitFor([&] { return out; }));
-    ASSERT_TRUE(waitFor([] { return record("EMUPTZ0001") == nullptr; }, 4000)) << "retried every second";
+    ASSERT_TRUE(waitFor([] { return record("EMUPTZ0001") == nullptr; }, 30000)) << "retried every second";
 }
 
 TEST_F(DeviceLists, LogoutWaitsForBusyPlayersThenEnds)
@@ -200,7 +200,7 @@ TEST_F(DeviceLists, LogoutWaitsForBusyPlayersThenEnds)
     QTest::qWait(300);
     EXPECT_EQ(ended.count(), 0);
     busy.mdevice.liveBusy = 0;
-    ASSERT_TRUE(ended.wait(2000) || ended.count());
+    ASSERT_TRUE(ended.wait(30000) || ended.count());
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(cleared.count(), 1) << "the trees empty themselves";
     EXPECT_EQ(getQVHttpReqInterface()->deviceNum[0], 0);

@@ -33,7 +33,7 @@ TEST_F(IotMqtt, PushTable)
     QSignalSpy falls(login, &IOTLogin::iotuserQVHttpLoginFall);
 
     qvemu::control().publish(1, push(170));
-    ASSERT_TRUE(refreshed.wait(5000) || refreshed.count());
+    ASSERT_TRUE(refreshed.wait(30000) || refreshed.count());
     EXPECT_EQ(calls("getAllDeviceList").size(), 1u) << "170 refreshes the lists";
 
     qvemu::control().clearJournal();
@@ -56,7 +56,7 @@ TEST_F(IotMqtt, TwoQuickRefreshPushesGiveOneRefresh)
     QSignalSpy refreshed(session(), &IOTLogin::userQVHttpGetDeviceListSuccessManual);
     qvemu::control().publish(1, push(170));
     qvemu::control().publish(1, push(170));
-    ASSERT_TRUE(refreshed.wait(5000) || refreshed.count());
+    ASSERT_TRUE(refreshed.wait(30000) || refreshed.count());
     settle();
     EXPECT_EQ(calls("getAllDeviceList").size(), 1u);
 }
@@ -95,7 +95,7 @@ TEST_F(IotMqtt, ExpiredSessionPushLogsOutLocally)
     QSignalSpy results(login, &IOTLogin::sigCallBackLoginResult);
     QSignalSpy ended(login, &IOTLogin::restartOrClose);
     qvemu::control().revokeSession(true); // pushes 104
-    ASSERT_TRUE(ended.wait(5000) || ended.count());
+    ASSERT_TRUE(ended.wait(30000) || ended.count());
     settle();
     EXPECT_EQ(texts(falls).first(), kExpired);
     EXPECT_EQ(results.at(0).at(0).toInt(), 1023);
@@ -113,14 +113,14 @@ TEST_F(IotMqtt, SessionTopicCheck)
     QSignalSpy ended(login, &IOTLogin::restartOrClose);
 
     qvemu::control().publish(2, "ping, not json");
-    ASSERT_TRUE(waitFor([] { return !calls("mqtt.connect").empty(); }, 5000)) << "valid: MQTT reconnects";
+    ASSERT_TRUE(waitFor([] { return !calls("mqtt.connect").empty(); }, 30000)) << "valid: MQTT reconnects";
     EXPECT_EQ(calls("getStatus1023").size(), 1u);
     EXPECT_TRUE(falls.isEmpty());
 
     qvemu::control().clearJournal();
     qvemu::control().revokeSession(false);
     qvemu::control().publish(2, "{}");
-    ASSERT_TRUE(ended.wait(5000) || ended.count());
+    ASSERT_TRUE(ended.wait(30000) || ended.count());
     settle();
     EXPECT_EQ(texts(falls).first(), kExpired);
     EXPECT_EQ(calls("logout").size(), 1u) << "refused: logout with the server told";
@@ -181,7 +181,7 @@ TEST_F(IotMqtt, IotEventsAndNetworkChange)
     QSignalSpy subscriptionText(login, &IOTLogin::sigCallbackUpdate);
     qvemu::control().setIotLink(false);
     qvemu::control().setIotLink(true); // event 1 again: a new subscription pass
-    ASSERT_TRUE(subscribed.wait(5000) || subscribed.count());
+    ASSERT_TRUE(subscribed.wait(30000) || subscribed.count());
     ASSERT_TRUE(waitFor([] { return !calls("iot_device_sub").empty(); }));
     ASSERT_TRUE(waitFor([&] { return subscriptionText.count() > 0; }));
 

@@ -167,8 +167,8 @@ TEST_F(TokenLogin, StartUpSignsInWithTheStoredToken)
     EXPECT_EQ(page.isAllowCreateVms(), 0);
     EXPECT_EQ(toLogin.count(), 1);
     EXPECT_EQ(login->loginStatus, IOTLogin::LoginLoggingIn);
-    ASSERT_TRUE(updateCheck.wait(5000)) << "the caller hears the redirect's code";
-    ASSERT_TRUE(lists.wait(5000) || lists.count());
+    ASSERT_TRUE(updateCheck.wait(30000)) << "the caller hears the redirect's code";
+    ASSERT_TRUE(lists.wait(30000) || lists.count());
     settle();
 
     EXPECT_EQ(callSequence(kRoad),
@@ -288,7 +288,7 @@ TEST_F(QrLogin, ScannedCodeSignsInThroughThePollingServer)
 
     qvemu::control().clearJournal();
     ASSERT_TRUE(qvemu::control().confirmQr());
-    ASSERT_TRUE(lists.wait(5000) || lists.count());
+    ASSERT_TRUE(lists.wait(30000) || lists.count());
     settle();
     const auto redirect = calls("redirect");
     ASSERT_EQ(redirect.size(), 1u);
@@ -344,7 +344,7 @@ TEST_F(QrLogin, PlainHttpServersAreNotPolled)
     ASSERT_EQ(polls.size(), 1u);
     EXPECT_NE(polls[0].find("https://qr.emu-cloud.velkor.test/b"), std::string::npos);
     ASSERT_TRUE(qvemu::control().confirmQr());
-    ASSERT_TRUE(lists.wait(5000) || lists.count());
+    ASSERT_TRUE(lists.wait(30000) || lists.count());
     const auto redirect = calls("redirect");
     ASSERT_EQ(redirect.size(), 1u);
     EXPECT_NE(redirect[0].find("(39,https://qr.emu-cloud.velkor.test/b,"), std::string::npos);

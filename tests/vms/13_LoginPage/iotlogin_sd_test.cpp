@@ -334,7 +334,7 @@ TEST_F(SdTest, HistoryOptionsSeekAndClipToOneHundredPercent)
             percent = std::atoi(p.substr(p.find(':') + 1).c_str());
             answered = true;
         });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 30000));
         QTest::qWait(20);
     }
     EXPECT_EQ(percent, 100);

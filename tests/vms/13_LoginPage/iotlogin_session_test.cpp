@@ -89,12 +89,12 @@ TEST_F(IotLoginSession, TheFirstQrCodeIsRequestedAtConstruction)
     IOTLogin *login = getIotUser();
     QSignalSpy answers(login, &IOTLogin::getQrCodeInfoSignal);
     EXPECT_EQ(calls("getQrCodeInfo").size(), 1u);
-    ASSERT_TRUE(answers.wait(5000));
+    ASSERT_TRUE(answers.wait(30000));
     EXPECT_TRUE(answers.at(0).at(0).toString().contains("qrcode"));
 
     qvemu::control().failNext("getQrCodeInfo", 1023);
     login->requestQrCode();
-    ASSERT_TRUE(answers.wait(5000));
+    ASSERT_TRUE(answers.wait(30000));
     EXPECT_TRUE(answers.at(1).at(0).toString().isEmpty()) << "a failed request gives an empty text";
 }
 

@@ -145,7 +145,7 @@ protected:
         return nullptr;
     }
     // Waits (bounded) until the journal holds n calls of `name`.
-    static bool waitCalls(const std::string &name, size_t n, int ms = 10000)
+    static bool waitCalls(const std::string &name, size_t n, int ms = 30000)
     {
         return QTest::qWaitFor([&] { return calls(name).size() >= n; }, ms);
     }

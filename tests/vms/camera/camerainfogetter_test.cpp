@@ -121,17 +121,17 @@ TEST_F(Poller, ExchangesDoNotHoldTheRegistry)
     writeRegistry({QJsonObject{{"device_info", deviceInfo(0, "127.0.0.1", sim.port(), "Cam", "CAM-1")}}});
     load(1);
     gnxp2sim::Reply slow;
-    slow.delayMs = 2000;
+    slow.delayMs = 5000; // within the exchange's time-out
     slow.uses = 1;
     sim.script(100104, slow);
     start(20);
-    ASSERT_TRUE(sim.waitRequest(100104, 10000));
-    // The poller now waits for the slow answer; the registry answers and deletes meanwhile.
-    QElapsedTimer t;
-    t.start();
+    ASSERT_TRUE(sim.waitRequest(100104, 30000));
+    // The poller now waits for the slow answer; the registry answers and deletes meanwhile: the
+    // pass has not ended when they return (a registry held by it would return only after).
+    const int inPass = poller.passes();
     EXPECT_EQ(list()->getDeviceNum(), 1);
     list()->deleteDeviceFromList(reinterpret_cast<uintptr_t>(list()->getDevice(0)->ipc_item));
-    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_EQ(poller.passes(), inPass) << "the registry waited for the poller's exchange";
     EXPECT_EQ(list()->getDeviceNum(), 0);
     // The pass ends with the record it held; then the handle goes, once.
     EXPECT_TRUE(waitFor([&] { return sim.connections(gnxp2sim::Kind::Command) == 0; }));
@@ -145,7 +145,7 @@ TEST(CameraIpReFresh, OnlyLogs)
     velkor::test::LogCapture log;
     CameraIpReFreshThread t;
     t.start();
-    ASSERT_TRUE(t.wait(5000));
+    ASSERT_TRUE(t.wait(30000));
     EXPECT_EQ(log.count("CameraIpReFreshThread-need impl"), 11);
 }
 

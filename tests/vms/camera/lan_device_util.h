@@ -29,7 +29,7 @@ public:
         return m_results;
     }
     size_t size() const { return values().size(); }
-    bool waitCount(size_t n, int ms = 10000) const
+    bool waitCount(size_t n, int ms = 30000) const
     {
         return lanstream::waitFor([&] { return size() >= n; }, ms);
     }

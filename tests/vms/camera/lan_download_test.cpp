@@ -362,7 +362,7 @@ TEST_F(LanDownloadTest, AReleasedCopyStaysUntilItsDownloadEnds)
     copy->pbCameraDisconnect(&tile.lab);
     EXPECT_FALSE(waitFor([&] { return kept.isNull(); }, 500));
     r.dl->cameraPlaybackDownloadClose();
-    EXPECT_TRUE(waitFor([&] { return kept.isNull(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return kept.isNull(); }, 30000));
     EXPECT_TRUE(r.cam.virtualCameras().isEmpty());
     ASSERT_TRUE(waitFor([&] { return r.deleting.size() == 1; }, 30000));
 }

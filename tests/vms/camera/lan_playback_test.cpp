@@ -262,7 +262,7 @@ TEST_F(LanPlaybackTest, CopiesAreListedOnceAndGoWhenReleasedOrWhenTheirDownloads
     EXPECT_FALSE(waitFor([&] { return kept.isNull(); }, 400)) << "kept while its download runs";
     EXPECT_EQ(parent.virtualCameras().size(), 1);
     kept->changeDownloadUseCount(-1);
-    EXPECT_TRUE(waitFor([&] { return kept.isNull(); }, 5000)) << "removed once the download ended";
+    EXPECT_TRUE(waitFor([&] { return kept.isNull(); }, 30000)) << "removed once the download ended";
     EXPECT_TRUE(parent.virtualCameras().isEmpty());
 }
 

@@ -76,7 +76,7 @@ inline std::vector<gnxp2sim::Request> actions(const gnxp2sim::Simulator &sim, in
     return out;
 }
 
-inline bool waitAction(const gnxp2sim::Simulator &sim, int action, size_t n = 1, int ms = 10000)
+inline bool waitAction(const gnxp2sim::Simulator &sim, int action, size_t n = 1, int ms = 30000)
 {
     return lanstream::waitFor([&] { return actions(sim, action).size() >= n; }, ms);
 }

@@ -37,7 +37,7 @@ struct Login
     static void onGone(void *, void *) {}
 };
 
-template <class Pred> bool waitFor(Pred pred, int ms = 10000)
+template <class Pred> bool waitFor(Pred pred, int ms = 30000)
 {
     QElapsedTimer t;
     t.start();

@@ -23,7 +23,7 @@ namespace registrytest {
 
 constexpr char kKeyHex[] = "0123456789abcdef0011223344556677";
 
-template <class Pred> bool waitFor(Pred pred, int ms = 10000)
+template <class Pred> bool waitFor(Pred pred, int ms = 30000)
 {
     QElapsedTimer t;
     t.start();

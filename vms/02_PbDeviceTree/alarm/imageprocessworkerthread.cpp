@@ -24,6 +24,7 @@ void ImageProcessWorkerThread::commit(const processInfo_t &job)
     m_running = true;
     QMutexLocker lock(&m_mutex);
     m_queue.push_back(job);
+    m_idle.wakeAll();
 }
 
 void ImageProcessWorkerThread::commitAndStart(const processInfo_t &job)
@@ -57,7 +58,7 @@ void ImageProcessWorkerThread::run()
             processImage(job);
         QMutexLocker lock(&m_mutex);
         if (m_queue.empty() && m_running)
-            m_idle.wait(&m_mutex, 1000);
+            m_idle.wait(&m_mutex); // a job or Stop wakes it
     }
 }
 

@@ -56,5 +56,5 @@ private:
     QMutex m_mutex;
     std::deque<processInfo_t> m_queue;
     std::atomic<bool> m_running{false};
-    QWaitCondition m_idle; // wakes the idle wait early on Stop
+    QWaitCondition m_idle; // wakes the idle worker on a job or Stop
 };

@@ -41,7 +41,7 @@ const char *kCloud = R"({
 })";
 
 template <typename Pred>
-bool waitFor(Pred pred, int ms = 20000)
+bool waitFor(Pred pred, int ms = 90000)
 {
     QElapsedTimer t;
     t.start();

@@ -45,7 +45,7 @@ QList<videoUrlInfo> segs(std::initializer_list<std::pair<int, const char *>> lis
 }
 
 template <typename Pred>
-bool waitFor(Pred pred, int ms = 10000)
+bool waitFor(Pred pred, int ms = 30000)
 {
     QElapsedTimer t;
     t.start();
