@@ -66,12 +66,15 @@ PbVideoWindows::~PbVideoWindows()
     delete messageListWidget;
     messageListWidget = nullptr;
     getIotUser()->playbackPlayerList.clear();
-    delete workerThread; // clears its run flag and waits for its loop
-    workerThread = nullptr;
+    // The download queue stands still first; its waiting tasks are let go with their rows.
+    workerThread->stop();
+    workerThread->wait();
     // The download list's rows stop their cuts and join their polls while the tiles' players
     // still exist.
     delete clipDownload;
     clipDownload = nullptr;
+    delete workerThread;
+    workerThread = nullptr;
     destroySync();
     // The tiles report their closing while Qt deletes them, after this class is gone: nothing
     // of theirs may reach the page's handlers then.

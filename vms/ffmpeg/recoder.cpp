@@ -77,6 +77,16 @@ void Recoder::markFailed(const char *what, int code)
         qWarning() << "录制错误" << what << code << m_filePath;
 }
 
+// A packet the muxer refuses (its time stamps) is dropped and the file goes on; a write the
+// file system refuses (a full disk) fails the whole file.
+void Recoder::writeRefused(const char *what, int code)
+{
+    if (m_oc && m_oc->pb && m_oc->pb->error < 0)
+        markFailed(what, m_oc->pb->error);
+    else
+        qDebug() << "录制错误" << what << code;
+}
+
 void Recoder::write_tail()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -188,7 +198,7 @@ void Recoder::write_vstream(const char *data, int len, int64_t pts, bool key)
         pkt->flags |= AV_PKT_FLAG_KEY;
     int ret = av_interleaved_write_frame(m_oc, pkt);
     if (ret < 0)
-        markFailed("video", ret);
+        writeRefused("video", ret);
     av_packet_free(&pkt);
 }
 

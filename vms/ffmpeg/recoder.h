@@ -57,6 +57,7 @@ private:
     void flushAudio();
     void closeFile(bool keep = true);
     void markFailed(const char *what, int code);
+    void writeRefused(const char *what, int code);
     void releaseAudio();
     void freeContext();
 

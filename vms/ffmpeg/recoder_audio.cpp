@@ -109,7 +109,7 @@ void Recoder::write_astream(const uint8_t *data, int len, int64_t pts, int64_t d
     pkt->duration = av_rescale_q(duration, tb, m_audio->time_base);
     int ret = av_interleaved_write_frame(m_oc, pkt);
     if (ret < 0)
-        markFailed("audio", ret);
+        writeRefused("audio", ret);
     av_packet_free(&pkt);
 }
 

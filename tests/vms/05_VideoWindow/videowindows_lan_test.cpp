@@ -163,6 +163,8 @@ TEST_F(LanGridTest, SnapshotAndRecordingOfALanTileLandOnDisk)
     EXPECT_TRUE(cam->getCameraLocalRecording());
     EXPECT_EQ(bar->findChild<QPushButton *>("pushButton_8")->property("iconPath").toString(), ":/image/record_pick.png")
         << "the camera's recording state reaches the bar";
+    // The file opens with the first key frame the client receives, which a busy machine delays.
+    ASSERT_TRUE(waitFor([&] { return !filesIn(videos).isEmpty(); }));
     const uint64_t sent = sim(0).framesSent(gnxp2sim::Kind::Preview);
     ASSERT_TRUE(waitFor([&] { return sim(0).framesSent(gnxp2sim::Kind::Preview) >= sent + 100; }));
     emit bar->videoBoxRecording(3);

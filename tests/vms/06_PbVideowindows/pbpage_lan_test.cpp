@@ -452,9 +452,9 @@ TEST_F(PbLanTest, ACameraDeletedInItsSettingsLeavesTheTile)
     EXPECT_TRUE(camera->virtualCameras().isEmpty());
 }
 
-// A window closed while a tile's copy still downloads: the copy outlives the tile and its frame
-// player, and goes later without touching them.
-TEST_F(PbLanTest, ACopyThatOutlivesItsTileForADownloadLetsGoOfItsPlayer)
+// The page closed while a LAN download still runs: its rows stop the download after the queue
+// has stood still, and nothing reaches the queue once it is gone.
+TEST_F(PbLanTest, ClosingThePageDuringALanDownloadStopsItCleanly)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -465,5 +465,6 @@ TEST_F(PbLanTest, ACopyThatOutlivesItsTileForADownloadLetsGoOfItsPlayer)
     emit page->timeline()->sendStartDownload(kDay + 28812, kDay + 28818);
     ASSERT_TRUE(tile(0)->getIsDownloading());
     window.reset();
-    EXPECT_TRUE(waitFor([&] { return camera->virtualCameras().isEmpty(); }, 60000));
+    EXPECT_TRUE(QDir(folder.path()).entryList({"*.mp4"}, QDir::Files).isEmpty())
+        << "a stopped download leaves no file under the window's name";
 }

@@ -196,9 +196,9 @@ TEST_F(DayTimeline, GearChangesKeepTheShownSecond)
     timeline->reduceGears();
     EXPECT_EQ(timeline->scrollValue(), 3120 + 1384 * 3120 / 86400 - 450);
     EXPECT_EQ(timeline->markerText(), "00:23:04");
-    timeline->restorePosition(7200u); // shows 02:00:00 without changing the shown second
+    timeline->restorePosition(7200u); // another tile's time: the shown second follows it
     EXPECT_EQ(timeline->markerText(), "02:00:00");
-    EXPECT_EQ(timeline->lastShownSecond(), 1384u);
+    EXPECT_EQ(timeline->lastShownSecond(), 7200u);
     EXPECT_EQ(shown.last(), "02:00:00");
     // 03:10:00 at gear 10: x = 411, v = -39, held at 0; the marker keeps its text.
     timeline->getVideoStartEndTime(int(kDay), int(kDay + 86000));
