@@ -1,5 +1,5 @@
 // Arbitrary bytes as a page of the cloud's alarm list: the reader either refuses them or gives
-// records whose names stay inside the day's folders.
+// records whose file names, where they have any, stay inside the day's folders.
 #include "02_PbDeviceTree/alarm/alarmreply.h"
 
 #include <cstdint>
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         for (const AlarmReplyItem &item : page.items) {
             const QString name = alarmcache::mp4Path("/d", item.eventTime, item.record.msgID);
-            if (name.isEmpty() || name.contains("..") || name.count('/') != 2)
+            // An event whose id or time cannot name a file is listed without one.
+            if (!name.isEmpty() && (name.contains("..") || name.count('/') != 2))
                 std::abort();
             if (!item.record.locked || !item.record.key.isEmpty())
                 std::abort();
