@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!item.record.locked || !item.record.key.isEmpty())
                 std::abort();
             for (const aiLocationInfo &b : item.record.aiBoxes)
-                if (b.cameraID.toUtf8().size() > ALARM_CAMERA_ID_MAX_BYTES && b.cameraID != "null")
+                // Each byte read gives at most one UTF-16 unit; a byte that is not UTF-8 grows
+                // to three when written back as UTF-8.
+                if (b.cameraID.size() > ALARM_CAMERA_ID_MAX_BYTES && b.cameraID != "null")
                     std::abort();
         }
     }
