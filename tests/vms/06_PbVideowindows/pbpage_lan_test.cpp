@@ -89,6 +89,18 @@ protected:
 
     PlayBackLabel *tile(int i) const { return page->tiles().at(i); }
 
+    // The camera plays on tile 0, and downloads go to the folder.
+    bool playingWithDownloadsIn(const QTemporaryDir &folder)
+    {
+        if (!folder.isValid())
+            return false;
+        ConfigInfo::GetInstance()->setConfigDownloadPath(folder.path());
+        if (!clickCamera())
+            return false;
+        CameraDevice *copy = tile(0)->getCameraPoint();
+        return waitFor([&] { return copy->getVideoStatus() == 1; }, 10000);
+    }
+
     bool clickCamera(int tileIndex = 0)
     {
         PlayBackLabel::playSelectIndex = unsigned(tileIndex);
@@ -316,11 +328,7 @@ TEST_F(PbLanTest, SyncKeepsTwoLanTilesTogether)
 TEST_F(PbLanTest, ARangeOverTwoRecordsDownloadsTwoMp4s)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ConfigInfo::GetInstance()->setConfigDownloadPath(folder.path());
-    ASSERT_TRUE(clickCamera());
-    CameraDevice *copy = tile(0)->getCameraPoint();
-    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(playingWithDownloadsIn(folder));
 
     emit page->timeline()->sendStartDownload(kDay + 28812, kDay + 32406);
     PlaybackDownload *list = page->clipDownloader()->listWindow();
@@ -385,11 +393,7 @@ TEST_F(PbLanTest, TheLanTileShowsItsStateBoxAndControlBarInsideIt)
 TEST_F(PbLanTest, ASecondLanDownloadWaitsForTheFirst)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ConfigInfo::GetInstance()->setConfigDownloadPath(folder.path());
-    ASSERT_TRUE(clickCamera());
-    CameraDevice *copy = tile(0)->getCameraPoint();
-    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(playingWithDownloadsIn(folder));
     emit page->timeline()->sendStartDownload(kDay + 28812, kDay + 28818);
     PlaybackDownload *list = page->clipDownloader()->listWindow();
     ASSERT_NE(list, nullptr);
@@ -457,11 +461,7 @@ TEST_F(PbLanTest, ACameraDeletedInItsSettingsLeavesTheTile)
 TEST_F(PbLanTest, ClosingThePageDuringALanDownloadStopsItCleanly)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ConfigInfo::GetInstance()->setConfigDownloadPath(folder.path());
-    ASSERT_TRUE(clickCamera());
-    CameraDevice *copy = tile(0)->getCameraPoint();
-    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(playingWithDownloadsIn(folder));
     emit page->timeline()->sendStartDownload(kDay + 28812, kDay + 28818);
     ASSERT_TRUE(tile(0)->getIsDownloading());
     window.reset();
