@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,11 +64,21 @@ void CloudRowBase::loadPicture()
 {
     const QString folder = ConfigInfo::GetInstance()->getConfigDownloadIconPath();
     m_iconFile = cloudrows::iconFilePath(folder, m_record ? m_record->iconUrl : nullptr);
-    showPicture();
+    // A tree's camera row shows the default picture right after it is made: reading the file
+    // for it would be thrown away.
+    m_pictureDue = true;
+}
+
+bool CloudRowBase::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish && m_pictureDue)
+        showPicture();
+    return QWidget::event(event);
 }
 
 void CloudRowBase::showPicture()
 {
+    m_pictureDue = false;
     // Each device has a picture of its own: read for this row, not kept in the shared cache.
     m_iconLabel->setPixmap(cloudrows::filePicture(m_iconFile, m_iconLabel->size()));
 }

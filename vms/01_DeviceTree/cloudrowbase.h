@@ -40,9 +40,13 @@ protected:
     // A rename announced for the row's device is elided `renameElideMargin` short of the row.
     CloudRowBase(unsigned long long deviceId, int renameElideMargin, QWidget *parent);
     void fitName(const QString &text);
-    // Finds the record's picture in the icon folder and shows it (after the form is built).
+    // Finds the record's picture in the icon folder; it is read and shown when the row is
+    // polished, unless a picture was put into the label before (after the form is built).
     void loadPicture();
     void showPicture();
+    // The label got its picture from elsewhere: the device picture is not read for it.
+    void dropDuePicture() { m_pictureDue = false; }
+    bool event(QEvent *event) override;
     // Tells the lists holding this row (leaving), then deletes it.
     void deleteNow();
     // Whether closing the camera settings dialog unbinds the row's device from it.
@@ -57,4 +61,5 @@ protected:
 
 private:
     const int m_renameElideMargin;
+    bool m_pictureDue = false;
 };

@@ -160,12 +160,30 @@ void CloudRowList::refresh()
         --m_rowCount;
         removeNvrFromLayout(m_layout, row);
     }
+    // New rows are made inside the list, so they take the tree's style from the start instead of
+    // being restyled widget by widget when the layout adopts them. They go in as one batch. A row shown into a shown, working layout makes the next row's
+    // show lay out the whole column again; with the layout off they are shown one by one and the
+    // column is laid out once at the end.
+    QWidget *contents = m_layout->parentWidget();
+    const bool batch = contents && contents->isVisible() && (!nvrIds.isEmpty() || !cameraIds.isEmpty());
+    if (batch)
+        m_layout->setEnabled(false);
+    auto place = [&](QWidget *row) {
+        // In a shown list the layout would queue a show for every row; shown here instead, each is
+        // polished and laid out by itself while the column's layout is off.
+        if (batch)
+            row->hide();
+        m_layout->insertWidget(m_rowCount++, row);
+        if (batch)
+            row->show();
+    };
+
     for (unsigned long long id : sortedByName(nvrIds)) {
-        auto *row = new IOTNvrItem(id, nullptr, cloudrows::RowSheet::Tree);
+        auto *row = new IOTNvrItem(id, contents, cloudrows::RowSheet::Tree);
         if (m_liveTree)
             row->setPreTree(true);
         m_nvrRows.append(row);
-        m_layout->insertWidget(m_rowCount++, row);
+        place(row);
         connect(row, &IOTNvrItem::playBtnIotClicked, this, &CloudRowList::playRequested);
         connect(row, &CloudRowBase::leaving, this, &CloudRowList::forget);
         connect(row, &QObject::destroyed, this, &CloudRowList::forget);
@@ -181,16 +199,20 @@ void CloudRowList::refresh()
         removeIpcFromLayout(m_layout, row);
     }
     for (unsigned long long id : sortedByName(cameraIds)) {
-        auto *row = new IotItem(id, false, nullptr, cloudrows::RowSheet::Tree);
+        auto *row = new IotItem(id, false, contents, cloudrows::RowSheet::Tree);
         if (m_liveTree)
             row->setPreTree(true);
         row->setIsIpc(true);
         m_cameraRows.append(row);
-        m_layout->insertWidget(m_rowCount++, row);
+        place(row);
         connect(row, &IotItem::playBtnIotClicked, this, &CloudRowList::playRequested);
         connect(row, &IotItem::statusToOnline, this, &CloudRowList::statusToOnline);
         connect(row, &CloudRowBase::leaving, this, &CloudRowList::forget);
         connect(row, &QObject::destroyed, this, &CloudRowList::forget);
+    }
+    if (batch) {
+        m_layout->setEnabled(true);
+        m_layout->activate();
     }
 }
 

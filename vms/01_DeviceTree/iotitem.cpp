@@ -192,6 +192,7 @@ void IotItem::setPreTree(bool liveTree)
 void IotItem::setIsIpc(bool flag)
 {
     m_isIpc = flag;
+    dropDuePicture();
     // Written without a slash after the colon; the resource system reads it from the root.
     m_iconLabel->setPixmap(cloudrows::sharedIconPixmap(":image-velkor/ic_default_nvr_channel.png", m_iconLabel->size()));
 }

@@ -378,7 +378,8 @@ void IOTNvrItem::addIotItem(QVDevice *qvcamera)
             if (channel.state == 0)
                 continue;
             channel.device.parent = m_record;
-            auto *row = new IotItem(reinterpret_cast<quintptr>(&channel.device), true, nullptr, m_sheet);
+            // Made inside the row: it takes the row's style from the start.
+            auto *row = new IotItem(reinterpret_cast<quintptr>(&channel.device), true, this, m_sheet);
             row->setPreTree(m_liveTree);
             row->setChannel(channel.index,
                             QString::fromUtf8(channel.chnSn, int(strnlen(channel.chnSn, sizeof channel.chnSn))));
