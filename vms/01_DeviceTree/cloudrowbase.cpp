@@ -80,7 +80,10 @@ void CloudRowBase::showPicture()
 {
     m_pictureDue = false;
     // Each device has a picture of its own: read for this row, not kept in the shared cache.
-    m_iconLabel->setPixmap(cloudrows::filePicture(m_iconFile, m_iconLabel->size()));
+    if (m_iconSlot)
+        m_iconSlot->setPixmap(cloudrows::filePicture(m_iconFile, m_iconSlot->size()));
+    else
+        m_iconLabel->setPixmap(cloudrows::filePicture(m_iconFile, m_iconLabel->size()));
 }
 
 void CloudRowBase::SetIconLabelPixmap(QString serial)

@@ -56,7 +56,9 @@ protected:
     const unsigned long long m_deviceId;
     cloudrows::NameField m_name;
     QString m_iconFile;
+    // The device picture: a label (NVR row) or a slot the row draws (camera row).
     QLabel *m_iconLabel = nullptr;
+    cloudrows::PictureSlot *m_iconSlot = nullptr;
     QLineEdit *m_nameLabel = nullptr;
 
 private:

@@ -15,6 +15,10 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
@@ -284,6 +288,89 @@ QPixmap sharedIconPixmap(const QString &resource, const QSize &size)
     if (it == pictures->end())
         it = pictures->insert(key, sharedIcon(resource).pixmap(size));
     return *it;
+}
+
+PictureSlot::PictureSlot(QWidget *host, const QSize &size, Qt::Alignment alignment)
+    : QLayoutItem(alignment)
+    , m_host(host)
+    , m_size(size)
+{
+}
+
+QSize PictureSlot::sizeHint() const
+{
+    return m_shown ? m_size : QSize(0, 0);
+}
+
+QSize PictureSlot::minimumSize() const
+{
+    return sizeHint();
+}
+
+QSize PictureSlot::maximumSize() const
+{
+    return sizeHint();
+}
+
+void PictureSlot::setGeometry(const QRect &rect)
+{
+    if (!m_shown)
+        return;
+    // Placed in its cell as a layout places a fixed-size widget with the same alignment.
+    const QSize s = rect.size().boundedTo(m_size);
+    const Qt::Alignment a = alignment();
+    int x = rect.x(), y = rect.y();
+    const Qt::Alignment horizontal = QStyle::visualAlignment(m_host->layoutDirection(), a);
+    if (horizontal & Qt::AlignRight)
+        x += rect.width() - s.width();
+    else if (!(horizontal & Qt::AlignLeft))
+        x += (rect.width() - s.width()) / 2;
+    if (a & Qt::AlignBottom)
+        y += rect.height() - s.height();
+    else if (!(a & Qt::AlignTop))
+        y += (rect.height() - s.height()) / 2;
+    const QRect placed(qMax(x, 0), qMax(y, 0), s.width() + qMin(x, 0), s.height() + qMin(y, 0));
+    if (placed == m_rect)
+        return;
+    m_host->update(m_rect);
+    m_rect = placed;
+    m_host->update(m_rect);
+}
+
+void PictureSlot::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    m_host->update(m_rect);
+    if (QLayout *layout = m_host->layout())
+        layout->invalidate();
+}
+
+void PictureSlot::setPixmap(const QPixmap &pixmap)
+{
+    if (pixmap.isNull() && m_pixmap.isNull())
+        return;
+    m_pixmap = pixmap;
+    m_host->update(m_rect);
+}
+
+void PictureSlot::paint(QPainter *painter) const
+{
+    if (!m_shown || m_pixmap.isNull() || m_rect.isEmpty())
+        return;
+    m_host->style()->drawItemPixmap(painter, m_rect, QStyle::visualAlignment(m_host->layoutDirection(),
+                                                                             Qt::AlignLeft | Qt::AlignVCenter),
+                                    m_pixmap);
+}
+
+void SlotHost::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    for (const PictureSlot *slot : qAsConst(m_slots))
+        if (slot->geometry().intersects(event->rect()))
+            slot->paint(&painter);
 }
 
 namespace {

@@ -2,13 +2,18 @@
 // Small rules the cloud rows of both device trees share: status text to state, the device
 // picture's file, the name field's fitting and the writes into the platform's records.
 #include <QIcon>
+#include <QLayoutItem>
+#include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QWidget>
 
 #include "qv_records.h"
 
 class QEvent;
+class QPainter;
+class QPaintEvent;
 class QLabel;
 class QSize;
 class QWidget;
@@ -98,6 +103,52 @@ public:
 private:
     QLineEdit *m_field = nullptr;
     QString m_full;
+};
+
+// A fixed-size picture in a row's layout, drawn by the widget that holds the layout instead of
+// by a label of its own: it takes the place, alignment and drawing a fixed-size QLabel would
+// (a row of a big tree saves a widget for each). Hidden, it takes no room, as a hidden label.
+class PictureSlot : public QLayoutItem
+{
+public:
+    PictureSlot(QWidget *host, const QSize &size, Qt::Alignment alignment = {});
+
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    QSize maximumSize() const override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return !m_shown; }
+    void setGeometry(const QRect &rect) override;
+    QRect geometry() const override { return m_rect; }
+
+    QSize size() const { return m_size; }
+    bool isShown() const { return m_shown; }
+    void setShown(bool shown);
+    QPixmap pixmap() const { return m_pixmap; }
+    void setPixmap(const QPixmap &pixmap);
+    // Draws the picture as a label does: at its own size, left and vertically centred, clipped.
+    void paint(QPainter *painter) const;
+
+private:
+    QWidget *m_host;
+    QSize m_size;
+    QRect m_rect;
+    QPixmap m_pixmap;
+    bool m_shown = true;
+};
+
+// A plain widget that draws the picture slots of its layout after its own background.
+class SlotHost : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    void addSlot(PictureSlot *slot) { m_slots.append(slot); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<PictureSlot *> m_slots;
 };
 
 // The busy spinner of a row: the picture turned 9 degrees further every 25 ms while the spinner

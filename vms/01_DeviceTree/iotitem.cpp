@@ -11,6 +11,7 @@
 #include <QDrag>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -34,6 +35,17 @@ const char *const kYellowDot = ":/image/yellow_point.png";
 // whole (the tooltip shows them), so the limit applies only while editing.
 const int kNameLength = 20;
 
+// The application font at a pixel size, one copy for every row while the font stays the same.
+QFont sharedAppFont(int pixels)
+{
+    static auto *fonts = new QHash<int, QFont>;
+    const QFont font = velkor::appFont(pixels);
+    auto it = fonts->find(pixels);
+    if (it == fonts->end() || !(*it == font) || it->resolve() != font.resolve())
+        it = fonts->insert(pixels, font);
+    return *it;
+}
+
 } // namespace
 
 IotItem::IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent, cloudrows::RowSheet sheet)
@@ -52,11 +64,9 @@ IotItem::IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent, 
     m_nameLabel->setFrame(false);
     m_nameLabel->setEnabled(false);
     m_nameLabel->setReadOnly(true);
-    m_renameBtn->hide();
-    m_renameBtn->setEnabled(false);
 
-    m_nameLabel->setFont(velkor::appFont(20));
-    m_textLabel->setFont(velkor::appFont(16));
+    m_nameLabel->setFont(sharedAppFont(20));
+    m_textLabel->setFont(sharedAppFont(16));
 
     SetCameraName(cloudrows::recordName(m_record));
 
@@ -71,14 +81,11 @@ IotItem::IotItem(unsigned long long deviceId, bool nvrChannel, QWidget *parent, 
     connect(session, &IOTLogin::qvDeviceStatusChangeToConnectting, this, &IotItem::qvDeviceStatusChangeToConnectting);
     connect(session, &IOTLogin::sendLabelQVCameraConnected, this, &IotItem::SetCameraStateConnected);
     connect(m_funcButton0, &QPushButton::clicked, this, &IotItem::showCameraSetWgt);
-    connect(m_renameBtn, &QPushButton::clicked, this, &IotItem::renameBtnClicked);
     connect(m_nameLabel, &QLineEdit::editingFinished, this, &IotItem::finishRename);
     m_nameLabel->setCursorPosition(0);
     installEventFilter(this);
     m_widget->installEventFilter(this);
     m_nameLabel->installEventFilter(this);
-
-    new cloudrows::Spinner(m_funcButton1, this);
 
     loadPicture();
 }
@@ -92,96 +99,136 @@ IotItem::~IotItem()
 
 void IotItem::buildForm()
 {
-    setObjectName("IotItem");
+    setObjectName(QStringLiteral("IotItem"));
     resize(413, 100);
     setMinimumSize(150, 100);
     setMaximumSize(413, 100);
-    setWindowTitle("Velkor");
+    setWindowTitle(QStringLiteral("Velkor"));
     setToolTip(QString());
 
     m_rowLayout = new QHBoxLayout(this);
-    m_rowLayout->setObjectName("horizontalLayout_3");
+    m_rowLayout->setObjectName(QStringLiteral("horizontalLayout_3"));
     m_rowLayout->setSpacing(0);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
 
-    m_widget = new QWidget(this);
-    m_widget->setObjectName("widget");
+    m_widget = new cloudrows::SlotHost(this);
+    m_widget->setObjectName(QStringLiteral("widget"));
     m_widget->setAttribute(Qt::WA_StyledBackground);
     m_rowLayout->addWidget(m_widget);
 
     auto *body = new QHBoxLayout(m_widget);
-    body->setObjectName("horizontalLayout");
+    body->setObjectName(QStringLiteral("horizontalLayout"));
     body->setContentsMargins(11, 0, 0, 0);
 
-    m_iconLabel = new QLabel(m_widget);
-    m_iconLabel->setObjectName("icon_label");
-    m_iconLabel->setFixedSize(50, 50);
-    body->addWidget(m_iconLabel);
+    // The pictures of a row (device, status dot, tile number) are drawn by the widgets that hold
+    // them; the spinner and the rename button are made the first time they show.
+    m_iconSlot = new cloudrows::PictureSlot(m_widget, QSize(50, 50));
+    m_widget->addSlot(m_iconSlot);
+    body->addItem(m_iconSlot);
 
     auto *lines = new QVBoxLayout;
-    lines->setObjectName("verticalLayout");
+    lines->setObjectName(QStringLiteral("verticalLayout"));
     lines->setSpacing(0);
     const int d = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
     lines->setContentsMargins(d, 0, d, d);
     body->addLayout(lines);
 
     auto *nameLine = new QHBoxLayout;
-    nameLine->setObjectName("horizontalLayout_4");
+    nameLine->setObjectName(QStringLiteral("horizontalLayout_4"));
     nameLine->setSpacing(10);
     nameLine->setContentsMargins(8, d, 18, d);
     m_nameLabel = new QLineEdit(m_widget);
-    m_nameLabel->setObjectName("nameLabel");
+    m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_name.attach(m_nameLabel);
     nameLine->addWidget(m_nameLabel);
     nameLine->addItem(new QSpacerItem(211, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_renameBtn = new QPushButton(m_widget);
-    m_renameBtn->setObjectName("renameBtn");
-    m_renameBtn->setFixedSize(28, 28);
-    m_renameBtn->setIcon(cloudrows::sharedIcon(":/image-velkor/rename.png"));
-    m_renameBtn->setIconSize(QSize(28, 28));
-    QSizePolicy keep = m_renameBtn->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_renameBtn->setSizePolicy(keep);
-    nameLine->addWidget(m_renameBtn);
-    m_funcButton1 = new QLabel(m_widget);
-    m_funcButton1->setObjectName("funcButton1");
-    m_funcButton1->resize(28, 28);
-    nameLine->addWidget(m_funcButton1);
+    // The hidden rename button keeps its room: an empty slot of its size stands in for it.
+    m_renameRoom = new cloudrows::PictureSlot(m_widget, QSize(28, 28));
+    nameLine->addItem(m_renameRoom);
     m_funcButton0 = new QPushButton(m_widget);
-    m_funcButton0->setObjectName("funcButton0");
+    m_funcButton0->setObjectName(QStringLiteral("funcButton0"));
     m_funcButton0->setFixedSize(28, 28);
     m_funcButton0->setIcon(cloudrows::sharedIcon(":/image/setting.png"));
     m_funcButton0->setIconSize(QSize(28, 28));
     nameLine->addWidget(m_funcButton0);
     lines->addLayout(nameLine);
+    m_nameLine = nameLine;
 
     auto *stateLine = new QHBoxLayout;
-    stateLine->setObjectName("horizontalLayout_2");
+    stateLine->setObjectName(QStringLiteral("horizontalLayout_2"));
     stateLine->setContentsMargins(8, d, 20, d);
-    m_stateLabelView = new QWidget(m_widget);
-    m_stateLabelView->setObjectName("stateLabelView");
+    m_stateLabelView = new cloudrows::SlotHost(m_widget);
+    m_stateLabelView->setObjectName(QStringLiteral("stateLabelView"));
     m_stateLabelView->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     m_stateLabelView->setFixedHeight(30);
     auto *stateBox = new QHBoxLayout(m_stateLabelView);
-    stateBox->setObjectName("horizontalLayout_5");
+    stateBox->setObjectName(QStringLiteral("horizontalLayout_5"));
     stateBox->setSpacing(8);
     stateBox->setContentsMargins(0, 0, 0, 0);
-    m_pointLabel = new QLabel(m_stateLabelView);
-    m_pointLabel->setObjectName("pointLabel");
-    m_pointLabel->setFixedSize(12, 12);
-    stateBox->addWidget(m_pointLabel, 0, Qt::AlignHCenter);
+    m_pointSlot = new cloudrows::PictureSlot(m_stateLabelView, QSize(12, 12), Qt::AlignHCenter);
+    m_stateLabelView->addSlot(m_pointSlot);
+    stateBox->addItem(m_pointSlot);
     m_textLabel = new QLabel(m_stateLabelView);
-    m_textLabel->setObjectName("textLabel");
+    m_textLabel->setObjectName(QStringLiteral("textLabel"));
     m_textLabel->setMinimumHeight(30);
     m_textLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     stateBox->addWidget(m_textLabel);
-    m_screenLabel = new QLabel(m_stateLabelView);
-    m_screenLabel->setObjectName("screenLabel");
-    m_screenLabel->setFixedSize(18, 18);
-    stateBox->addWidget(m_screenLabel, 0, Qt::AlignCenter);
+    m_screenSlot = new cloudrows::PictureSlot(m_stateLabelView, QSize(18, 18), Qt::AlignCenter);
+    m_stateLabelView->addSlot(m_screenSlot);
+    stateBox->addItem(m_screenSlot);
     stateLine->addWidget(m_stateLabelView);
     stateLine->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     lines->addLayout(stateLine);
+}
+
+QPushButton *IotItem::renameButton() const
+{
+    if (!m_renameBtn) {
+        // Made hidden and disabled, in the room its slot kept for it.
+        auto *self = const_cast<IotItem *>(this);
+        auto *button = new QPushButton(m_widget);
+        button->setObjectName(QStringLiteral("renameBtn"));
+        button->setFixedSize(28, 28);
+        button->setIcon(cloudrows::sharedIcon(":/image-velkor/rename.png"));
+        button->setIconSize(QSize(28, 28));
+        QSizePolicy keep = button->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(keep);
+        button->hide();
+        button->setEnabled(false);
+        const int at = m_nameLine->indexOf(m_renameRoom);
+        m_nameLine->removeItem(m_renameRoom);
+        delete m_renameRoom;
+        self->m_renameRoom = nullptr;
+        m_nameLine->insertWidget(at, button);
+        connect(button, &QPushButton::clicked, self, &IotItem::renameBtnClicked);
+        self->m_renameBtn = button;
+    }
+    return m_renameBtn;
+}
+
+QLabel *IotItem::spinner() const
+{
+    if (!m_funcButton1) {
+        auto *self = const_cast<IotItem *>(this);
+        auto *label = new QLabel(m_widget);
+        label->setObjectName(QStringLiteral("funcButton1"));
+        label->resize(28, 28);
+        label->hide();
+        // Between the rename button and the settings button.
+        m_nameLine->insertWidget(m_nameLine->indexOf(m_funcButton0), label);
+        new cloudrows::Spinner(label, self);
+        self->m_funcButton1 = label;
+    }
+    return m_funcButton1;
+}
+
+void IotItem::showSpinner(bool shown)
+{
+    if (shown)
+        spinner()->show();
+    else if (m_funcButton1)
+        m_funcButton1->hide();
 }
 
 void IotItem::setPreTree(bool liveTree)
@@ -194,7 +241,7 @@ void IotItem::setIsIpc(bool flag)
     m_isIpc = flag;
     dropDuePicture();
     // Written without a slash after the colon; the resource system reads it from the root.
-    m_iconLabel->setPixmap(cloudrows::sharedIconPixmap(":image-velkor/ic_default_nvr_channel.png", m_iconLabel->size()));
+    m_iconSlot->setPixmap(cloudrows::sharedIconPixmap(":image-velkor/ic_default_nvr_channel.png", m_iconSlot->size()));
 }
 
 void IotItem::setChannel(int channel, const QString &channelSerial)
@@ -212,11 +259,11 @@ void IotItem::SetIcon(const QString &path)
 {
     m_dotPath = path;
     if (path.isEmpty()) {
-        m_pointLabel->hide();
+        m_pointSlot->setShown(false);
         return;
     }
-    m_pointLabel->show();
-    m_pointLabel->setPixmap(cloudrows::scaledPicture(path, m_pointLabel->size()));
+    m_pointSlot->setShown(true);
+    m_pointSlot->setPixmap(cloudrows::scaledPicture(path, m_pointSlot->size()));
 }
 
 void IotItem::SetScreenIcon()
@@ -225,10 +272,10 @@ void IotItem::SetScreenIcon()
     if (ownKind) {
         const int number = m_tileIsLive ? m_liveTileNumber : m_playbackTileNumber;
         m_screenPath = QString(":/image-velkor/play_%1.png").arg(number);
-        m_screenLabel->setPixmap(QPixmap(m_screenPath));
+        m_screenSlot->setPixmap(QPixmap(m_screenPath));
     } else {
         m_screenPath.clear();
-        m_screenLabel->setPixmap(QPixmap());
+        m_screenSlot->setPixmap(QPixmap());
     }
 }
 
@@ -260,7 +307,7 @@ void IotItem::showStateDisplay(int state)
     case CAMERA_CONNECTING:
         m_textLabel->setText(tr("连接中..."));
         SetIcon(kRedDot);
-        m_funcButton1->show();
+        showSpinner(true);
         break;
     case CAMERA_LIVE:
         m_textLabel->setText(tr("预览"));
@@ -281,7 +328,7 @@ void IotItem::SetCameraState(int s)
     if (s == m_state)
         return;
     m_funcButton0->hide();
-    m_funcButton1->hide();
+    showSpinner(false);
     if (!m_inTile) {
         m_state = s;
         if (s == CAMERA_OFFLINE || s == CAMERA_CONNECTING)
@@ -310,7 +357,7 @@ void IotItem::SetCameraState(int s)
         break;
     case CAMERA_CONNECTING:
         m_onlineReported = false;
-        m_funcButton1->show();
+        showSpinner(true);
         m_funcButton0->hide();
         SetIcon(kRedDot);
         break;
@@ -343,7 +390,7 @@ void IotItem::SetCameraState(int s)
 void IotItem::SetCameraStateChoose(int code)
 {
     m_funcButton0->show();
-    m_funcButton1->hide();
+    showSpinner(false);
     m_textLabel->setText(tr("离线"));
     SetIcon(kRedDot);
     switch (code) {
@@ -477,9 +524,9 @@ void IotItem::finishRename()
 bool IotItem::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_widget && event->type() == QEvent::Enter && m_renamable) {
-        m_renameBtn->show();
+        renameButton()->show();
         m_renameBtn->setEnabled(true);
-    } else if (watched == m_widget && event->type() == QEvent::Leave) {
+    } else if (watched == m_widget && event->type() == QEvent::Leave && m_renameBtn) {
         m_renameBtn->hide();
         m_renameBtn->setEnabled(false);
     }

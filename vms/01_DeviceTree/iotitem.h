@@ -60,9 +60,14 @@ public:
     QString screenIconPath() const { return m_screenPath; }
     bool isEditing() const { return m_editing; }
     bool isRenamable() const { return m_renamable; }
-    QPushButton *renameButton() const { return m_renameBtn; }
+    // The rename button and the spinner are made the first time they are shown or asked for.
+    QPushButton *renameButton() const;
     QPushButton *settingsButton() const { return m_funcButton0; }
-    QLabel *spinner() const { return m_funcButton1; }
+    QLabel *spinner() const;
+    // The pictures the row draws in place of labels: status dot, tile number, device picture.
+    const cloudrows::PictureSlot *dotPicture() const { return m_pointSlot; }
+    const cloudrows::PictureSlot *tilePicture() const { return m_screenSlot; }
+    const cloudrows::PictureSlot *devicePicture() const { return m_iconSlot; }
     // The drag payload of this row: the shown name and the "iot_cam_" tag.
     QMimeData *dragMimeData() const;
     static bool dragDistanceReached(const QPoint &press, const QPoint &now);
@@ -89,6 +94,7 @@ protected:
 private:
     void buildForm();
     void showStateDisplay(int state);
+    void showSpinner(bool shown);
     void emitOnlineOnce();
     void finishRename();
 
@@ -110,12 +116,14 @@ private:
     QString m_screenPath;
 
     QHBoxLayout *m_rowLayout = nullptr;
-    QWidget *m_widget = nullptr;
+    QHBoxLayout *m_nameLine = nullptr;
+    cloudrows::SlotHost *m_widget = nullptr;
+    cloudrows::PictureSlot *m_renameRoom = nullptr;
     QPushButton *m_renameBtn = nullptr;
     QLabel *m_funcButton1 = nullptr;
     QPushButton *m_funcButton0 = nullptr;
-    QWidget *m_stateLabelView = nullptr;
-    QLabel *m_pointLabel = nullptr;
+    cloudrows::SlotHost *m_stateLabelView = nullptr;
+    cloudrows::PictureSlot *m_pointSlot = nullptr;
     QLabel *m_textLabel = nullptr;
-    QLabel *m_screenLabel = nullptr;
+    cloudrows::PictureSlot *m_screenSlot = nullptr;
 };
