@@ -35,6 +35,17 @@ const char *const kYellowDot = ":/image/yellow_point.png";
 // whole (the tooltip shows them), so the limit applies only while editing.
 const int kNameLength = 20;
 
+// The state box: a layout that takes at least its minimum size, from the top left of the room it
+// is given, as the widget that held it did when the row's lines are short of room.
+class StateBox : public QHBoxLayout
+{
+public:
+    void setGeometry(const QRect &rect) override
+    {
+        QHBoxLayout::setGeometry(QRect(rect.topLeft(), rect.size().expandedTo(minimumSize()).boundedTo(maximumSize())));
+    }
+};
+
 // The application font at a pixel size, one copy for every row while the font stays the same.
 QFont sharedAppFont(int pixels)
 {
@@ -157,26 +168,25 @@ void IotItem::buildForm()
     auto *stateLine = new QHBoxLayout;
     stateLine->setObjectName(QStringLiteral("horizontalLayout_2"));
     stateLine->setContentsMargins(8, d, 20, d);
-    m_stateLabelView = new cloudrows::SlotHost(m_widget);
-    m_stateLabelView->setObjectName(QStringLiteral("stateLabelView"));
-    m_stateLabelView->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    m_stateLabelView->setFixedHeight(30);
-    auto *stateBox = new QHBoxLayout(m_stateLabelView);
+    // The state box (dot, text, tile number) sits in the line as a layout 30 high, as tall as its
+    // text, without a widget of its own to hold it.
+    auto *stateBox = new StateBox;
     stateBox->setObjectName(QStringLiteral("horizontalLayout_5"));
     stateBox->setSpacing(8);
     stateBox->setContentsMargins(0, 0, 0, 0);
-    m_pointSlot = new cloudrows::PictureSlot(m_stateLabelView, QSize(12, 12), Qt::AlignHCenter);
-    m_stateLabelView->addSlot(m_pointSlot);
+    m_pointSlot = new cloudrows::PictureSlot(m_widget, QSize(12, 12), Qt::AlignHCenter);
+    m_widget->addSlot(m_pointSlot);
     stateBox->addItem(m_pointSlot);
-    m_textLabel = new QLabel(m_stateLabelView);
+    m_textLabel = new QLabel(m_widget);
     m_textLabel->setObjectName(QStringLiteral("textLabel"));
     m_textLabel->setMinimumHeight(30);
+    m_textLabel->setMaximumHeight(30);
     m_textLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     stateBox->addWidget(m_textLabel);
-    m_screenSlot = new cloudrows::PictureSlot(m_stateLabelView, QSize(18, 18), Qt::AlignCenter);
-    m_stateLabelView->addSlot(m_screenSlot);
+    m_screenSlot = new cloudrows::PictureSlot(m_widget, QSize(18, 18), Qt::AlignCenter);
+    m_widget->addSlot(m_screenSlot);
     stateBox->addItem(m_screenSlot);
-    stateLine->addWidget(m_stateLabelView);
+    stateLine->addLayout(stateBox);
     stateLine->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     lines->addLayout(stateLine);
 }
@@ -384,7 +394,6 @@ void IotItem::SetCameraState(int s)
         m_textLabel->setText(offline ? tr("离线") : tr("回放"));
     }
     m_textLabel->adjustSize();
-    m_stateLabelView->adjustSize();
 }
 
 void IotItem::SetCameraStateChoose(int code)

@@ -122,7 +122,6 @@ private:
     QPushButton *m_renameBtn = nullptr;
     QLabel *m_funcButton1 = nullptr;
     QPushButton *m_funcButton0 = nullptr;
-    cloudrows::SlotHost *m_stateLabelView = nullptr;
     cloudrows::PictureSlot *m_pointSlot = nullptr;
     QLabel *m_textLabel = nullptr;
     cloudrows::PictureSlot *m_screenSlot = nullptr;

@@ -208,3 +208,80 @@ TEST_F(DeviceTreeTest, DeletedRowsLeaveTheListsAndTheTreeGoesCleanly)
     EXPECT_EQ(rows->rowCount(), count - 2);
     tree.reset();
 }
+
+// A report into a shown tree puts its rows in as one batch: every row is shown, the NVRs and then
+// the cameras each in name order, one below the other in the list, each in its state with its
+// pictures drawn; a tile report draws and clears the tile number; a second report moves nothing.
+TEST_F(DeviceTreeTest, ReportIntoAShownTreeShowsEveryRowInOrder)
+{
+    std::string fixture = velkor::test::kTreeFixture;
+    fixture.insert(fixture.find('{') + 1, R"("cameras": 40,)");
+    signIn(fixture.c_str());
+    DeviceTree tree;
+    tree.resize(338, 900);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    report();
+    const CloudRowList *rows = tree.rows();
+    ASSERT_EQ(rows->nvrRows().size(), 2);
+    ASSERT_EQ(rows->cameraRows().size(), 44);
+    ASSERT_TRUE(velkor::test::waitUntil([&] {
+        return rows->nvrRows()[0]->channelRows().size() + rows->nvrRows()[1]->channelRows().size() == 4;
+    }));
+    QCoreApplication::sendPostedEvents();
+
+    auto check = [&] {
+        QList<QWidget *> expected;
+        for (IOTNvrItem *row : rows->nvrRows())
+            expected << row;
+        for (IotItem *row : rows->cameraRows())
+            expected << row;
+        const QVBoxLayout *layout = tree.form().scrollAreaLayout;
+        QString lastName;
+        for (int i = 0; i < expected.size(); i++) {
+            QWidget *row = expected[i];
+            EXPECT_EQ(layout->itemAt(i)->widget(), row) << i;
+            EXPECT_TRUE(row->isVisible()) << i;
+            if (i > 0)
+                EXPECT_EQ(row->y(), expected[i - 1]->geometry().bottom() + 1 + layout->spacing()) << i;
+            if (auto *camera = qobject_cast<IotItem *>(row)) {
+                const auto *rec = reinterpret_cast<const QVDevice *>(static_cast<quintptr>(camera->GetCameraId()));
+                EXPECT_EQ(camera->height(), 100);
+                EXPECT_EQ(camera->currentState(), cloudrows::stateFromStatus(rec->statusText)) << rec->snNum;
+                EXPECT_FALSE(camera->stateText().isEmpty());
+                if (!lastName.isNull())
+                    EXPECT_LE(lastName, camera->fullName()) << i;
+                lastName = camera->fullName();
+            }
+        }
+        EXPECT_EQ(layout->indexOf(tree.form().hint), expected.size());
+    };
+    check();
+
+    // The status dot is drawn where its slot stands, in its picture's colour.
+    IotItem *online = nullptr;
+    for (IotItem *row : rows->cameraRows())
+        if (row->currentState() == IotItem::CAMERA_ONLINE)
+            online = row;
+    ASSERT_NE(online, nullptr);
+    const QRect dot = online->dotPicture()->geometry();
+    ASSERT_EQ(dot.size(), QSize(12, 12));
+    const QImage green = cloudrows::scaledPicture(":/image/green_point.png", QSize(12, 12)).toImage();
+    EXPECT_EQ(online->grab().toImage().pixelColor(dot.center()).rgb(), green.pixelColor(dot.center() - dot.topLeft()).rgb());
+
+    // A live tile takes the device: its number is drawn, and cleared again when the tile lets go.
+    auto *record = reinterpret_cast<QVDevice *>(static_cast<quintptr>(online->GetCameraId()));
+    const QRect tile = online->tilePicture()->geometry();
+    ASSERT_EQ(tile.size(), QSize(18, 18));
+    const QImage before = online->grab().toImage().copy(tile);
+    emit session->sendLabelQVCameraConnected(record, 7, true, true);
+    EXPECT_EQ(online->screenIconPath(), ":/image-velkor/play_7.png");
+    EXPECT_NE(online->grab().toImage().copy(online->tilePicture()->geometry()), before);
+    emit session->sendLabelQVCameraConnected(record, 7, true, false);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(online->grab().toImage().copy(online->tilePicture()->geometry()), before);
+
+    report();
+    QCoreApplication::sendPostedEvents();
+    check();
+}
