@@ -231,6 +231,7 @@ int main(int argc, char **argv)
         getrusage(RUSAGE_THREAD, &ru);
         return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     };
+    std::vector<double> tileRates; // each tile's pictures per second in the last measure
     auto measureRate = [&](int ms, double *slowest, double *mean, double *cores) {
         for (auto &c : counters)
             c->paints = 0;
@@ -241,9 +242,11 @@ int main(int argc, char **argv)
         pump(ms);
         const double wall = t.nsecsElapsed() / 1e9, cpu = cpuSeconds() - cpu0;
         int minPaints = 1 << 30, total = 0;
+        tileRates.clear();
         for (auto &c : counters) {
             minPaints = std::min(minPaints, c->paints.load());
             total += c->paints;
+            tileRates.push_back(c->paints / wall);
         }
         *slowest = minPaints / wall;
         *mean = total / wall / n;
@@ -259,7 +262,12 @@ int main(int argc, char **argv)
     std::printf("  tiles playing                   %d of %d\n", playing, n);
     std::printf("  pictures per second per tile    mean %.1f, slowest %.1f (target >= 24.5; ratio slowest / stream "
                 "rate %.3f)\n", mean, slowest, slowest / spec.fps);
-    std::printf("  CPU                             %.2f cores (GUI thread %.2f)\n", cores, guiCores);
+    std::printf("  pictures per second, tiles      min %.1f / median %.1f / max %.1f (slowest / median %.2f)\n",
+                *std::min_element(tileRates.begin(), tileRates.end()), median(tileRates),
+                *std::max_element(tileRates.begin(), tileRates.end()),
+                median(tileRates) > 0 ? *std::min_element(tileRates.begin(), tileRates.end()) / median(tileRates) : 0.0);
+    std::printf("  CPU                             %.2f cores (process CPU time / wall time; GUI thread %.2f)\n", cores,
+                guiCores);
     std::printf("  resident memory per tile        %.1f MB (growth from binding to playing / 25)\n",
                 (rssPlaying - rssBefore) / 1024.0 / n);
     if (minutes > 0) {
