@@ -5,6 +5,11 @@
 
 #include <QDateTime>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -199,6 +204,13 @@ bool StreamSession::recording()
 
 void StreamSession::run()
 {
+    // A little below the GUI thread: on a machine short of CPU a wall's players all keep
+    // decoding, and the GUI thread, one among them, must still paint what they hand over.
+    const id_t self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int level = getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, self, std::min(19, level + 4));
     if (!load(opt.streamId))
         return;
     int fps = lenses[0].clip->spec.fps;
