@@ -4,8 +4,9 @@
 //  - when each tile showed its first picture after the 25 were bound (a tile joins its camera's
 //    stream where it is and waits for the next key frame, so up to one GOP), and the longest
 //    the GUI thread went without running its events meanwhile;
-//  - the pictures per second each tile's render widget paints against the stream's 25, and the
-//    CPU taken (run it under taskset to pin it to some cores);
+//  - the pictures per second each tile's render widget paints against the stream's 25 (the
+//    slowest tile, and min/median/max over the tiles), measured for 5 s ("--seconds N": N s),
+//    and the CPU taken (run it under taskset to pin it to some cores);
 //  - resident memory per tile and, with "--minutes N", its growth over N minutes of playing.
 // With "--shot FILE" it instead shows 9 windows and saves two pictures of the grid.
 #include "05_VideoWindow/videolable.h"
@@ -113,11 +114,14 @@ int main(int argc, char **argv)
     const bool shot = argc >= 3 && std::strcmp(argv[1], "--shot") == 0;
     bool mainStream = false;
     double minutes = 0;
+    double seconds = 5; // how long the rates are measured
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--main") == 0)
             mainStream = true;
         else if (std::strcmp(argv[i], "--minutes") == 0 && i + 1 < argc)
             minutes = std::max(0.0, std::min(120.0, std::atof(argv[++i])));
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::max(1.0, std::min(600.0, std::atof(argv[++i])));
     }
     if (!shot)
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -231,6 +235,7 @@ int main(int argc, char **argv)
         getrusage(RUSAGE_THREAD, &ru);
         return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     };
+    std::vector<double> tileRates; // each tile's pictures per second in the last measure
     auto measureRate = [&](int ms, double *slowest, double *mean, double *cores) {
         for (auto &c : counters)
             c->paints = 0;
@@ -241,9 +246,11 @@ int main(int argc, char **argv)
         pump(ms);
         const double wall = t.nsecsElapsed() / 1e9, cpu = cpuSeconds() - cpu0;
         int minPaints = 1 << 30, total = 0;
+        tileRates.clear();
         for (auto &c : counters) {
             minPaints = std::min(minPaints, c->paints.load());
             total += c->paints;
+            tileRates.push_back(c->paints / wall);
         }
         *slowest = minPaints / wall;
         *mean = total / wall / n;
@@ -251,7 +258,7 @@ int main(int argc, char **argv)
         guiCores = (guiSeconds() - gui0) / wall;
     };
     double slowest = 0, mean = 0, cores = 0;
-    measureRate(5000, &slowest, &mean, &cores);
+    measureRate(static_cast<int>(seconds * 1000), &slowest, &mean, &cores);
     int playing = 0;
     for (int i = 0; i < n; ++i)
         playing += grid.getVideoLable(i)->getPaintMode() >= 0 ? 1 : 0;
@@ -259,7 +266,12 @@ int main(int argc, char **argv)
     std::printf("  tiles playing                   %d of %d\n", playing, n);
     std::printf("  pictures per second per tile    mean %.1f, slowest %.1f (target >= 24.5; ratio slowest / stream "
                 "rate %.3f)\n", mean, slowest, slowest / spec.fps);
-    std::printf("  CPU                             %.2f cores (GUI thread %.2f)\n", cores, guiCores);
+    std::printf("  pictures per second, tiles      min %.1f / median %.1f / max %.1f (slowest / median %.2f)\n",
+                *std::min_element(tileRates.begin(), tileRates.end()), median(tileRates),
+                *std::max_element(tileRates.begin(), tileRates.end()),
+                median(tileRates) > 0 ? *std::min_element(tileRates.begin(), tileRates.end()) / median(tileRates) : 0.0);
+    std::printf("  CPU                             %.2f cores (process CPU time / wall time; GUI thread %.2f)\n", cores,
+                guiCores);
     std::printf("  resident memory per tile        %.1f MB (growth from binding to playing / 25)\n",
                 (rssPlaying - rssBefore) / 1024.0 / n);
     if (minutes > 0) {

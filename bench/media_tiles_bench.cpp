@@ -138,9 +138,13 @@ int main(int argc, char **argv)
     // A whole number of turns of the order, both ways. On a shared machine one round's ratio
     // strays by about 0.12; at 30 rounds a run's median wandered by some 0.05 from run to run.
     int rounds = 90;
-    for (int i = 1; i + 1 < argc; i++)
-        if (std::strcmp(argv[i], "--rounds") == 0)
+    bool subOnly = false; // "--sub": only the sub-stream tile and its bare decode, for profiling
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(2, std::min(1000, std::atoi(argv[i + 1])));
+        else if (std::strcmp(argv[i], "--sub") == 0)
+            subOnly = true;
+    }
 
     {
         // What a fresh cache costs: the demo's first live tiles encode these two clips.
@@ -328,51 +332,56 @@ int main(int argc, char **argv)
     for (int r = 0; r < rounds; r++)
         for (int i = 0; i < WAYS; i++) {
             const int at = (i + r) % WAYS;
-            run((r / WAYS) % 2 ? WAYS - 1 - at : at);
+            const int way = (r / WAYS) % 2 ? WAYS - 1 - at : at;
+            if (subOnly && way != SUB_BARE && way != SUB_TILE)
+                continue;
+            run(way);
             if (tileStalled) {
                 std::fprintf(stderr, "the tile stopped painting the pictures handed to it\n");
                 return 1;
             }
         }
-    int64_t bytes = 0;
-    for (const PacketPtr &p : clip->packets)
-        bytes += p->size;
-    std::printf("1080p H.264 camera-like main stream, %.0f kbit/s at %d fps, %d decoder threads, %d rounds\n",
-                bytes * 8.0 / 1000 / (double(clip->packets.size()) / clip->spec.fps), clip->spec.fps,
-                std::min(4, QThread::idealThreadCount()), rounds);
-    std::printf("                                        best pass of each way                     per-round CPU ratio\n");
-    std::printf("                                        wall us/frame  ratio    CPU us/frame  ratio   median (quartiles)  page faults/frame\n");
-    const Sample b = best(ways[BARE]);
-    std::printf("  bare libavcodec decode                %8.0f               %8.0f                                 %8.1f\n",
-                b.wallUs, b.cpuUs, b.faults);
-    const char *names[] = {"bare libavcodec decode", "decode+convert+paint, 960x540 tile", "decode+convert to 960x540",
-                           "the players' decoder alone", "decode+convert+paint, 1920x1080 view",
-                           "sub-stream bare libavcodec decode", "sub-stream decode+convert+paint, 384x216 tile"};
-    for (int w : {DEC, CONV, TILE, FULL}) {
-        const Sample x = best(ways[w]);
-        const Spread q = roundRatios(ways[w], ways[BARE]);
-        std::printf("  %-36s  %8.0f       %.2f    %8.0f       %.2f    %.3f (%.2f-%.2f)   %8.1f%s\n", names[w], x.wallUs,
-                    x.wallUs / b.wallUs, x.cpuUs, x.cpuUs / b.cpuUs, q.median, q.q1, q.q3, x.faults,
-                    w == TILE ? "   (CPU target <= 1.15)" : "");
-    }
-    std::printf("  pictures painted in the tile per pass: %d of %zu\n", tilePaints, clip->packets.size());
-    const double pictures = double(std::max(1L, stages.pictures));
-    std::printf("  960x540 tile, thread CPU per picture: player thread's conversion and hand-over %.0f us, GUI thread %.0f us\n",
-                stages.player / pictures, stages.gui / pictures);
-    // Each way's CPU by thread, median of its passes: the decoder threads run the same decoder
-    // in every way, so what they take beyond the bare decode is the cost of running beside the
-    // tile's own threads (shared caches and memory).
-    std::printf("  %-48s%12s%9s%18s\n", "CPU us per picture by thread, median of passes", "caller/GUI", "player",
-                "decoder threads");
-    for (int w : {BARE, DEC, CONV, TILE, FULL, SUB_BARE, SUB_TILE}) {
-        std::vector<double> caller, player, decoders;
-        for (const Sample &x : ways[w]) {
-            caller.push_back(x.callerUs);
-            player.push_back(x.playerUs);
-            decoders.push_back(x.decoderThreadsUs());
+    if (!subOnly) {
+        int64_t bytes = 0;
+        for (const PacketPtr &p : clip->packets)
+            bytes += p->size;
+        std::printf("1080p H.264 camera-like main stream, %.0f kbit/s at %d fps, %d decoder threads, %d rounds\n",
+                    bytes * 8.0 / 1000 / (double(clip->packets.size()) / clip->spec.fps), clip->spec.fps,
+                    std::min(4, QThread::idealThreadCount()), rounds);
+        std::printf("                                        best pass of each way                     per-round CPU ratio\n");
+        std::printf("                                        wall us/frame  ratio    CPU us/frame  ratio   median (quartiles)  page faults/frame\n");
+        const Sample b = best(ways[BARE]);
+        std::printf("  bare libavcodec decode                %8.0f               %8.0f                                 %8.1f\n",
+                    b.wallUs, b.cpuUs, b.faults);
+        const char *names[] = {"bare libavcodec decode", "decode+convert+paint, 960x540 tile", "decode+convert to 960x540",
+                               "the players' decoder alone", "decode+convert+paint, 1920x1080 view",
+                               "sub-stream bare libavcodec decode", "sub-stream decode+convert+paint, 384x216 tile"};
+        for (int w : {DEC, CONV, TILE, FULL}) {
+            const Sample x = best(ways[w]);
+            const Spread q = roundRatios(ways[w], ways[BARE]);
+            std::printf("  %-36s  %8.0f       %.2f    %8.0f       %.2f    %.3f (%.2f-%.2f)   %8.1f%s\n", names[w], x.wallUs,
+                        x.wallUs / b.wallUs, x.cpuUs, x.cpuUs / b.cpuUs, q.median, q.q1, q.q3, x.faults,
+                        w == TILE ? "   (CPU target <= 1.15)" : "");
         }
-        std::printf("    %-46s%12.0f%9.0f%18.0f\n", names[w], median(caller), median(player),
-                    median(decoders));
+        std::printf("  pictures painted in the tile per pass: %d of %zu\n", tilePaints, clip->packets.size());
+        const double pictures = double(std::max(1L, stages.pictures));
+        std::printf("  960x540 tile, thread CPU per picture: player thread's conversion and hand-over %.0f us, GUI thread %.0f us\n",
+                    stages.player / pictures, stages.gui / pictures);
+        // Each way's CPU by thread, median of its passes: the decoder threads run the same decoder
+        // in every way, so what they take beyond the bare decode is the cost of running beside the
+        // tile's own threads (shared caches and memory).
+        std::printf("  %-48s%12s%9s%18s\n", "CPU us per picture by thread, median of passes", "caller/GUI", "player",
+                    "decoder threads");
+        for (int w : {BARE, DEC, CONV, TILE, FULL, SUB_BARE, SUB_TILE}) {
+            std::vector<double> caller, player, decoders;
+            for (const Sample &x : ways[w]) {
+                caller.push_back(x.callerUs);
+                player.push_back(x.playerUs);
+                decoders.push_back(x.decoderThreadsUs());
+            }
+            std::printf("    %-46s%12.0f%9.0f%18.0f\n", names[w], median(caller), median(player),
+                        median(decoders));
+        }
     }
     {
         // The sub-stream in a grid tile, measured as the 1080p tile is, against its own bare decode.
@@ -390,8 +399,19 @@ int main(int argc, char **argv)
                     *std::max_element(r.begin(), r.end()));
         std::printf("  pictures painted in the tile per pass: %d of %zu; page faults per picture %.1f\n", subPaints,
                     sub->packets.size(), st.faults);
+        std::vector<double> gui, player, bare;
+        for (const Sample &x : ways[SUB_TILE]) {
+            gui.push_back(x.callerUs);
+            player.push_back(x.playerUs);
+        }
+        for (const Sample &x : ways[SUB_BARE])
+            bare.push_back(x.callerUs);
+        std::printf("  thread CPU per picture, median of passes: tile's player thread %.0f us and GUI thread %.0f us, "
+                    "bare decode %.0f us\n", median(player), median(gui), median(bare));
     }
     window.hide();
+    if (subOnly)
+        return 0;
 
     // 25 live sub-stream tiles through the emulated cloud.
     qvemu::control().loadDemo();

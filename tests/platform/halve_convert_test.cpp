@@ -110,7 +110,7 @@ TEST(HalveConvert, ConverterShowsAnySizeInsideItsImage)
     // Grid tiles come in any size, and clips in any width: libswscale's colour conversion
     // writes whole blocks of pixels, which must land inside the image (under ASan a stray
     // block shows as a corrupted heap). Each size converts twice, so the pooled image is reused
-    // too. Pictures reduced by less than half are compared with libswscale reducing them
+    // too. Pictures reduced by less than half are compared with libswscale's bilinear reduction
     // straight into RGB (their chroma sits up to half a pixel apart at odd sizes).
     struct Case
     {
@@ -121,13 +121,15 @@ TEST(HalveConvert, ConverterShowsAnySizeInsideItsImage)
         {{640, 360}, {384, 216}, 2}, {{640, 360}, {383, 215}, 6}, {{640, 360}, {381, 213}, 6},
         {{480, 270}, {377, 211}, 6}, {{640, 360}, {639, 359}, 6}, {{640, 360}, {100, 57}, 0},
         {{646, 362}, {}, 0},         {{37, 23}, {}, 0},           {{18, 10}, {}, 0},
+        {{37, 23}, {20, 12}, 0},     {{74, 46}, {40, 24}, 6},     {{1000, 600}, {999, 301}, 6},
+        {{640, 360}, {600, 200}, 6},
     };
     for (const Case &c : cases) {
         FramePtr f = picture(c.source.width(), c.source.height());
         ASSERT_TRUE(f);
         const QSize size = c.shown.isEmpty() ? c.source : c.shown;
         SwsPtr ref(sws_getContext(f->width, f->height, AV_PIX_FMT_YUV420P, size.width(), size.height(),
-                                  AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr));
+                                  AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
         ASSERT_TRUE(ref);
         // The reference gets rows with room to spare.
         QImage theirs(size.width() + 16, size.height(), QImage::Format_RGB32);

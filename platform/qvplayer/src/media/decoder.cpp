@@ -338,6 +338,14 @@ QImage FrameConverter::convert(const AVFrame *f, QSize target)
         halveToBgra(f, slot->bits(), static_cast<int>(slot->bytesPerLine()));
         return *slot;
     }
+    if ((w != f->width || h != f->height) && canHalveToBgra(f)) {
+        // Reduced and converted in one pass, straight into the image that is painted.
+        QImage *slot = imageSlot(w, h);
+        if (slot->isNull())
+            return QImage();
+        scaleToBgra.run(f, w, h, slot->bits(), static_cast<int>(slot->bytesPerLine()));
+        return *slot;
+    }
     if ((w != f->width || h != f->height) && is420(f->format)) {
         if (const AVFrame *s = scale(f, w, h))
             f = s; // what is left is the colour conversion

@@ -2,6 +2,7 @@
 // Software decoding with libavcodec and the one conversion of a decoded picture into the
 // image a widget paints.
 #include "av_util.h"
+#include "halve_convert.h"
 
 #include <QImage>
 #include <QSize>
@@ -90,6 +91,7 @@ private:
     FramePtr scaled; // the picture at the size shown, before its colour conversion
     QSize scaledFrom;
     FramePtr halves[3]; // successive halvings of the current picture
+    ScaleToBgra scaleToBgra;
     QImage pool[3];
 };
 

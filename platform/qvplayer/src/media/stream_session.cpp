@@ -5,6 +5,12 @@
 
 #include <QDateTime>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -199,6 +205,13 @@ bool StreamSession::recording()
 
 void StreamSession::run()
 {
+    // A little below the GUI thread: on a machine short of CPU a wall's players all keep
+    // decoding, and the GUI thread, one among them, must still paint what they hand over.
+    const id_t self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int level = getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, self, std::min(19, level + 4));
     if (!load(opt.streamId))
         return;
     int fps = lenses[0].clip->spec.fps;
@@ -251,18 +264,50 @@ void StreamSession::run()
         lock.lock();
         double interval = 1.0 / fps / (stepping ? 1.0 : speed);
         next += std::chrono::microseconds(static_cast<int64_t>(interval * 1e6));
-        if (Clock::now() - next > std::chrono::seconds(1)) {
-            // Fell far behind (a slow machine): do not race to show the late pictures. Live
-            // video drops the backlog and rejoins at the camera's next key frame, as a player
-            // does; decoding from the key frame before would cost up to a GOP of pictures for
-            // each one shown and keep a starved player behind for good.
-            skipMissed(Clock::now());
-            next = Clock::now();
-            if (opt.kind == Live)
-                for (Lens &l : lenses)
-                    l.lastIndex = -1;
+        if (opt.kind != History) {
+            catchUp(Clock::now());
+        } else if (Clock::now() - next > std::chrono::seconds(1)) {
+            next = Clock::now(); // recorded video plays on from where it is, slower
         }
     }
+}
+
+// With the lock held. A camera's pictures depend on every one before them back to the key
+// frame, so a thread that falls behind (a machine short of CPU) keeps decoding its GOP in
+// order, back to back, and never idles: once the camera has sent a newer key frame, it leaves
+// the rest of the old GOP and goes on from that key frame. A starved thread thus shows the
+// first part of every GOP, lagging at most one GOP, and every tile gets its share of the CPU:
+// they slow down alike instead of some waiting for the next key frame while others run.
+void StreamSession::catchUp(Clock::time_point now)
+{
+    if (paused || lenses.empty() || !lenses[0].clip || now <= next)
+        return;
+    const auto interval = std::chrono::microseconds(static_cast<int64_t>(1e6 / lenses[0].clip->spec.fps / speed));
+    if (interval.count() <= 0)
+        return;
+    const int64_t present = recFrame + (now - next) / interval; // the camera's picture now
+    const int64_t n = static_cast<int64_t>(lenses[0].clip->packets.size());
+    const int64_t key = present - present % n % lenses[0].clip->spec.gop;
+    if (key > recFrame)
+        skipTo(key, interval);
+}
+
+// With the lock held: the pictures before `frame` are passed over unshown (a recording still
+// gets them), and the pace goes on from when `frame` was due.
+void StreamSession::skipTo(int64_t frame, std::chrono::microseconds interval)
+{
+    const int64_t missed = frame - recFrame;
+    if (missed <= 0)
+        return;
+    for (Lens &l : lenses) {
+        if (!l.rec.isOpen())
+            continue;
+        const int64_t n = static_cast<int64_t>(l.clip->packets.size());
+        for (int64_t f = recFrame; f < frame; f++)
+            l.rec.write(l.clip->packets[f % n].get(), l.recFrames++);
+    }
+    recFrame = frame;
+    next += missed * interval;
 }
 
 // With the lock held. A live camera keeps sending while this thread is late: the pictures
@@ -275,18 +320,7 @@ void StreamSession::skipMissed(Clock::time_point now)
     const auto interval = std::chrono::microseconds(static_cast<int64_t>(1e6 / lenses[0].clip->spec.fps / speed));
     if (interval.count() <= 0 || now <= next)
         return;
-    const int64_t missed = (now - next) / interval;
-    if (missed <= 0)
-        return;
-    for (Lens &l : lenses) {
-        if (!l.rec.isOpen())
-            continue;
-        const int64_t n = static_cast<int64_t>(l.clip->packets.size());
-        for (int64_t f = recFrame; f < recFrame + missed; f++)
-            l.rec.write(l.clip->packets[f % n].get(), l.recFrames++);
-    }
-    recFrame += missed;
-    next += missed * interval;
+    skipTo(recFrame + (now - next) / interval, interval);
 }
 
 // Runs on the session thread with the lock held.

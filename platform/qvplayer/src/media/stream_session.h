@@ -74,6 +74,8 @@ private:
     bool load(int streamId);
     void produce();
     void skipMissed(std::chrono::steady_clock::time_point now);
+    void catchUp(std::chrono::steady_clock::time_point now);
+    void skipTo(int64_t frame, std::chrono::microseconds interval);
 
     Options opt;
     SessionEvents ev;
