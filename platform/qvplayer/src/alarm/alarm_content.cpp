@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <cstring>
@@ -65,6 +66,24 @@ QByteArray jpegOf(const QImage &img)
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "JPG", 85);
     return out;
+}
+
+// The JPEG of one frame of a lens's picture stream. Events share the stream's 100 frames, so
+// each is drawn and encoded once.
+QByteArray pictureJpeg(int lens, int frame)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<int, int>, QByteArray> made;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = made.find({lens, frame});
+        if (it != made.end())
+            return it->second;
+    }
+    const QByteArray jpeg = jpegOf(media::referenceImage(media::streamSpec(ALARM_PICTURE_STREAM, lens), frame));
+    std::lock_guard<std::mutex> lock(mutex);
+    made.emplace(std::make_pair(lens, frame), jpeg);
+    return jpeg;
 }
 
 // Clips are muxed on demand. A clip's bytes depend on its lenses, length and key only (the
@@ -346,9 +365,7 @@ bool alarmObject(const AlarmCamera &cam, const std::string &path, QByteArray *by
     if ("/" + path == alarmPictureUrl(cam, day, e, "")) {
         std::vector<AlarmPicture> pics;
         for (size_t l = 0; l < e.lenses.size(); l++) {
-            const int frame = static_cast<int>(hashOf(e.msgId) % 100);
-            pics.push_back({e.lenses[l], jpegOf(media::referenceImage(
-                                             media::streamSpec(ALARM_PICTURE_STREAM, e.lenses[l] % 8), frame))});
+            pics.push_back({e.lenses[l], pictureJpeg(e.lenses[l] % 8, static_cast<int>(hashOf(e.msgId) % 100))});
         }
         *bytes = sealAlarmPictures(pics, cam.key, e.level, e.marker, e.msgId);
         return !bytes->isEmpty();
