@@ -139,6 +139,7 @@ bool runRound(pbDetectPage &panel, int dayBack, Round *round, const QString &sho
     round->totalWallMs = wall.nsecsElapsed() / 1e6;
     QObject::disconnect(link);
     if (!shot.isEmpty()) {
+        pump(300); // the column's last relayout, so the middle is that of the whole list
         panel.scrollArea()->verticalScrollBar()->setValue(panel.scrollArea()->verticalScrollBar()->maximum() / 2);
         pump(300);
         panel.grab().save(shot);
