@@ -69,7 +69,7 @@ QByteArray jpegOf(const QImage &img)
 }
 
 // The JPEG of one frame of a lens's picture stream. Events share the stream's 100 frames, so
-// each is drawn and encoded once.
+// each is drawn and encoded once; at most a lens's worth and a bit (some 8 MB) is kept.
 QByteArray pictureJpeg(int lens, int frame)
 {
     static std::mutex mutex;
@@ -82,6 +82,8 @@ QByteArray pictureJpeg(int lens, int frame)
     }
     const QByteArray jpeg = jpegOf(media::referenceImage(media::streamSpec(ALARM_PICTURE_STREAM, lens), frame));
     std::lock_guard<std::mutex> lock(mutex);
+    if (made.size() >= 128)
+        made.erase(made.begin());
     made.emplace(std::make_pair(lens, frame), jpeg);
     return jpeg;
 }
