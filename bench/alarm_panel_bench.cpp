@@ -4,7 +4,7 @@
 // and the wall time. Prints the cost of page 2 and page 20 and their ratio (target <= 1.3) and
 // the CPU for all 200 events (target <= 5 s), min/median/max over the rounds (each round a day
 // of its own, so nothing is cached from an earlier one). Usage: bench_alarm_panel [--rounds N]
-// [--shot FILE]
+// [--shot FILE] [--keep DIR] (DIR receives the day folders the panel wrote, to compare runs)
 #include "02_PbDeviceTree/alarm/alarmclip.h"
 #include "02_PbDeviceTree/alarm/downloaddetectthread.h"
 #include "02_PbDeviceTree/alarm/picturewidget.h"
@@ -139,6 +139,7 @@ bool runRound(pbDetectPage &panel, int dayBack, Round *round, const QString &sho
     round->totalWallMs = wall.nsecsElapsed() / 1e6;
     QObject::disconnect(link);
     if (!shot.isEmpty()) {
+        pump(300); // the column's last relayout, so the middle is that of the whole list
         panel.scrollArea()->verticalScrollBar()->setValue(panel.scrollArea()->verticalScrollBar()->maximum() / 2);
         pump(300);
         panel.grab().save(shot);
@@ -179,12 +180,14 @@ std::vector<double> minMedMax(std::vector<double> v)
 int main(int argc, char **argv)
 {
     int rounds = 3;
-    QString shot;
+    QString shot, keep;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(1, std::min(9, std::atoi(argv[++i])));
         else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc)
             shot = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
+            keep = QString::fromLocal8Bit(argv[++i]);
     }
     FILE *out = fdopen(dup(1), "w");
     if (!out)
@@ -244,6 +247,8 @@ int main(int argc, char **argv)
             threads[t.first] -= t.second;
     }
     velkor::finishRun(0);
+    if (!keep.isEmpty())
+        benchhome::copyTree(home.path() + QStringLiteral("/UserData"), keep);
 
     std::fprintf(out, "alarm panel: %d events of one camera-day, %d a page (%d rounds, min/median/max)\n", kEvents,
                  kPageSize, rounds);

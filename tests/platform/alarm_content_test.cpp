@@ -517,6 +517,53 @@ TEST(AlarmContent, PictureOnlyEventsAndTheCutOff)
     EXPECT_EQ(qvemu::alarmRedPointReply(cam, 202603), R"({"result":{"msg":[]}})") << "no event yet today";
 }
 
+// Every event's picture and segments are found by their address alone; an address one second
+// off, of another day or with another key's mark is not. Clips of the same length share their
+// bytes, each named after its own event.
+TEST(AlarmContent, ObjectsAreFoundByTheirEventsAddress)
+{
+    qvemu::AlarmCamera cam;
+    cam.serial = "ACAM1";
+    cam.key = "ACAM1";
+    cam.lenses = {0, 1};
+    cam.source.dates = {"20260302"};
+    cam.source.perDay = 200;
+    cam.source.pictureOnly = 20;
+    const std::string day = "20260302";
+    const std::vector<qvemu::AlarmEvent> events = qvemu::alarmEvents(cam, day);
+    ASSERT_EQ(events.size(), 200u);
+    QByteArray firstSegment;
+    int clips = 0;
+    for (const qvemu::AlarmEvent &e : events) {
+        QByteArray bytes;
+        EXPECT_TRUE(qvemu::alarmObject(cam, qvemu::alarmPictureUrl(cam, day, e, "").substr(1), &bytes)) << e.stamp;
+        EXPECT_FALSE(bytes.isEmpty());
+        const std::string segment = "alarm/ACAM1/" + day + "/" + e.stamp + "-1.ts";
+        EXPECT_EQ(qvemu::alarmObject(cam, segment, &bytes), e.clip) << e.stamp;
+        if (e.clip && clips++ < 3) {
+            if (firstSegment.isEmpty())
+                firstSegment = bytes;
+            EXPECT_EQ(bytes, firstSegment);
+        }
+        std::string later = e.stamp;
+        later[13] = later[13] == '9' ? '8' : char(later[13] + 1);
+        EXPECT_FALSE(qvemu::alarmObject(cam, "alarm/ACAM1/" + day + "/" + later + "-0.ts", &bytes));
+    }
+    ASSERT_GT(clips, 3);
+    const qvemu::AlarmEvent &e = events[7];
+    std::string picture = qvemu::alarmPictureUrl(cam, day, e, "").substr(1);
+    QByteArray bytes;
+    std::string otherKey = picture;
+    otherKey.replace(otherKey.find(qvemu::md5Hex(cam.key)), 32, std::string(32, '0'));
+    EXPECT_FALSE(qvemu::alarmObject(cam, otherKey, &bytes));
+    std::string otherDay = picture;
+    otherDay.replace(otherDay.find("/20260302/"), 10, "/20260303/");
+    EXPECT_FALSE(qvemu::alarmObject(cam, otherDay, &bytes)) << "a day the source does not cover";
+    EXPECT_FALSE(qvemu::alarmObject(cam, "alarm/ACAM1/" + day + "/", &bytes));
+    EXPECT_FALSE(qvemu::alarmObject(cam, "alarm/ACAM1/" + day + "/p2-", &bytes));
+    EXPECT_FALSE(qvemu::alarmObject(cam, "alarm/ACAM1/" + day + "/2026030299999x-0.ts", &bytes));
+}
+
 // The demo as a person sees it: nothing after now, and the tray hears from a camera now and then.
 TEST(AlarmDemo, TheLiveDemoStopsAtNowAndTheTestDemoDoesNot)
 {

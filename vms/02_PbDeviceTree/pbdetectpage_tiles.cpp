@@ -42,7 +42,7 @@ void pbDetectPage::refreshPicLabel(QString snKey)
                 tile->clearInfo();
             tile->setPlayStatus(false);     // a new tile starts with the play icon
         } else {
-            tile = new PictureWidget(this);
+            tile = new PictureWidget(m_imageLay->parentWidget());
             m_imageLay->addWidget(tile);
             m_tiles.append(tile);
         }

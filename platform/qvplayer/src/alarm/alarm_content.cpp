@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <cstring>
@@ -67,19 +68,44 @@ QByteArray jpegOf(const QImage &img)
     return out;
 }
 
-// Clips are muxed on demand; the last few stay in memory for the next segment request.
+// The JPEG of one frame of a lens's picture stream. Events share the stream's 100 frames, so
+// each is drawn and encoded once; at most a lens's worth and a bit (some 8 MB) is kept.
+QByteArray pictureJpeg(int lens, int frame)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<int, int>, QByteArray> made;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = made.find({lens, frame});
+        if (it != made.end())
+            return it->second;
+    }
+    const QByteArray jpeg = jpegOf(media::referenceImage(media::streamSpec(ALARM_PICTURE_STREAM, lens), frame));
+    std::lock_guard<std::mutex> lock(mutex);
+    if (made.size() >= 128)
+        made.erase(made.begin());
+    made.emplace(std::make_pair(lens, frame), jpeg);
+    return jpeg;
+}
+
+// Clips are muxed on demand. A clip's bytes depend on its lenses, length and key only (the
+// stamp names its segments), so the last few stay in memory for the next events' requests.
 std::mutex clipMutex;
 std::list<std::pair<std::string, std::vector<media::HlsClipSegment>>> clipCache;
 
 bool clipOf(const AlarmCamera &cam, const AlarmEvent &e, std::vector<media::HlsClipSegment> *out)
 {
-    const std::string id = cam.serial + "/" + e.stamp + "/" + cam.key;
+    std::string id = std::to_string(e.seconds) + "/" + cam.key;
+    for (int lens : e.lenses)
+        id += "/" + std::to_string(lens);
     std::lock_guard<std::mutex> lock(clipMutex);
-    for (auto &c : clipCache)
-        if (c.first == id) {
-            *out = c.second;
-            return true;
-        }
+    auto hit = std::find_if(clipCache.begin(), clipCache.end(), [&id](const auto &c) { return c.first == id; });
+    if (hit != clipCache.end()) {
+        *out = hit->second;
+        for (size_t k = 0; k < out->size(); k++)
+            (*out)[k].name = e.stamp + "-" + std::to_string(k) + ".ts";
+        return true;
+    }
     if (!media::makeHlsClip(e.stamp, e.lenses, ALARM_PICTURE_STREAM, e.seconds, ALARM_CLIP_SEGMENT_SECONDS,
                             cam.key, out))
         return false;
@@ -149,46 +175,79 @@ bool parseAlarms(const cJSON *root, FxAlarms *out, std::string *error)
     return true;
 }
 
+namespace {
+
+// Whether the source has events on that day at all.
+bool hasEvents(const AlarmCamera &cam, const std::string &day)
+{
+    const FxAlarmSource &s = cam.source;
+    return validDay(day) && covered(s, day) && s.perDay > 0 && !cam.lenses.empty();
+}
+
+// Event i of the day, which falls in the i-th of perDay equal slots of the day; false when it
+// has not happened yet.
+bool eventAt(const AlarmCamera &cam, const std::string &day, int i, AlarmEvent *out)
+{
+    const FxAlarmSource &s = cam.source;
+    const int slot = 86400 / s.perDay;
+    const std::string seed = cam.serial + "/" + day + "/" + std::to_string(i);
+    uint32_t h = hashOf(seed);
+    AlarmEvent e;
+    const int second = i * slot + static_cast<int>(h % static_cast<uint32_t>(std::max(1, slot - 30)));
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%s%02d%02d%02d", day.c_str(), second / 3600, second / 60 % 60, second % 60);
+    e.stamp = stamp;
+    if (!cam.notAfter.empty() && e.stamp > cam.notAfter)
+        return false;
+    e.msgId = "m" + hex8(h) + "n" + std::to_string(i);
+    e.eventType = s.types[(h >> 8) % s.types.size()];
+    e.clip = static_cast<int>((h >> 20) % 100) >= s.pictureOnly;
+    e.seconds = e.clip ? s.clipSeconds : 0;
+    e.level = 1 + static_cast<int>((h >> 4) % 3);
+    e.marker = (h >> 12) % 3 == 0;
+    e.lenses = cam.lenses;
+    const bool person = e.eventType == "11" || e.eventType == "20";
+    for (size_t l = 0; l < cam.lenses.size(); l++) {
+        std::vector<AlarmBox> boxes;
+        const int count = 1 + static_cast<int>(hashOf(seed + "/" + std::to_string(l)) % 3);
+        for (int b = 0; b < count; b++) {
+            uint32_t g = hashOf(seed + "/" + std::to_string(l) + "/" + std::to_string(b));
+            AlarmBox box;
+            box.width = person ? 40 + static_cast<int>(g % 60) : 60 + static_cast<int>(g % 140);
+            box.height = person ? 100 + static_cast<int>((g >> 8) % 120) : 40 + static_cast<int>((g >> 8) % 100);
+            box.left = static_cast<int>((g >> 16) % static_cast<uint32_t>(640 - box.width));
+            box.top = static_cast<int>((g >> 4) % static_cast<uint32_t>(360 - box.height));
+            boxes.push_back(box);
+        }
+        e.boxes.push_back(boxes);
+    }
+    *out = std::move(e);
+    return true;
+}
+
+// The event whose stamp ("yyyyMMddhhmmss") is given: only the slot that holds that second can
+// hold it, so one event is made instead of the whole day.
+bool eventWithStamp(const AlarmCamera &cam, const std::string &day, const std::string &stamp, AlarmEvent *out)
+{
+    if (!hasEvents(cam, day) || !isDigits(stamp, 14) || stamp.compare(0, 8, day) != 0)
+        return false;
+    const int second = std::stoi(stamp.substr(8, 2)) * 3600 + std::stoi(stamp.substr(10, 2)) * 60 +
+                       std::stoi(stamp.substr(12, 2));
+    const int i = second / (86400 / cam.source.perDay);
+    return i < cam.source.perDay && eventAt(cam, day, i, out) && out->stamp == stamp;
+}
+
+} // namespace
+
 std::vector<AlarmEvent> alarmEvents(const AlarmCamera &cam, const std::string &day)
 {
     std::vector<AlarmEvent> out;
-    const FxAlarmSource &s = cam.source;
-    if (!validDay(day) || !covered(s, day) || s.perDay <= 0 || cam.lenses.empty())
+    if (!hasEvents(cam, day))
         return out;
-    const int slot = 86400 / s.perDay;
-    for (int i = 0; i < s.perDay; i++) {
-        const std::string seed = cam.serial + "/" + day + "/" + std::to_string(i);
-        uint32_t h = hashOf(seed);
+    for (int i = 0; i < cam.source.perDay; i++) {
         AlarmEvent e;
-        const int second = i * slot + static_cast<int>(h % static_cast<uint32_t>(std::max(1, slot - 30)));
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "%s%02d%02d%02d", day.c_str(), second / 3600, second / 60 % 60,
-                      second % 60);
-        e.stamp = stamp;
-        if (!cam.notAfter.empty() && e.stamp > cam.notAfter)
+        if (!eventAt(cam, day, i, &e))
             break; // the events come in time order: the rest of the day has not happened yet
-        e.msgId = "m" + hex8(h) + "n" + std::to_string(i);
-        e.eventType = s.types[(h >> 8) % s.types.size()];
-        e.clip = static_cast<int>((h >> 20) % 100) >= s.pictureOnly;
-        e.seconds = e.clip ? s.clipSeconds : 0;
-        e.level = 1 + static_cast<int>((h >> 4) % 3);
-        e.marker = (h >> 12) % 3 == 0;
-        e.lenses = cam.lenses;
-        const bool person = e.eventType == "11" || e.eventType == "20";
-        for (size_t l = 0; l < cam.lenses.size(); l++) {
-            std::vector<AlarmBox> boxes;
-            const int count = 1 + static_cast<int>(hashOf(seed + "/" + std::to_string(l)) % 3);
-            for (int b = 0; b < count; b++) {
-                uint32_t g = hashOf(seed + "/" + std::to_string(l) + "/" + std::to_string(b));
-                AlarmBox box;
-                box.width = person ? 40 + static_cast<int>(g % 60) : 60 + static_cast<int>(g % 140);
-                box.height = person ? 100 + static_cast<int>((g >> 8) % 120) : 40 + static_cast<int>((g >> 8) % 100);
-                box.left = static_cast<int>((g >> 16) % static_cast<uint32_t>(640 - box.width));
-                box.top = static_cast<int>((g >> 4) % static_cast<uint32_t>(360 - box.height));
-                boxes.push_back(box);
-            }
-            e.boxes.push_back(boxes);
-        }
         out.push_back(std::move(e));
     }
     std::reverse(out.begin(), out.end());
@@ -299,29 +358,29 @@ bool alarmObject(const AlarmCamera &cam, const std::string &path, QByteArray *by
     if (slash != 8)
         return false;
     const std::string day = rest.substr(0, 8), file = rest.substr(9);
-    for (const AlarmEvent &e : alarmEvents(cam, day)) {
-        const std::string url = alarmPictureUrl(cam, day, e, "");
-        if ("/" + path == url) {
-            std::vector<AlarmPicture> pics;
-            for (size_t l = 0; l < e.lenses.size(); l++) {
-                const int frame = static_cast<int>(hashOf(e.msgId) % 100);
-                pics.push_back({e.lenses[l], jpegOf(media::referenceImage(
-                                                 media::streamSpec(ALARM_PICTURE_STREAM, e.lenses[l] % 8), frame))});
-            }
-            *bytes = sealAlarmPictures(pics, cam.key, e.level, e.marker, e.msgId);
-            return !bytes->isEmpty();
+    // A picture is "p<lenses>-<stamp>-...", a segment "<stamp>-<n>.ts".
+    const size_t dash = file.find('-');
+    const std::string stamp = file[0] == 'p' && dash != std::string::npos ? file.substr(dash + 1, 14) : file.substr(0, 14);
+    AlarmEvent e;
+    if (!eventWithStamp(cam, day, stamp, &e))
+        return false;
+    if ("/" + path == alarmPictureUrl(cam, day, e, "")) {
+        std::vector<AlarmPicture> pics;
+        for (size_t l = 0; l < e.lenses.size(); l++) {
+            pics.push_back({e.lenses[l], pictureJpeg(e.lenses[l] % 8, static_cast<int>(hashOf(e.msgId) % 100))});
         }
-        if (e.clip && file.compare(0, e.stamp.size() + 1, e.stamp + "-") == 0) {
-            std::vector<media::HlsClipSegment> segs;
-            if (!clipOf(cam, e, &segs))
-                return false;
-            for (const auto &s : segs)
-                if (s.name == file) {
-                    *bytes = s.bytes;
-                    return true;
-                }
+        *bytes = sealAlarmPictures(pics, cam.key, e.level, e.marker, e.msgId);
+        return !bytes->isEmpty();
+    }
+    if (e.clip && file.compare(0, e.stamp.size() + 1, e.stamp + "-") == 0) {
+        std::vector<media::HlsClipSegment> segs;
+        if (!clipOf(cam, e, &segs))
             return false;
-        }
+        for (const auto &s : segs)
+            if (s.name == file) {
+                *bytes = s.bytes;
+                return true;
+            }
     }
     return false;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace qvemu {
 namespace media {
@@ -140,7 +141,16 @@ bool openConvertInput(const ConvertArgs &a, ConvertStop *stop, ConvertInput *in,
         *error = "the input cannot be read: " + avError(err);
         return false;
     }
-    if ((err = avformat_find_stream_info(in->ctx, nullptr)) < 0) {
+    // A stream copy needs the streams' parameters, not their pictures. Clip segments start on
+    // key frames, so for a playlist the probe decodes those alone: the same size, format and
+    // parameter sets at a fraction of the cost of decoding every probed frame.
+    std::vector<AVDictionary *> keyFramesOnly(playlist ? in->ctx->nb_streams : 0, nullptr);
+    for (AVDictionary *&d : keyFramesOnly)
+        av_dict_set(&d, "skip_frame", "nokey", 0);
+    err = avformat_find_stream_info(in->ctx, keyFramesOnly.empty() ? nullptr : keyFramesOnly.data());
+    for (AVDictionary *&d : keyFramesOnly)
+        av_dict_free(&d);
+    if (err < 0) {
         *error = "the input's streams cannot be read: " + avError(err);
         return false;
     }
