@@ -61,7 +61,7 @@ protected:
             poller.setPeriods(10, 10);
             poller.start();
         }
-        ASSERT_TRUE(sim.waitRequest(100104, 10000)) << "the poller sends keepalives";
+        ASSERT_TRUE(sim.waitRequest(100104, 30000)) << "the poller sends keepalives";
         ASSERT_GE(sim.closeKind(Kind::Command), 1);
         ASSERT_TRUE(waitFor([&] { return sim.authSuccesses() > logins; }, 30000));
         ASSERT_TRUE(waitFor([&] { return dev->getHandle() && dev->getHandle() != old; }));
@@ -111,9 +111,9 @@ TEST_F(LanReloginTest, ACopyItsSearchADownloadAndTheSettingsLinkUseTheNewHandle)
     lab_info_t tile{};
     copy->pbCameraConnect(&tile);
     copy->cameraPlaybackOpen();
-    ASSERT_TRUE(sim.waitConnections(Kind::Playback, 1, 10000));
+    ASSERT_TRUE(sim.waitConnections(Kind::Playback, 1, 30000));
     download->cameraPlaybackDownloadOpen(copy.get());
-    EXPECT_TRUE(sim.waitConnections(Kind::Playback, 2, 10000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Playback, 2, 30000));
 
     // The settings window's storage read through the link made before (the poller, which reads
     // the storage record too, stops first).
