@@ -115,6 +115,18 @@ public:
             return false;
         });
     }
+    // Connections the device hung up, and a wait for more than `after` of them.
+    int closedByDevice()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_closedByDevice;
+    }
+    bool waitClosedByDevice(int after, int timeoutMs = 30000)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cond.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                               [&] { return m_closedByDevice > after; });
+    }
     size_t frameCount()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -157,11 +169,15 @@ private:
             char buf[4096];
             ssize_t n = recv(conn, buf, sizeof buf, 0);
             if (n <= 0) {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_conn == conn) {
-                    close(m_conn);
-                    m_conn = -1;
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    if (m_conn == conn) {
+                        close(m_conn);
+                        m_conn = -1;
+                        m_closedByDevice++;
+                    }
                 }
+                m_cond.notify_all();
                 continue;
             }
             pending.append(buf, size_t(n));
@@ -191,6 +207,7 @@ private:
     bool m_ok = false;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
+    int m_closedByDevice = 0;
     std::mutex m_mutex;
     std::condition_variable m_cond;
     Script m_script;

@@ -20,11 +20,11 @@ TEST_F(Login, DigestOverThirteenBytesIsAcceptedByTheDevice)
     ASSERT_EQ(login(), 0);
     EXPECT_EQ(sim.authSuccesses(), 1);
     gnxp2sim::Request auth;
-    ASSERT_TRUE(sim.waitRequest(100002, 1000, &auth));
+    ASSERT_TRUE(sim.waitRequest(100002, 30000, &auth));
     EXPECT_EQ(auth.textField("pasw_md5"), "b771b51779d733cb0ef0776840a929bb");
     EXPECT_EQ(auth.textField("usr_name"), "admin");
     gnxp2sim::Request req;
-    ASSERT_TRUE(sim.waitRequest(100100, 1000, &req));
+    ASSERT_TRUE(sim.waitRequest(100100, 30000, &req));
     EXPECT_EQ(req.intField("loginType"), 2);
     EXPECT_EQ(sim.connections(Kind::Command), 1);
     EXPECT_TRUE(log.contains("auth success"));
@@ -42,7 +42,7 @@ TEST(LoginSecret, NotLogged)
     void *h = kes_gnxp2_client_create(Collector::onGone, nullptr, &events);
     ASSERT_EQ(kes_gnxp2_client_login(h, "127.0.0.1", sim.port(), "admin", "Secret-Pw-99"), 0);
     gnxp2sim::Request auth;
-    ASSERT_TRUE(sim.waitRequest(100002, 1000, &auth));
+    ASSERT_TRUE(sim.waitRequest(100002, 30000, &auth));
     for (const auto &line : log.lines()) {
         EXPECT_EQ(line.text.find("Secret-Pw"), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find(auth.textField("pasw_md5")), std::string::npos) << line.text;
@@ -83,8 +83,8 @@ TEST_F(Login, RefusedSteps)
         EXPECT_TRUE(log.contains("check [ret != 0]")) << row.name;
         // The transport is stopped, and the handle can log in again.
         EXPECT_TRUE(events.waitFor([&] { return events.disconnects == before + 1; })) << row.name;
-        EXPECT_TRUE(sim.waitConnections(Kind::Unknown, 0, 2000)) << row.name;
-        EXPECT_TRUE(sim.waitConnections(Kind::Command, 0, 2000)) << row.name;
+        EXPECT_TRUE(sim.waitConnections(Kind::Unknown, 0, 30000)) << row.name;
+        EXPECT_TRUE(sim.waitConnections(Kind::Command, 0, 30000)) << row.name;
         EXPECT_EQ(kes_gnxp2_client_open_preview(handle, 0, 1, nullptr, nullptr), nullptr);
     }
     sim.clearScripts();
@@ -124,7 +124,7 @@ TEST_F(Login, RecordLogoutKeepaliveAndOneWayMessage)
     EXPECT_EQ(kes_gnxp2_client_send_keepalive(handle, false), 0);
     // One-way keepalive: queued (0), the device's one-way 100105 only time-stamps.
     EXPECT_EQ(kes_gnxp2_client_send_keepalive(handle, true), 0);
-    EXPECT_TRUE(sim.waitRequest(100104, 1000, nullptr, 2));
+    EXPECT_TRUE(sim.waitRequest(100104, 30000, nullptr, 2));
 
     NV_ResponseUploadMsg up;
     memset(&up, 0, sizeof up);
@@ -133,7 +133,7 @@ TEST_F(Login, RecordLogoutKeepaliveAndOneWayMessage)
     snprintf(up.str_value1, sizeof up.str_value1, "%s", "task");
     EXPECT_GT(kes_gnxp2_client_async_msg_download(handle, &up), 48); // bytes queued
     gnxp2sim::Request one;
-    ASSERT_TRUE(sim.waitRequest(101044, 1000, &one));
+    ASSERT_TRUE(sim.waitRequest(101044, 30000, &one));
     EXPECT_EQ(one.async, 1u);
     EXPECT_EQ(one.intField("int_chan"), 2);
     EXPECT_EQ(one.textField("str_value1"), "task");

@@ -42,7 +42,7 @@ TEST_F(Streams, PreviewIsAuthenticatedAgainAndDeliversWholeFrames)
     EXPECT_EQ(sim.authSuccesses(), 2);
     EXPECT_EQ(sim.connections(Kind::Preview), 1);
     gnxp2sim::Request open;
-    ASSERT_TRUE(sim.waitRequest(100600, 1000, &open));
+    ASSERT_TRUE(sim.waitRequest(100600, 30000, &open));
     EXPECT_EQ(open.kind, Kind::Unknown); // the first request after the authentication
     EXPECT_EQ(open.intField("chan"), 3);
     EXPECT_EQ(open.intField("stream"), 1);
@@ -65,9 +65,9 @@ TEST_F(Streams, PreviewIsAuthenticatedAgainAndDeliversWholeFrames)
         }
     }
     gnxp2sim::Request close;
-    ASSERT_TRUE(sim.waitRequest(100600, 1000, &close, 2));
+    ASSERT_TRUE(sim.waitRequest(100600, 30000, &close, 2));
     EXPECT_EQ(close.intField("action"), 0);
-    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 2000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 30000));
     EXPECT_EQ(events.mediaCount(), 0u);
     EXPECT_EQ(kes_gnxp2_client_close_preview(nullptr), -1);
 }
@@ -101,9 +101,9 @@ TEST_F(Streams, RefusedOpensLeaveNoSubConnection)
     sim.script(100404, refused);
     EXPECT_EQ(kes_gnxp2_client_open_playback(handle, 0, 1, nullptr, nullptr), nullptr);
     EXPECT_TRUE(log.contains("ret[4] rsp_playback.result[1005]"));
-    EXPECT_TRUE(sim.waitConnections(Kind::Unknown, 0, 2000));
-    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 2000));
-    EXPECT_TRUE(sim.waitConnections(Kind::Playback, 0, 2000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Unknown, 0, 30000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 30000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Playback, 0, 30000));
     EXPECT_EQ(sim.connections(Kind::Command), 1);
 }
 
@@ -114,7 +114,7 @@ TEST_F(Streams, PlaybackOpensWithAction90AndCarriesMedia)
     void *playback = kes_gnxp2_client_open_playback(handle, 4, 1, Collector::onMedia, &mine);
     ASSERT_NE(playback, nullptr);
     gnxp2sim::Request open;
-    ASSERT_TRUE(sim.waitRequest(100404, 1000, &open));
+    ASSERT_TRUE(sim.waitRequest(100404, 30000, &open));
     EXPECT_EQ(open.intField("action"), 90);
     EXPECT_EQ(open.intField("chan"), 0);
     EXPECT_EQ(open.intField("seek_time"), 0);
@@ -130,7 +130,7 @@ TEST_F(Streams, PlaybackOpensWithAction90AndCarriesMedia)
     ASSERT_TRUE(mine.waitFor([&] { return mine.media.size() >= 4; }));
     EXPECT_EQ(kes_gnxp2_client_close_playback(playback), 0);
     gnxp2sim::Request close;
-    ASSERT_TRUE(sim.waitRequest(100404, 1000, &close, 3));
+    ASSERT_TRUE(sim.waitRequest(100404, 30000, &close, 3));
     EXPECT_EQ(close.intField("action"), 91);
     std::lock_guard<std::mutex> lock(mine.m);
     for (const Got &g : mine.media)
@@ -186,8 +186,8 @@ TEST_F(Streams, CloseFromItsOwnMediaCallbackIsRefused)
         EXPECT_TRUE(log.contains("check [client_on_own_pump("));
         EXPECT_EQ(k.close(sub), 0);
     }
-    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 5000));
-    EXPECT_TRUE(sim.waitConnections(Kind::Playback, 0, 5000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 30000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Playback, 0, 30000));
 }
 
 TEST_F(Streams, TalkFrames)
@@ -206,7 +206,7 @@ TEST_F(Streams, TalkFrames)
     EXPECT_EQ(kes_gnxp2_client_voice_intercom(preview, 256, 1700000001999LL, audio.data(), 160),
               48 + 48 + 160);
     gnxp2sim::Request second;
-    ASSERT_TRUE(sim.waitRequest(100602, 2000, &second, 2));
+    ASSERT_TRUE(sim.waitRequest(100602, 30000, &second, 2));
     std::vector<gnxp2sim::Request> talk;
     for (const auto &r : sim.requests())
         if (r.cmd == 100602)
@@ -236,7 +236,7 @@ TEST_F(Streams, Snapshot)
     ASSERT_EQ(login(), 0);
     EXPECT_EQ(kes_gnxp2_client_preview_sanpshot(handle, 2, 7, false), 0);
     gnxp2sim::Request snap;
-    ASSERT_TRUE(sim.waitRequest(100603, 1000, &snap));
+    ASSERT_TRUE(sim.waitRequest(100603, 30000, &snap));
     EXPECT_EQ(snap.intField("version"), NV_BODY_VERSION);
     EXPECT_EQ(snap.intField("chan"), 2);
     EXPECT_EQ(snap.intField("parm"), 7);

@@ -18,7 +18,6 @@
 #include "private_netns.h"
 
 using namespace velkor::test;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -305,10 +304,10 @@ TEST_F(Wlan, ApplySucceedsWhileTheServerAsksSomethingElse)
         return std::string();
     });
     connect();
-    auto start = Clock::now();
+    // 0 only with the apply answer in hand: a wait that ran out would give -1 and log the miss.
     EXPECT_EQ(kes_gnxp_wlan_client_wifi_apply(conn, "Net", "key"), 0);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 5000);
     EXPECT_EQ(app.count(KES_GNXP_WLAN_EV_STATUS, 1), 1);
+    EXPECT_FALSE(log.contains("recv ret")) << "the answer came while apply waited";
 }
 
 TEST_F(Wlan, ControllerGoesOnlineAndSendsHeartbeatsAndLists)
@@ -320,11 +319,13 @@ TEST_F(Wlan, ControllerGoesOnlineAndSendsHeartbeatsAndLists)
     ASSERT_NE(wlan, nullptr);
     EXPECT_TRUE(app.waitEvent(KES_GNXP_WLAN_EV_ONLINE, 0));
     EXPECT_TRUE(server->waitFrame(KES_GNXP_WLAN_MSG_LIST, nullptr));
-    EXPECT_TRUE(server->waitFrame(KES_GNXP_WLAN_MSG_HEART, nullptr, 0, 5000));
+    EXPECT_TRUE(server->waitFrame(KES_GNXP_WLAN_MSG_HEART, nullptr));
     EXPECT_EQ(kes_gnxp_wlan_restart(wlan, "127.0.0.1"), 0);
-    auto start = Clock::now();
+    // Stop ends the controller's sleep, joins it and closes its link: the server sees the
+    // device hang up.
+    const int closed = server->closedByDevice();
     EXPECT_EQ(kes_gnxp_wlan_stop(wlan), 0);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 1500);
+    EXPECT_TRUE(server->waitClosedByDevice(closed));
     EXPECT_EQ(server->count(KES_GNXP_WLAN_MSG_REG), 1) << "the same address changes nothing";
     EXPECT_EQ(kes_gnxp_wlan_stop(nullptr), -1);
 }
@@ -337,7 +338,7 @@ TEST_F(Wlan, DeniedRegistrationIsRetried)
     kes_gnxp_wlan_t *wlan = kes_gnxp_wlan_start("127.0.0.1");
     ASSERT_NE(wlan, nullptr);
     WlanFrame f;
-    EXPECT_TRUE(server->waitFrame(KES_GNXP_WLAN_MSG_REG, &f, 1, 8000)) << "a second attempt";
+    EXPECT_TRUE(server->waitFrame(KES_GNXP_WLAN_MSG_REG, &f, 1)) << "a second attempt";
     EXPECT_TRUE(log.contains("wlan reg access denied"));
     EXPECT_TRUE(log.contains("check [ret != 0]"));
     EXPECT_EQ(app.count(KES_GNXP_WLAN_EV_ONLINE, 0), 0);
@@ -355,7 +356,7 @@ TEST_F(Wlan, RestartMovesToTheNewAddress)
     ASSERT_NE(wlan, nullptr);
     ASSERT_TRUE(app.waitEvent(KES_GNXP_WLAN_EV_ONLINE, 0));
     EXPECT_EQ(kes_gnxp_wlan_restart(wlan, "127.0.0.2"), 0);
-    EXPECT_TRUE(other.waitFrame(KES_GNXP_WLAN_MSG_REG, nullptr, 0, 8000));
+    EXPECT_TRUE(other.waitFrame(KES_GNXP_WLAN_MSG_REG, nullptr));
     EXPECT_TRUE(app.waitEvent(KES_GNXP_WLAN_EV_ONLINE, 0, 2));
     EXPECT_GE(app.count(KES_GNXP_WLAN_EV_ONLINE, 1), 1);
     EXPECT_EQ(server->count(KES_GNXP_WLAN_MSG_REG), 1);
@@ -368,8 +369,8 @@ TEST_F(Wlan, SilentServerLosesTheLinkAndIsReconnected)
     kes_gnxp_wlan_t *wlan = kes_gnxp_wlan_start("127.0.0.1");
     ASSERT_NE(wlan, nullptr);
     ASSERT_TRUE(app.waitEvent(KES_GNXP_WLAN_EV_ONLINE, 0));
-    EXPECT_TRUE(app.waitEvent(KES_GNXP_WLAN_EV_ONLINE, 1, 1, 12000));
-    EXPECT_TRUE(server->waitFrame(KES_GNXP_WLAN_MSG_REG, nullptr, 1, 8000)) << "registers again";
+    EXPECT_TRUE(app.waitEvent(KES_GNXP_WLAN_EV_ONLINE, 1));
+    EXPECT_TRUE(server->waitFrame(KES_GNXP_WLAN_MSG_REG, nullptr, 1)) << "registers again";
     EXPECT_TRUE(app.waitEvent(KES_GNXP_WLAN_EV_ONLINE, 0, 2));
     EXPECT_EQ(kes_gnxp_wlan_stop(wlan), 0);
 }

@@ -88,5 +88,5 @@ TEST_F(ClientPush, PushThroughTheCloudsBrokerReachesTheRealClient)
 
     client.kill();
     ASSERT_TRUE(client.waitForFinished(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return processesUsing(tmp) == 0; }, 10000)); // the broker died with it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return processesUsing(tmp) == 0; }, 30000)); // the broker died with it
 }

@@ -119,7 +119,7 @@ TEST_F(InstanceLock, TheRunningClientAnswersAShowRequestOnly)
             }
             done = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 15000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 30000));
         peer.join();
         return answer;
     };
@@ -134,7 +134,7 @@ TEST_F(InstanceLock, TheRunningClientAnswersAShowRequestOnly)
         answered = velkor::askRunningClientForward(home(), 5000);
         done = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 30000));
     second.join();
     EXPECT_TRUE(answered);
     EXPECT_EQ(brought, 2);

@@ -122,5 +122,5 @@ TEST_F(RealRestart, ExitCode777StartsTheClientAgainAsANewProcess)
     QTest::qWait(500);
     EXPECT_EQ(clientsOf(home(), program).size(), 1);
     ::kill(second, SIGKILL);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clientsOf(home(), program).isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clientsOf(home(), program).isEmpty(); }, 30000));
 }

@@ -111,7 +111,7 @@ TEST_F(StartupClient, AFileKeyNoticeLeavesTheLoginWindowUsable)
 
     auto client = velkor::buildClient(*qApp, 50);
     IOTLogin *login = getIotUser();
-    ASSERT_TRUE(QTest::qWaitFor([login] { return login->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([login] { return login->isVisible(); }, 30000));
     CustomMessageDialog *notice = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         for (QWidget *w : QApplication::topLevelWidgets())

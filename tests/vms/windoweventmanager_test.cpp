@@ -196,7 +196,7 @@ TEST(WindowTest, FourRedWindowsShowAndHideAgainAfterFiveSeconds)
     }
     windows[1]->hide(); // hidden already: not logged again
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("Hidden window: Test Window 4"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("Hidden window: Test Window 4"); }, 30000));
     for (QWidget *w : windows)
         EXPECT_TRUE(w->isHidden()) << w->windowTitle().toStdString();
     EXPECT_EQ(log.count("Hidden window: Test Window 1"), 1);

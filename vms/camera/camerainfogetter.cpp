@@ -69,6 +69,9 @@ void CameraInfoGetter::run()
         for (const DeviceTotalList::RecordPtr &rec : records) {
             if (isInterruptionRequested())
                 return;
+            // Its relogin is on its way: the new handle can answer nothing before that.
+            if (rec->reloginPending->load())
+                continue;
             std::lock_guard<std::mutex> busy(rec->busy);
             if (rec->dev_type == 1)
                 pollCamera(list, *rec);
@@ -92,14 +95,17 @@ void CameraInfoGetter::missedKeepalive(DeviceTotalList *list, device_type_t &rec
         return;
     }
     rec.missed = 1;
-    auto done = [list](int r) {
+    std::shared_ptr<std::atomic<bool>> pending = rec.reloginPending;
+    pending->store(true);
+    auto done = [list, pending](int r) {
+        pending->store(false);
         if (r == 0)
             emit list->itemListRefresh();
     };
-    if (rec.dev_type == 0)
-        rec.nvr_item->deviceReLogin(done);
-    else
-        rec.ipc_item->deviceReLogin(done);
+    const int started = rec.dev_type == 0 ? rec.nvr_item->deviceReLogin(done)
+                                          : rec.ipc_item->deviceReLogin(done);
+    if (started != 0)
+        pending->store(false);
 }
 
 void CameraInfoGetter::pollCamera(DeviceTotalList *list, device_type_t &rec)

@@ -27,6 +27,10 @@ struct device_type_t
     // The poller's counters of this device: consecutive missed keepalives, state-fetch schedule.
     int missed = 0;
     int stateCounter = 0;
+    // Set from the poller's relogin until its login answers. The device is not polled meanwhile:
+    // the new handle's keepalives fail until then, and counting them would start another
+    // relogin that drops this one.
+    std::shared_ptr<std::atomic<bool>> reloginPending = std::make_shared<std::atomic<bool>>(false);
     // Read from the registry file: saved again while its login has not answered yet.
     bool fromFile = false;
     // Held while the device objects are worked on outside g_list_mutex (poller exchanges,

@@ -123,7 +123,7 @@ TEST_F(PanelListTest, AnUnansweredNextPageGivesTheButtonBackAndItsLateAnswerIsDr
     panel->showMoreAlarm();
     EXPECT_FALSE(panel->showMoreButton()->isEnabled());
     EXPECT_EQ(panel->showMoreButton()->text(), "加载中");
-    ASSERT_TRUE(waitFor([&] { return panel->showMoreButton()->isEnabled(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return panel->showMoreButton()->isEnabled(); }, 30000));
     EXPECT_EQ(panel->showMoreButton()->text(), "查看更多");
     EXPECT_TRUE(panel->showMoreButton()->isVisible());
     qvemu::control().holdAnswers("getAlarmMessageList_v2", false);

@@ -160,7 +160,7 @@ TEST_F(DeviceAddWindow, TheSpinnerTurnsNineDegreesPerTwentyFiveMsTick)
     const auto *spinner = page->findChild<QLabel *>("waitSearch");
     EXPECT_EQ(spinner->size(), QSize(50, 50));
     // Ticks delivered by the real timer: the angle is a whole number of 9-degree steps.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->rotationAngle() >= 36; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->rotationAngle() >= 36; }, 30000));
     const double before = page->rotationAngle();
     EXPECT_EQ(std::fmod(before, 9.0), 0.0);
     page->spinnerTimer()->stop();

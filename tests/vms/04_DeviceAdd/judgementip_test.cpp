@@ -4,10 +4,14 @@
 #include "04_DeviceAdd/ipportsearchpage.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "log_capture.h"
 
 namespace {
 
@@ -21,7 +25,7 @@ protected:
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\n"
                      "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$FAKE_PING_ARGS\"\n"
-                     "if [ -n \"$FAKE_PING_HANG\" ]; then exec sleep 30; fi\n"
+                     "if [ -n \"$FAKE_PING_HANG\" ]; then echo $$ > \"$FAKE_PING_HANG\"; exec sleep 600; fi\n"
                      "printf '%s\\n' \"$FAKE_PING_OUT\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -78,11 +82,19 @@ TEST_F(JudgementIp, AnythingButAnIpv4AddressNeverReachesPing)
 
 TEST_F(JudgementIp, APingThatDoesNotEndIsStopped)
 {
-    qputenv("FAKE_PING_HANG", "1");
-    QElapsedTimer timer;
-    timer.start();
+    const QString pidFile = dir.filePath("pid");
+    qputenv("FAKE_PING_HANG", pidFile.toLocal8Bit());
+    velkor::test::LogCapture log;
     EXPECT_FALSE(judgementIp("10.0.0.1"));
-    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_TRUE(log.contains("judgementIp: ping did not end, killed"));
+    // Killed and reaped, not left running for its ten minutes.
+    QFile f(pidFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const pid_t pid = f.readAll().trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    errno = 0;
+    EXPECT_EQ(::kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
 }
 
 TEST_F(JudgementIp, NoPingProgramMeansUnreachable)

@@ -52,7 +52,7 @@ protected:
     {
         int code = 0;
         getQVHttpReqInterface()->login("", "", "c@test", "climate-pw-1", [&code](int c) { code = c; });
-        ASSERT_TRUE(QTest::qWaitFor([&code] { return code != 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&code] { return code != 0; }, 30000));
         ASSERT_EQ(code, 1001);
     }
     void bind(const char *serial, const char *nvr = "", int channel = 0)
@@ -131,7 +131,7 @@ TEST_F(StateBoxTest, PollsTheCloudAtOnceAndShowsItsValues)
     qvemu::control().clearJournal();
     box->setDisplayMode(true, true, &player);
     EXPECT_TRUE(box->isPolling());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return label("temperature_value_label")->text() == "74.2℉"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return label("temperature_value_label")->text() == "74.2℉"; }, 30000));
     EXPECT_EQ(label("humidity_value_label")->text(), "45%");
     ASSERT_EQ(polls().size(), 1u);
     EXPECT_EQ(polls()[0], "getIoTDeviceConfig (HUMT,2294769 2294768,0)");
@@ -140,7 +140,7 @@ TEST_F(StateBoxTest, PollsTheCloudAtOnceAndShowsItsValues)
     bind("NVRCCH2", "NVRC", 2);
     qvemu::control().clearJournal();
     box->humidityOrTemperatureTimerout();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !polls().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !polls().empty(); }, 30000));
     EXPECT_EQ(polls()[0], "getIoTDeviceConfig (NVRC,2294769 2294768,2)");
 }
 

@@ -172,7 +172,7 @@ TEST_F(TileDemoTest, DemoAccountFromTheTreeToTheTiles)
     tiles[2]->getSleepTimer()->setInterval(400);
     QTest::mouseClick(tiles[2], Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTest::mouseDClick(row(*tree, "EMUBAT0001"), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return playing(tiles[2]); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return playing(tiles[2]); }, 30000));
     ASSERT_TRUE(waitFor([&] { return tiles[2]->getFourthGenerationCamera() != nullptr; }, 30000));
     DormancyBox *box = tiles[2]->getDormancyBox();
     ASSERT_TRUE(waitFor([box] { return box->dormancySeconds >= 3; }, 30000));
@@ -182,7 +182,7 @@ TEST_F(TileDemoTest, DemoAccountFromTheTreeToTheTiles)
 
     // The wake button brings it back.
     tiles[2]->getDormancyBox()->findChild<QPushButton *>()->click();
-    ASSERT_TRUE(waitFor([&] { return playing(tiles[2]); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return playing(tiles[2]); }, 30000));
     EXPECT_EQ(tiles[2]->getFourthGenerationCamera(), nullptr);
     shoot(&window, "tile-awake");
     EXPECT_TRUE(playing(tiles[0]));

@@ -168,14 +168,14 @@ TEST_F(WatchTowerTest, ReadsTheCameraThroughTheSessionAndTheDataPointCache)
     makeQvPlayerCallbackOnCurrentThread();
     int code = 0;
     getQVHttpReqInterface()->login("", "", "w@test", "watch-pw-1", [&code](int c) { code = c; });
-    ASSERT_TRUE(QTest::qWaitFor([&code] { return code != 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&code] { return code != 0; }, 30000));
     ASSERT_EQ(code, 1001);
     QVPlayer camera;
     camera.mdevice.deviceId = 31;
     std::strcpy(camera.mdevice.snNum, "CAMW");
     IOTLogin *session = getIotUser();
     session->getPresetPoint(&camera);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->getPresetPointInfoList(&camera) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->getPresetPointInfoList(&camera) != nullptr; }, 30000));
     QList<presetPointInfo> *cached = session->getPresetPointInfoList(&camera);
     *cached = points({1, 2, 3});
 

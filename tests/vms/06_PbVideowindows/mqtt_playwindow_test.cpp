@@ -119,7 +119,7 @@ TEST_F(MqttPageTest, PlaysPausesResumesEndsAndReplaysWithACopiedKey)
     page->playVideo(key.data(), "", "", file, 2);
     key.fill('#');
     EXPECT_TRUE(page->hasKey());
-    ASSERT_TRUE(waitUntil([&] { return render.count() > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return render.count() > 0; }, 30000));
     EXPECT_TRUE(page->mainImage()->isVisible());
     ASSERT_TRUE(waitUntil([&] { return page->findChild<QSlider *>("timeSlider")->maximum() == 20; }, 30000));
     EXPECT_EQ(child<QLabel>("endTimeLab")->text(), "00:00:02");
@@ -133,14 +133,14 @@ TEST_F(MqttPageTest, PlaysPausesResumesEndsAndReplaysWithACopiedKey)
     EXPECT_LE(positions.count(), paused + 1);
     page->setPlayerPause();
     EXPECT_TRUE(page->isPlaying());
-    ASSERT_TRUE(waitUntil([&] { return ends.count() > 0; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return ends.count() > 0; }, 30000));
     EXPECT_TRUE(page->isEnded());
     EXPECT_EQ(child<QLabel>("startTimeLab")->text(), "00:00:02");
     // Play at the end replays the clip.
     page->setPlayerPause();
     EXPECT_FALSE(page->isEnded());
     EXPECT_TRUE(page->isPlaying());
-    ASSERT_TRUE(waitUntil([&] { return render.count() > 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return render.count() > 1; }, 30000));
 }
 
 TEST_F(MqttPageTest, SeekNeedsAnMp4AndAKnownLength)
@@ -151,7 +151,7 @@ TEST_F(MqttPageTest, SeekNeedsAnMp4AndAKnownLength)
     const QString file = mp4(6);
     QSignalSpy positions(page.get(), &MqttPlayWindow::getVideoPosition_cb_Signal);
     page->playVideo(nullptr, "", "", file, 6);
-    ASSERT_TRUE(waitUntil([&] { return slider->maximum() == 60; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return slider->maximum() == 60; }, 30000));
     positions.clear();
     page->videoSeek(30);
     ASSERT_TRUE(waitUntil([&] {

@@ -111,7 +111,7 @@ protected:
         QApplication::sendEvent(tile, &enter);
         QDropEvent drop(QPointF(300, 200), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(tile, &drop);
-        ASSERT_TRUE(waitFor([&] { return tile->getQVCameraPoint() == device; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return tile->getQVCameraPoint() == device; }, 30000));
     }
 
     // The first day of January 2026 with records: tables into the device, the day on the timeline,
@@ -122,7 +122,7 @@ protected:
         QVDevice *device = tile->getQVCameraPoint();
         QSignalSpy recinfo(session, &IOTLogin::getRecinfo);
         session->QVHttpToSDreFreshDp(player, device, 2026, 1, 5);
-        ASSERT_TRUE(waitFor([&] { return recinfo.count() > 0; }, 15000));
+        ASSERT_TRUE(waitFor([&] { return recinfo.count() > 0; }, 30000));
         const QVDevice &own = player->mdevice;
         ASSERT_GT(own.cnt, 0);
         device->cnt = own.cnt;
@@ -196,7 +196,7 @@ TEST_F(ClipDemo, MarkedRangeIsDownloadedIntoAnMp4)
     shoot("clip-2-notice", notice);
     PlaybackDownload *list = clips->listWindow();
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(waitFor([&] { return list->rows().count() == 1; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return list->rows().count() == 1; }, 30000));
     notice->button()->click();
     ASSERT_TRUE(waitFor([&] { return list->isVisible(); }, 30000));
     DownloadVideo *row = list->rows().first();

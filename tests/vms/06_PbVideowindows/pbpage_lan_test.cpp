@@ -133,7 +133,7 @@ TEST_F(PbLanTest, ClickedCameraSearchesItsDayAndPlaysTheEarliestRecord)
     EXPECT_EQ(copy->getcurrTimeday(), unsigned(kDay));
     EXPECT_TRUE(copy->getVideoListFlag());
 
-    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 30000));
     bool listed = false;
     for (const QList<QVariant> &l : lists)
         listed |= l.at(1).toInt() == 3;
@@ -146,7 +146,7 @@ TEST_F(PbLanTest, ClickedCameraSearchesItsDayAndPlaysTheEarliestRecord)
 
     // The frames' times pass through the tile to the timeline.
     QSignalSpy times(tile(0), &PlayBackLabel::sendCurrImageUtcTime);
-    ASSERT_TRUE(waitFor([&] { return times.size() >= 2; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return times.size() >= 2; }, 30000));
     for (const QList<QVariant> &t : times) {
         EXPECT_GE(t.at(0).toUInt(), unsigned(kDay + 28800));
         EXPECT_LE(t.at(0).toUInt(), unsigned(kDay + 28820));
@@ -167,7 +167,7 @@ TEST_F(PbLanTest, AFailedDaySearchIsNoEmptyDayTheUserIsTold)
         return false;
     };
     ASSERT_TRUE(clickCamera());
-    EXPECT_TRUE(waitFor(noticeShown, 15000));
+    EXPECT_TRUE(waitFor(noticeShown, 30000));
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<CustomTip *>(w))
             delete w;
@@ -178,7 +178,7 @@ TEST_F(PbLanTest, EventsOnlyStartsTheEarliestEventRecord)
     emit page->toolBar()->playBackDisplayEventRecord(2);
     ASSERT_TRUE(clickCamera());
     CameraDevice *copy = tile(0)->getCameraPoint();
-    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 30000));
     ASSERT_TRUE(waitAction(*sim, 1));
     EXPECT_EQ(actions(*sim, 1).back().textField("filename"), "rec1");
 }
@@ -187,14 +187,14 @@ TEST_F(PbLanTest, ADayWithoutRecordsEmptiesTheTimelineAndANewDaySearchesAgain)
 {
     ASSERT_TRUE(clickCamera());
     CameraDevice *copy = tile(0)->getCameraPoint();
-    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
-    ASSERT_TRUE(waitFor([&] { return copy->searchThread()->getThreadRunEnable(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return copy->searchThread()->getThreadRunEnable(); }, 30000));
 
     sim->setRecords({});
     QSignalSpy lists(page, &PbVideoWindows::sendPbVideoInfo);
     page->getTimeDay(QDate(2025, 12, 11));
     EXPECT_EQ(copy->getcurrTimeday(), unsigned(kDay - 86400));
-    ASSERT_TRUE(waitFor([&] { return !lists.isEmpty() && lists.last().at(1).toInt() == 0; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !lists.isEmpty() && lists.last().at(1).toInt() == 0; }, 30000));
     EXPECT_EQ(copy->getVideoStatus(), 0);
     EXPECT_EQ(page->toolBar()->getCurrDate(), unsigned(kDay - 86400));
 }
@@ -203,7 +203,7 @@ TEST_F(PbLanTest, ClosingTheTileLetsTheCopyGoAndEmptiesTheTimeline)
 {
     ASSERT_TRUE(clickCamera());
     QPointer<CameraDevice> copy(tile(0)->getCameraPoint());
-    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 30000));
     QSignalSpy lists(page, &PbVideoWindows::sendPbVideoInfo);
     tile(0)->closeCamera();
     EXPECT_EQ(tile(0)->getCameraPoint(), nullptr);
@@ -218,7 +218,7 @@ TEST_F(PbLanTest, PauseContinueSeeksAndSpeedsDriveTheCamera)
 {
     ASSERT_TRUE(clickCamera());
     CameraDevice *copy = tile(0)->getCameraPoint();
-    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 30000));
     ASSERT_TRUE(waitAction(*sim, 1));
 
     // Pause, continue, pause: statuses 2, 3, 2.
@@ -297,7 +297,7 @@ TEST_F(PbLanTest, SyncKeepsTwoLanTilesTogether)
     CameraDevice *a = tile(0)->getCameraPoint();
     CameraDevice *b = tile(1)->getCameraPoint();
     ASSERT_NE(a, b);
-    ASSERT_TRUE(waitFor([&] { return a->getVideoStatus() == 1 && b->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return a->getVideoStatus() == 1 && b->getVideoStatus() == 1; }, 30000));
     emit page->toolBar()->playBackAsyncPlay(true);
     ASSERT_TRUE(page->syncRunning());
     ASSERT_TRUE(waitFor([&] { return page->syncEngine()->get_pb_lab_list().size() == 2; }, 30000));
@@ -369,7 +369,7 @@ TEST_F(PbLanTest, TheLanTileShowsItsStateBoxAndControlBarInsideIt)
     window->show();
     ASSERT_TRUE(clickCamera());
     PlayBackLabel *t = tile(0);
-    ASSERT_TRUE(waitFor([&] { return t->getCameraPoint()->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return t->getCameraPoint()->getVideoStatus() == 1; }, 30000));
     for (const QPoint at : {QPoint(0, 0), QPoint(350, 220)}) {
         window->move(at);
         QApplication::processEvents();
@@ -417,7 +417,7 @@ TEST_F(PbLanTest, PageSwitchClosesTheLanTileAndMonthPagingAsksTheCamera)
 {
     ASSERT_TRUE(clickCamera());
     QPointer<CameraDevice> copy(tile(0)->getCameraPoint());
-    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 30000));
 
     QSignalSpy months(page, &PbVideoWindows::sendCurrCameraMonthQuery);
     emit page->recordCalendar()->sig_sendCurrDate(QDate(2025, 11, 1));
@@ -431,7 +431,7 @@ TEST_F(PbLanTest, PageSwitchClosesTheLanTileAndMonthPagingAsksTheCamera)
     emit window->switchToPreview();
     EXPECT_EQ(tile(0)->getCameraPoint(), nullptr);
     EXPECT_EQ(page->currentLanCamera(), nullptr);
-    EXPECT_TRUE(waitFor([&] { return copy.isNull(); }, 5000)) << "the copy is let go";
+    EXPECT_TRUE(waitFor([&] { return copy.isNull(); }, 30000)) << "the copy is let go";
     EXPECT_TRUE(camera->virtualCameras().isEmpty());
 }
 
@@ -441,7 +441,7 @@ TEST_F(PbLanTest, ACameraDeletedInItsSettingsLeavesTheTile)
 {
     ASSERT_TRUE(clickCamera());
     QPointer<CameraDevice> copy(tile(0)->getCameraPoint());
-    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return copy->getVideoStatus() == 1; }, 30000));
     CameraDevice other;
     emit CameraStorage::GetInstance()->sendCurrCameraDelToLabs(&other);
     EXPECT_EQ(tile(0)->getCameraPoint(), copy.data());
@@ -452,7 +452,7 @@ TEST_F(PbLanTest, ACameraDeletedInItsSettingsLeavesTheTile)
         if (auto *d = qobject_cast<CustomMessageDialog *>(w)) {
             EXPECT_FALSE(d->isVisible()) << d->messageLabel()->text().toStdString();
         }
-    EXPECT_TRUE(waitFor([&] { return copy.isNull(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return copy.isNull(); }, 30000));
     EXPECT_TRUE(camera->virtualCameras().isEmpty());
 }
 

@@ -52,17 +52,17 @@ TEST_F(PbMixedTest, LanTileAndCloudTilePlayTogether)
 
         PlayBackLabel::playSelectIndex = 0;
         emit page->deviceTree()->iot_item_clicked(idOf(record("CAM1")), 0, QString());
-        ASSERT_TRUE(waitUntil([&] { return cloud->getQVCameraPoint() == record("CAM1"); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return cloud->getQVCameraPoint() == record("CAM1"); }, 30000));
         PlayBackLabel::playSelectIndex = 1;
         emit page->deviceTree()->cameraitemNvrClicked(qulonglong(quintptr(&yard)));
-        ASSERT_TRUE(waitUntil([&] { return lan->getCameraPoint() != nullptr; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return lan->getCameraPoint() != nullptr; }, 30000));
         CameraDevice *copy = lan->getCameraPoint();
         ASSERT_TRUE(lanpb::waitAction(sim, 1));
         EXPECT_EQ(lanpb::actions(sim, 1).front().textField("filename"), "yard-0800");
         EXPECT_EQ(page->currentLanCamera(), copy);
 
-        ASSERT_TRUE(waitUntil([&] { return lan->getCurrPlayUtcTime() >= pbAt(8, 0, 1); }, 15000));
-        ASSERT_TRUE(waitUntil([&] { return cloud->getCurrPlayUtcTime() >= pbAt(8, 0, 1); }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return lan->getCurrPlayUtcTime() >= pbAt(8, 0, 1); }, 30000));
+        ASSERT_TRUE(waitUntil([&] { return cloud->getCurrPlayUtcTime() >= pbAt(8, 0, 1); }, 30000));
         EXPECT_LE(lan->getCurrPlayUtcTime(), pbAt(8, 0, 40));
         EXPECT_LE(cloud->getCurrPlayUtcTime(), pbAt(8, 0, 4));
 

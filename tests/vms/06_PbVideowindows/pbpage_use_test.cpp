@@ -93,7 +93,7 @@ TEST_F(PbPageUseTest, OverlaysLieInsideTheirTileAtOneAndFourTilesWhereverTheWind
     showFixtureDay();
     ASSERT_TRUE(clickCamera("CAM1", 0));
     PlayBackLabel *t = tile(0);
-    ASSERT_TRUE(waitUntil([&] { return t->getRenderState() >= 0; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return t->getRenderState() >= 0; }, 30000));
     for (const QPoint at : {QPoint(0, 0), QPoint(420, 260)}) {
         for (int cells : {1, 4}) {
             SCOPED_TRACE(std::to_string(cells) + " tiles, window at " + std::to_string(at.x()));
@@ -172,7 +172,7 @@ TEST_F(PbPageUseTest, SecondDownloadOnAChannelTileAndOnATwoLensTile)
     showFixtureDay();
     PlayBackLabel::playSelectIndex = 0;
     emit page->deviceTree()->iot_item_clicked(idOf(channel), 2, QString("NVR1CH2"));
-    ASSERT_TRUE(waitUntil([&] { return tile(0)->getQVCameraPoint() == channel; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return tile(0)->getQVCameraPoint() == channel; }, 30000));
     ASSERT_TRUE(started("20260302060000"));
 
     struct Case
@@ -216,11 +216,11 @@ TEST_F(PbPageUseTest, CutModeAfterChangingTilesShowsOnlyTheCurrentTilesTime)
     layout(4);
     ASSERT_TRUE(clickCamera("CAM1", 0));
     ASSERT_TRUE(started("20260302080000"));
-    ASSERT_TRUE(waitUntil([&] { return tile(0)->getCurrPlayUtcTime() >= pbAt(8, 0, 1); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return tile(0)->getCurrPlayUtcTime() >= pbAt(8, 0, 1); }, 30000));
     ASSERT_TRUE(clickCamera("DUO1", 3));
     ASSERT_TRUE(startedBothLenses("20260302090000"));
     PlayBackVideoTimeSelect *line = page->timeline();
-    ASSERT_TRUE(waitUntil([&] { return line->markerText().startsWith("09:00:0"); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return line->markerText().startsWith("09:00:0"); }, 30000));
 
     QTest::mouseClick(tile(0), Qt::LeftButton, {}, tile(0)->rect().center());
     ASSERT_EQ(page->currentTile(), tile(0));

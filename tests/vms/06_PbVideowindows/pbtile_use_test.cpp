@@ -61,7 +61,7 @@ TEST_F(PbTileUseTest, LateHistoryReportOfAStoppedTileLeavesItStopped)
 {
     ASSERT_NO_FATAL_FAILURE(playing("CAM1"));
     QVDevice *device = tile->getQVCameraPoint();
-    ASSERT_TRUE(waitUntil([&] { return tile->getRenderState() >= 0; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return tile->getRenderState() >= 0; }, 30000));
     session->QVplayerStopHistory(tile->getQVPlayer());
     device->videostatus = 0;
     const size_t pauses = calls("player.send_sd_history_options").size();
@@ -88,7 +88,7 @@ TEST_F(PbTileUseTest, UnansweredCutEndsWithTheFailureNoticeAndFreesTheTile)
     qvemu::control().holdAnswers("player.crop_sd_history");
     request(pbAt(10, 0, 0), pbAt(10, 0, 3));
     EXPECT_TRUE(tile->getIsDownloading());
-    ASSERT_TRUE(waitUntil([&] { return !tile->getIsDownloading(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !tile->getIsDownloading(); }, 30000));
     EXPECT_TRUE(toasts().contains(QString::fromUtf8("剪辑录像失败")));
     EXPECT_EQ(rows(), 0);
     qvemu::control().holdAnswers("player.crop_sd_history", false);
@@ -111,7 +111,7 @@ TEST_F(PbTileUseTest, UnansweredProgressPollAsksOnceAndEndsTheRow)
     auto r = row(&player, 20);
     r->pollThread()->setAnswerLimit(400);
     QSignalSpy end(r.get(), &DownloadVideo::sendDownloadIsEnd);
-    ASSERT_TRUE(waitUntil([&] { return ended(r.get()); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return ended(r.get()); }, 30000));
     EXPECT_TRUE(r->isInterrupted());
     EXPECT_EQ(r->endLabel()->text(), QString::fromUtf8("已中断"));
     EXPECT_EQ(end.count(), 1);

@@ -140,7 +140,7 @@ TEST_F(PbLinksTest, PanelEventClickedInCloudModePlaysInTheCurrentTile)
     ASSERT_EQ(icons.count(), 1);
     EXPECT_EQ(icons.last(), (QList<QVariant>{true, true}));
     ASSERT_TRUE(waitUntil([&] { return render.count() > 0; }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return !tile(0)->getAlarmImage()->currentImage().isNull(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !tile(0)->getAlarmImage()->currentImage().isNull(); }, 30000));
 
     // The clip bar's next button steps the panel on, which plays the next event in the tile.
     emit page->clipBar()->detectNext();

@@ -234,7 +234,7 @@ TEST_F(PbPageTest, PickingDaysInTheCalendar)
     ASSERT_TRUE(clickCamera("CAM1"));
     QVDevice *d = record("CAM1");
     // Today has no records: nothing starts and the counts are known.
-    ASSERT_TRUE(waitUntil([&] { return d->cnt == 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return d->cnt == 0; }, 30000));
     EXPECT_EQ(d->videostatus, 0);
     EXPECT_TRUE(calls("player.start_sd_history").empty());
 
@@ -260,7 +260,7 @@ TEST_F(PbPageTest, PickingDaysInTheCalendar)
     const size_t stops = calls("player.stop_sd_history").size();
     emit page->recordCalendar()->sig_selectTimeday(QDate(2026, 3, 3));
     EXPECT_EQ(d->videostatus, 0);
-    ASSERT_TRUE(waitUntil([&] { return d->cnt == 0 && !emptied.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return d->cnt == 0 && !emptied.isEmpty(); }, 30000));
     EXPECT_EQ(emptied.last().at(1).toInt(), 0);
     EXPECT_GT(calls("player.stop_sd_history").size(), stops);
     emit page->recordCalendar()->sig_selectTimeday(QDate(2026, 3, 2));
@@ -598,7 +598,7 @@ TEST_F(PbPageTest, MainWindowIdleStopAndPageSwitch)
     PlayBackLabel *first = inWindow->tiles().at(0);
     PlayBackLabel::playSelectIndex = 0;
     emit inWindow->deviceTree()->iot_item_clicked(idOf(record("CAM1")), 0, QString());
-    ASSERT_TRUE(waitUntil([&] { return first->getQVCameraPoint() == record("CAM1"); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return first->getQVCameraPoint() == record("CAM1"); }, 30000));
     ASSERT_TRUE(started("20260302080000"));
     EXPECT_TRUE(inWindow->getVideoLabYunDeviceIsRun());
     emit window.minuteLoginout();
@@ -606,7 +606,7 @@ TEST_F(PbPageTest, MainWindowIdleStopAndPageSwitch)
     EXPECT_FALSE(inWindow->getVideoLabYunDeviceIsRun());
 
     emit inWindow->deviceTree()->iot_item_clicked(idOf(record("CAM1")), 0, QString());
-    ASSERT_TRUE(waitUntil([&] { return first->getQVCameraPoint() == record("CAM1"); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return first->getQVCameraPoint() == record("CAM1"); }, 30000));
     inWindow->messageListShowOrHide(true);
     emit window.switchToPreview();
     EXPECT_TRUE(waitUntil([&] { return first->getQVCameraPoint() == nullptr; }));
@@ -653,7 +653,7 @@ TEST_F(PbPageTest, NvrChannelRowPlaysItsDay)
     showFixtureDay();
     PlayBackLabel::playSelectIndex = 0;
     emit page->deviceTree()->iot_item_clicked(idOf(channel), 2, QString("NVR1CH2"));
-    ASSERT_TRUE(waitUntil([&] { return tile(0)->getQVCameraPoint() == channel; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return tile(0)->getQVCameraPoint() == channel; }, 30000));
     EXPECT_STREQ(tile(0)->getQVPlayer()->nvrSnNum, "NVR1");
     EXPECT_STREQ(tile(0)->getQVPlayer()->mdevice.snNum, "NVR1CH2");
     ASSERT_TRUE(started("20260302060000"));

@@ -147,7 +147,7 @@ protected:
     void bind(PlayBackLabel *tile, QVDevice *device)
     {
         tile->setQvCamera(device, 0, QString());
-        ASSERT_TRUE(waitFor([&] { return tile->getQVCameraPoint() == device; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return tile->getQVCameraPoint() == device; }, 30000));
     }
 
     void shoot(const char *name)

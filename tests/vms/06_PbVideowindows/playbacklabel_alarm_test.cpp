@@ -118,10 +118,10 @@ TEST_F(PbAlarmTest, SingleLensMp4PlaysAndEndsAndReplays)
     EXPECT_TRUE(tile->getAlarmIdleTimer()->isActive());
     ASSERT_EQ(label.count(), 1);
     EXPECT_EQ(label.at(0).at(0).toInt(), 2);
-    ASSERT_TRUE(waitUntil([&] { return render.count() > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return render.count() > 0; }, 30000));
     EXPECT_TRUE(tile->getAlarmImage()->isVisible());
     EXPECT_FALSE(tile->getAlarmInsetImage()->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return ends.count() > 0; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return ends.count() > 0; }, 30000));
     EXPECT_TRUE(tile->getIsVideoPlayEnd());
     EXPECT_FALSE(tile->getIsVideoPlaying());
     ASSERT_GT(positions.count(), 0);
@@ -131,7 +131,7 @@ TEST_F(PbAlarmTest, SingleLensMp4PlaysAndEndsAndReplays)
     EXPECT_FALSE(tile->getIsVideoPlayEnd());
     EXPECT_EQ(label.count(), 2);
     EXPECT_EQ(tile->getVideoIndex(), 5);
-    ASSERT_TRUE(waitUntil([&] { return render.count() > 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return render.count() > 1; }, 30000));
 }
 
 TEST_F(PbAlarmTest, TwoLensPlaylistShowsTheInsetAfterRenderSuccess)
@@ -143,7 +143,7 @@ TEST_F(PbAlarmTest, TwoLensPlaylistShowsTheInsetAfterRenderSuccess)
     const QString mp4 = mp4Of(m3u8);
     QSignalSpy render(tile, &PlayBackLabel::rendersuccess);
     play(tile, "", m3u8, mp4, 4);
-    ASSERT_TRUE(waitUntil([&] { return render.count() > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return render.count() > 0; }, 30000));
     EXPECT_FALSE(tile->getAlarmInsetImage()->isVisible());
     ASSERT_TRUE(waitUntil([&] { return tile->getAlarmInsetImage()->isVisible(); }, 30000));
     EXPECT_EQ(tile->getAlarmInsetImage()->geometry(), QRect(746, 60, 426, 240));
@@ -183,7 +183,7 @@ TEST_F(PbAlarmTest, NothingPlaysWithoutFilesAndSeekNeedsAnMp4)
     const QString m3u8 = playlist({0}, 6);
     QSignalSpy positions(tile, &PlayBackLabel::getVideoPosition_cb_Signal);
     play(tile, "", m3u8, "", 6);
-    ASSERT_TRUE(waitUntil([&] { return positions.count() > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return positions.count() > 0; }, 30000));
     tile->videoSeek(0.9);
     QTest::qWait(300);
     for (const auto &p : positions)

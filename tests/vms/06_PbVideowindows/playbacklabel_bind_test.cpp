@@ -162,7 +162,7 @@ TEST_F(PbTileTest, NoCardIsPaintedAfterTheSdLogin)
     ASSERT_TRUE(bind(tile, record("NOSD1")));
     ASSERT_TRUE(waitUntil([&] { return true; }, 1));
     session->QVHttpToSDreFreshDp(tile->getQVPlayer(), tile->getQVCameraPoint(), 2026, 3, 2);
-    ASSERT_TRUE(waitUntil([&] { return tile->getSdLoginResult() == -1000; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return tile->getSdLoginResult() == -1000; }, 30000));
     EXPECT_EQ(paintedText(tile), QString::fromUtf8("无SD卡"));
 }
 

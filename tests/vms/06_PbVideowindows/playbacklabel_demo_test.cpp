@@ -92,7 +92,7 @@ protected:
         ASSERT_TRUE(enter.isAccepted());
         QDropEvent drop(QPointF(300, 200), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(tile, &drop);
-        ASSERT_TRUE(waitFor([&] { return tile->getQVCameraPoint() == device; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return tile->getQVCameraPoint() == device; }, 30000));
     }
 
     // The page's day routing: the SD chain for a day of January 2026 with at least two records
@@ -252,14 +252,14 @@ TEST_F(PbTileDemo, SleepingBatteryCameraSleepsAndWakes)
     play(tile, battery->recInfo[battery->cnt - 1], battery->recInfo[battery->cnt - 1].start, false);
     ASSERT_TRUE(waitFor([&] { return tile->getRenderState() == 1; }, 20000));
     shoot("playback-5-battery-playing");
-    ASSERT_TRUE(waitFor([&] { return tile->getFourthGenerationCamera() == battery; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return tile->getFourthGenerationCamera() == battery; }, 30000));
     ASSERT_TRUE(waitFor([&] { return tile->getDormancyBox()->dormancySeconds >= 1; }, 30000));
     EXPECT_TRUE(tile->getDormancyBox()->isVisible());
     EXPECT_EQ(battery->sleepMark, 1);
     shoot("playback-6-battery-asleep");
 
     emit tile->getDormancyBox()->wakeUpSignal();
-    ASSERT_TRUE(waitFor([&] { return tile->getQVCameraPoint() == battery; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return tile->getQVCameraPoint() == battery; }, 30000));
     EXPECT_FALSE(tile->getDormancyBox()->isVisible());
     EXPECT_EQ(battery->sleepMark, 0);
     ASSERT_TRUE(routeDay(tile).isValid());

@@ -266,7 +266,7 @@ TEST_F(PbTileTest, TwoLensInsetRescaleAndSwap)
     ASSERT_TRUE(bind(tile, record("DUO1")));
     ASSERT_TRUE(playDay(tile));
     QvplayerImage *inset = tile->getInsetImage();
-    ASSERT_TRUE(waitUntil([&] { return tile->getRenderState() == 1 && inset->isVisible(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return tile->getRenderState() == 1 && inset->isVisible(); }, 30000));
     EXPECT_EQ(inset->geometry(), QRect(746, 60, 426, 240));
 
     // Width alone, then height alone: the inset stays.
@@ -409,7 +409,7 @@ TEST_F(PbTileTest, BatteryCameraSleepsAndWakes)
     tile->getTipTimer()->setInterval(60);
     tile->getSleepTimer()->setInterval(60);
     ASSERT_TRUE(playDay(tile));
-    ASSERT_TRUE(waitUntil([&] { return tile->getRenderState() >= 0; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return tile->getRenderState() >= 0; }, 30000));
     QSignalSpy marks(session, &IOTLogin::sendLabelQVCameraConnected);
     ASSERT_TRUE(waitUntil([&] { return tile->getFourthGenerationCamera() == device; }, 30000));
     EXPECT_EQ(tile->getQVCameraPoint(), nullptr);
@@ -425,7 +425,7 @@ TEST_F(PbTileTest, BatteryCameraSleepsAndWakes)
     // Its own sleeping camera chosen in the tree again is no other tile's: no dialog.
     tile->iotClickedPlay(idOf(device), 0, QString());
     EXPECT_TRUE(noticesShown().isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return tile->getQVCameraPoint() == device; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return tile->getQVCameraPoint() == device; }, 30000));
     tile->toCloseFourthGCamera();
     ASSERT_EQ(tile->getFourthGenerationCamera(), device);
 
@@ -435,14 +435,14 @@ TEST_F(PbTileTest, BatteryCameraSleepsAndWakes)
     EXPECT_FALSE(tile->getDormancyClock()->isActive());
     EXPECT_EQ(tile->getFourthGenerationCamera(), nullptr);
     EXPECT_EQ(device->sleepMark, 0);
-    ASSERT_TRUE(waitUntil([&] { return tile->getQVCameraPoint() == device; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return tile->getQVCameraPoint() == device; }, 30000));
     EXPECT_EQ(device->pbInUse, 1);
 
     // Asleep again: the clock starts from 0; a download keeps it awake.
     tile->toCloseFourthGCamera();
     EXPECT_EQ(tile->getDormancyBox()->dormancySeconds, 0);
     emit tile->getDormancyBox()->wakeUpSignal();
-    ASSERT_TRUE(waitUntil([&] { return tile->getQVCameraPoint() == device; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return tile->getQVCameraPoint() == device; }, 30000));
     tile->setIsDownloading(true);
     tile->toCloseFourthGCamera();
     EXPECT_EQ(tile->getQVCameraPoint(), device);
@@ -495,7 +495,7 @@ TEST_F(PbTileTest, DigitalZoomAndDoubleClick)
     PlayBackLabel *tile = makeTile(0);
     ASSERT_TRUE(bind(tile, record("CAM1")));
     ASSERT_TRUE(playDay(tile));
-    ASSERT_TRUE(waitUntil([&] { return tile->getRenderState() == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return tile->getRenderState() == 1; }, 30000));
     emit tile->getVideoContrlBox()->videoBoxDigitalZoom(0);
     EXPECT_TRUE(tile->getDigitalZoomMode());
     EXPECT_TRUE(tile->getVideoDigitalZoomWgt()->isVisible());

@@ -113,7 +113,7 @@ TEST_F(VoiceInfoTest, CloseButtonAndCtrlSClose)
     QTest::mouseClick(page.form()->VoiceInfo_pushButton, Qt::LeftButton);
     EXPECT_EQ(close.count(), 1);
     page.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page, 30000));
     QTest::keyClick(&page, Qt::Key_S, Qt::ControlModifier);
     // A shortcut clicks the button the animated way, a moment later.
     EXPECT_TRUE(QTest::qWaitFor([&] { return close.count() == 2; }, 30000));

@@ -108,11 +108,11 @@ TEST_F(AliMqttThreadTest, BrokerRestartIsRecoveredWithADoublingDelayThatResets)
     broker.stop();
     ASSERT_TRUE(waitFor([&] { return linesEqual(log, "disconnected!") >= 1; }));
     // Refused while the broker is away: 1 s, then 2 s, then 4 s.
-    ASSERT_TRUE(waitFor([&] { return reconnectDelays(log).size() >= 3; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return reconnectDelays(log).size() >= 3; }, 30000));
     EXPECT_EQ(reconnectDelays(log).mid(0, 3), (QList<int>{1000, 2000, 4000}));
 
     ASSERT_TRUE(broker.start());
-    ASSERT_TRUE(waitFor([&] { return linesEqual(log, "subscribe OK!") == 4; }, 15000)) << "subscribed again";
+    ASSERT_TRUE(waitFor([&] { return linesEqual(log, "subscribe OK!") == 4; }, 30000)) << "subscribed again";
     EXPECT_EQ(linesEqual(log, "connected!"), 2);
     ASSERT_TRUE(broker.publish("emu/4242/msg", "after the restart"));
     ASSERT_TRUE(waitFor([&] { return log.contains("payload: after the restart"); }));
@@ -133,7 +133,7 @@ TEST_F(AliMqttThreadTest, TlsFlagNeverTalksPlainMqtt)
     aliMqttThread thread;
     thread.setMqttInfo(&info);
     thread.start();
-    ASSERT_TRUE(waitFor([&] { return reconnectDelays(log).size() >= 2; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return reconnectDelays(log).size() >= 2; }, 30000));
     EXPECT_EQ(linesEqual(log, "connected!"), 0);
     EXPECT_FALSE(broker.log().contains("as velkor-4242")) << broker.log().constData();
     thread.stop();

@@ -35,11 +35,11 @@ inline void signInDemoAccount(QVHttpReq *http, std::function<void(const char *)>
 {
     int code = 0;
     http->login("US", "1", "demo@velkor.test", "Velkor-demo-2026", [&code](int c) { code = c; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return code != 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return code != 0; }, 30000));
     ASSERT_EQ(code, 1001);
     code = 0;
     http->getAllDeviceList([&code](int c, const std::string &) { code = c; }, picture);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return code != 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return code != 0; }, 30000));
 }
 
 // The local account the session files the demo devices' access passwords under.

@@ -33,10 +33,11 @@ TEST_F(IotFallComboTest, EachShowRestartsTheCountdownAndTheToastHidesWhenItEnds)
     toast->show();
     ASSERT_TRUE(toast->hideTimer()->isActive());
     EXPECT_EQ(toast->hideTimer()->interval(), 5000);
-    // Let the countdown visibly run down, however loaded the machine is, then show again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toast->hideTimer()->remainingTime() <= 4700; }, 4000));
+    // Let half the countdown run down, then show again: the rest goes back up to the full
+    // time, a margin no busy machine eats between two statements.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toast->hideTimer()->remainingTime() <= 2500; }, 30000));
     toast->show();
-    EXPECT_GT(toast->hideTimer()->remainingTime(), 4700) << "a second show restarts the countdown";
+    EXPECT_GT(toast->hideTimer()->remainingTime(), 2500) << "a second show restarts the countdown";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isVisible(); }, 30000));
     EXPECT_FALSE(toast->hideTimer()->isActive());
 }

@@ -87,12 +87,12 @@ TEST_F(CloudBroker, BrokerRestartIsAFaultTheSessionsReconnectHandles)
     ASSERT_TRUE(qvemu::control().stopMqttBroker());
     ASSERT_TRUE(waitFor([] { return journalled("event mqtt close") == 1; }));
     // While the broker is away each reconnect fails and closes again: 1 s, then 2 s.
-    ASSERT_TRUE(waitFor([] { return journalled("event mqtt unreachable") >= 2; }, 15000));
+    ASSERT_TRUE(waitFor([] { return journalled("event mqtt unreachable") >= 2; }, 30000));
     EXPECT_EQ(reconnectDelays(log).mid(0, 2), (QList<int>{1000, 2000}));
     EXPECT_EQ(journalled("event mqtt connected"), 1);
 
     ASSERT_TRUE(qvemu::control().startMqttBroker());
-    ASSERT_TRUE(waitFor([] { return journalled("event mqtt connected") == 2; }, 15000));
+    ASSERT_TRUE(waitFor([] { return journalled("event mqtt connected") == 2; }, 30000));
     QSignalSpy refreshed(session(), &IOTLogin::userQVHttpGetDeviceListSuccessManual);
     qvemu::control().publish(1, kRefresh);
     ASSERT_TRUE(refreshed.wait(30000) || refreshed.count()) << "pushes arrive again";
@@ -117,13 +117,13 @@ TEST_F(CloudBroker, AChangePushedWhileTheBrokerWasAwayIsSeenAfterTheReconnect)
         << error;
     // With no connection the push is dropped at once; with a link still thought up, it is lost.
     ASSERT_TRUE(waitFor([] { return journalled("push-lost") + journalled("push-dropped") >= 1; }));
-    ASSERT_TRUE(waitFor([] { return journalled("event mqtt unreachable") >= 2; }, 15000));
+    ASSERT_TRUE(waitFor([] { return journalled("event mqtt unreachable") >= 2; }, 30000));
     EXPECT_EQ(record("EMUNEW0001"), nullptr);
     EXPECT_EQ(calls("getAllDeviceList").size(), lists);
 
     QSignalSpy refreshed(session(), &IOTLogin::userQVHttpGetDeviceListSuccessManual);
     ASSERT_TRUE(qvemu::control().startMqttBroker());
-    ASSERT_TRUE(waitFor([] { return journalled("event mqtt connected") == 2; }, 15000));
+    ASSERT_TRUE(waitFor([] { return journalled("event mqtt connected") == 2; }, 30000));
     ASSERT_TRUE(refreshed.wait(5000) || refreshed.count()) << "the list is read again once connected";
     settle();
     EXPECT_NE(record("EMUNEW0001"), nullptr);

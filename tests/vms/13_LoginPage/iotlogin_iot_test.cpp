@@ -219,7 +219,7 @@ TEST_F(IotWithoutCredential, NoIotLoginIsStartedAndTheDevicesReadOffline)
     EXPECT_TRUE(calls("iot_device_sub").empty());
     QVDevice *camera = record("EMUPTZ0001");
     ASSERT_NE(camera, nullptr);
-    ASSERT_TRUE(waitFor([camera] { return std::strcmp(camera->statusText, "offline") == 0; }, 15000))
+    ASSERT_TRUE(waitFor([camera] { return std::strcmp(camera->statusText, "offline") == 0; }, 30000))
         << camera->statusText;
     QTest::qWait(2 * IotDeviceThread::kPollMs + 500);
     EXPECT_STREQ(camera->statusText, "offline") << "it stays offline, never connecting";

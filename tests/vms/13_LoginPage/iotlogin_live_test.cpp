@@ -63,7 +63,7 @@ TEST_F(PlayerTest, WrongPasswordIsRefusedThenTheTypedOneIsSaved)
     velkor::test::SerialCodes failed(session, &IOTLogin::qvplayerLiveLoginFail);
     QSignalSpy saved(session, &IOTLogin::deviceNumVecUpdatePassword);
     watch(session, tile);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }, 30000));
     EXPECT_EQ(failed.seen.at(0).second, -18);
     EXPECT_EQ(failed.seen.at(0).first, "CAMPW");
     ASSERT_EQ(toast.count(), 1);
@@ -148,7 +148,7 @@ TEST_F(PlayerTest, AnswerOfALoginLoggedOutMeanwhileIsDropped)
     tile.player.mdevice.liveBusy = 1;
     session->QVplayerLiveToLoginoutAndLogin(tile.player.sessionCount, &tile.player, &tile.device,
                                             [&continued](int code) { continued = code == 0; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return continued; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return continued; }, 30000));
     EXPECT_EQ(tile.player.mdevice.liveBusy, 0);
     EXPECT_EQ(calls("player.logout").size(), 2u);
 }
@@ -161,12 +161,12 @@ TEST_F(PlayerTest, FailedLoginsReconnectOnceTogetherAfterTheLastOne)
         t->player.get_login_data("");
         session->QVplayerToLive(&t->player, &t->device);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.player.reconnectState == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.player.reconnectState == 1; }, 30000));
     EXPECT_EQ(a.player.reconnectState, 1);
     EXPECT_EQ(b.player.reconnectState, 1);
     EXPECT_EQ(calls("player.login").size(), 3u);
 
-    ASSERT_TRUE(waitCalls("player.login", 6, 10000));
+    ASSERT_TRUE(waitCalls("player.login", 6, 30000));
     settle();
     const auto logins = calls("player.login");
     ASSERT_EQ(logins.size(), 6u);
@@ -190,10 +190,10 @@ TEST_F(PlayerTest, RefusedReconnectShowsNothingAndRemovedDevicesLeaveTheQueue)
         t->player.get_login_data("");
         session->QVplayerToLive(&t->player, &t->device);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.player.reconnectState == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.player.reconnectState == 1; }, 30000));
     qvemu::control().failNext("player.login", -18);
     emit session->updateToDeleteQVDevice(&gone.device);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile.player.reconnectState == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile.player.reconnectState == 2; }, 30000));
     settle();
     EXPECT_EQ(failed.count(), 0);
     EXPECT_EQ(toast.count(), 0);

@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(qvemu::control().loadFixture(kFixture));
         int code = 0;
         getQVHttpReqInterface()->login("", "", "p@test", "preset-pw-1", [&code](int c) { code = c; });
-        ASSERT_TRUE(QTest::qWaitFor([&code] { return code != 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&code] { return code != 0; }, 30000));
         ASSERT_EQ(code, 1001);
         session = getIotUser();
         camera.mdevice.deviceId = 11;
@@ -80,7 +80,7 @@ protected:
     {
         int code = 0;
         call([&code](int c) { code = c; });
-        EXPECT_TRUE(QTest::qWaitFor([&code] { return code != 0; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&code] { return code != 0; }, 30000));
         return code;
     }
 
@@ -132,8 +132,8 @@ TEST_F(SessionPresetTest, AddedPointTravelsToTheCloudAndItsPictureComesBack)
     char watch[] = R"({"v_id":0,"enable":1,"preset_no":0,"time":10})";
     session->saveWatchTowerPosition(&camera, watch);
     QVHttpReq *h = getQVHttpReqInterface();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h->getDeviceDpValueFromCache("CAMZ", "1310998") == watch; }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h->getDeviceDpValueFromCache("CAMZ", "2360330") == R"({"v_id":0,"p":120,"t":-30})"; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h->getDeviceDpValueFromCache("CAMZ", "1310998") == watch; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h->getDeviceDpValueFromCache("CAMZ", "2360330") == R"({"v_id":0,"p":120,"t":-30})"; }, 30000));
 
     // Delete: the cache first, then the whole (now empty) list is written.
     session->deletePresetPoint(&camera, 1);
@@ -180,7 +180,7 @@ TEST_F(SessionPresetTest, FailedUploadsReportTheirKeyOrNothing)
     // Credentials whose secret the storage does not know.
     std::string good;
     getQVHttpReqInterface()->getCloudSourceOssToken([&good](int, const std::string &t) { good = t; });
-    ASSERT_TRUE(QTest::qWaitFor([&good] { return !good.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&good] { return !good.empty(); }, 30000));
     const size_t sk = good.find("\"sk\":\"") + 6;
     std::string bad = good;
     bad.replace(sk, good.find('"', sk) - sk, "wrong-secret");

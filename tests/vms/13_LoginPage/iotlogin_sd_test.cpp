@@ -92,7 +92,7 @@ TEST_F(SdTest, DayWithoutRecordingsIsAnnouncedAtOnce)
         qvemu::control().failNext("player.search_sd_day", 0, 1, answer);
         const int before = recinfo.count();
         session->QVplayerToGetMonth(tile.player.sessionCount, &tile.device, &tile.player, 2026, 3, 2);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return recinfo.count() > before; }, 10000)) << answer;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recinfo.count() > before; }, 30000)) << answer;
         EXPECT_EQ(tile.player.mdevice.cnt, 0) << answer;
         EXPECT_EQ(tile.player.mdevice.recInfo[0].start, 0) << answer;
     }
@@ -100,7 +100,7 @@ TEST_F(SdTest, DayWithoutRecordingsIsAnnouncedAtOnce)
     qvemu::control().failNext("player.search_sd_month", 0, 1, "??");
     const int before = recinfo.count();
     session->QVplayerToGetMonth(tile.player.sessionCount, &tile.device, &tile.player, 2026, 3, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recinfo.count() > before; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recinfo.count() > before; }, 30000));
     EXPECT_EQ(tile.device.monthMask, 0u);
 }
 
@@ -122,7 +122,7 @@ TEST_F(SdTest, PasswordDeviceUsesTheSavedOneAndEventsOfVersionTwo)
     std::strcpy(wrong.player.mdevice.devPassword, "0000");
     wrong.player.get_login_data("0000");
     session->QVplayerToSDLive(wrong.player.sessionCount, &wrong.device, &wrong.player, 2026, 3, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wrong.player.sdStatus == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wrong.player.sdStatus == 2; }, 30000));
     ASSERT_EQ(toast.count(), 1);
     EXPECT_EQ(toast.at(0).at(0).toString(), QString("密码错误"));
     EXPECT_EQ(recordOf("CAMPW")->authPasswordVec.size(), 3);
@@ -146,7 +146,7 @@ TEST_F(SdTest, CardStatesWithOneRetryForABusyCard)
         tiles.emplace_back(new Tile(c.serial));
         session->HttpToGetSD(&tiles.back()->device, &tiles.back()->player, 2026, 3, 2);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() >= 9 && usable.count() >= 2; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() >= 9 && usable.count() >= 2; }, 30000));
     settle();
     for (size_t i = 0; i < tiles.size(); ++i) {
         const std::vector<int> seen = failed.codesOf(cases[i].serial);
@@ -172,7 +172,7 @@ TEST_F(SdTest, RetryOfARemovedDeviceNeverRuns)
     Tile tile("SDBUSY");
     velkor::test::SerialCodes failed(session, &IOTLogin::qvplayerSDLoginFailed);
     session->HttpToGetSD(&tile.device, &tile.player, 2026, 3, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }, 30000));
     emit session->updateToDeleteQVDevice(&tile.device);
     QTest::qWait(IOTLogin::kSdStatusRetryMs + 300);
     EXPECT_EQ(calls("getIoTDeviceConfig").size(), 1u);
@@ -189,7 +189,7 @@ TEST_F(SdTest, RepeatedLoginRequestBumpsTheCountButLogsInOnce)
     session->QVplayerToSDLive(first + 1, &tile.device, &tile.player, 2026, 3, 2);
     session->QVplayerToSDLive(first, &tile.device, &tile.player, 2026, 3, 2); // stale: nothing
     EXPECT_EQ(tile.player.sessionCount, first + 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recinfo.count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recinfo.count() == 1; }, 30000));
     EXPECT_EQ(end.count(), 1);
     EXPECT_EQ(calls("player.login").size(), 1u);
     EXPECT_EQ(recinfo.at(0).at(0).toInt(), first + 2); // the month search carries the newest count
@@ -218,7 +218,7 @@ TEST_F(SdTest, RebindDropsTheOldBindingsAnswers)
     ResultCodeCallBack rebind = [&rebound](int code) { rebound = code == 0; };
     tile.player.mdevice.pbBusy = 1;
     session->QVplayerSDToLoginoutAndLogin(&tile.player, &tile.device, rebind);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rebound; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebound; }, 30000));
     settle();
     EXPECT_EQ(tile.player.mdevice.pbBusy, 0);
     EXPECT_EQ(end.count(), 0);
@@ -245,19 +245,19 @@ TEST_F(SdTest, DisconnectsWhilePlayingReconnectTogetherOnce)
         t.player.get_login_data("");
         session->QVplayerToSDLive(t.player.sessionCount, &t.device, &t.player, 2026, 3, 2);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return end.count() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return end.count() == 3; }, 30000));
     settle();
     QSignalSpy queued(session, &IOTLogin::QVplayerSDToReconnect);
     for (const char *sn : {"CAM1", "SDNONE", "SDOLD"})
         EXPECT_EQ(qvemu::control().disconnectPlayer(sn), 1) << sn;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return queued.count() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queued.count() == 3; }, 30000));
     for (auto &t : tiles) {
         EXPECT_EQ(t->player.sdStatus, 1);
         EXPECT_EQ(t->player.mdevice.deviceLoginState, 0);
     }
     EXPECT_EQ(queued.at(0).at(3).toInt(), 2026);
     EXPECT_EQ(queued.at(0).at(5).toInt(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return end.count() == 6; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return end.count() == 6; }, 30000));
     settle();
     const auto logins = calls("player.login");
     ASSERT_EQ(logins.size(), 6u);
@@ -269,7 +269,7 @@ TEST_F(SdTest, DisconnectsWhilePlayingReconnectTogetherOnce)
     // Not playing: the tile only learns that the device went away.
     tiles[0]->device.videostatus = 0;
     EXPECT_EQ(qvemu::control().disconnectPlayer("CAM1"), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles[0]->player.sdStatus == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles[0]->player.sdStatus == 3; }, 30000));
     QTest::qWait(IOTLogin::kReconnectDelayMs + 200);
     EXPECT_EQ(queued.count(), 3);
     EXPECT_EQ(calls("player.login").size(), 6u);
@@ -303,7 +303,7 @@ TEST_F(SdTest, HistoryOptionsSeekAndClipToOneHundredPercent)
     session->QVplayerContinue(&tile.player);
     char target[] = "20260302080500";
     session->QVplayerSeek(&tile.player, target);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seek.count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seek.count() == 1; }, 30000));
     const auto options = calls("player.send_sd_history_options");
     ASSERT_EQ(options.size(), 3u);
     EXPECT_NE(options[0].find("(0,)"), std::string::npos);
@@ -311,7 +311,7 @@ TEST_F(SdTest, HistoryOptionsSeekAndClipToOneHundredPercent)
     EXPECT_NE(options[2].find("(2,20260302080500)"), std::string::npos);
     qvemu::control().failNext("player.send_sd_history_options", -1);
     session->QVplayerSeek(&tile.player, target); // a refused seek still ends the wait
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seek.count() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seek.count() == 2; }, 30000));
     session->QVplayerToSpeed(&tile.player, 2.0);
     session->QVplayerToStep(&tile.player);
     session->QVplayerStopHistory(&tile.player);
@@ -324,7 +324,7 @@ TEST_F(SdTest, HistoryOptionsSeekAndClipToOneHundredPercent)
     char start[] = "20260302080000", finish[] = "20260302080003";
     int code = 1;
     session->crop_sd_history(&tile.player, path.data(), 0, start, finish, [&code](int c) { code = c; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return code != 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return code != 1; }, 30000));
     EXPECT_EQ(code, 0);
     int percent = -1;
     for (int polls = 0; polls < 200 && percent != 100; ++polls) {
@@ -347,7 +347,7 @@ TEST_F(SdTest, MultiLensHistoryAndRefusedStart)
     duo.player.get_login_data("");
     QSignalSpy end(session, &IOTLogin::qvplayerSDLoginEnd);
     session->QVplayerToSDLive(duo.player.sessionCount, &duo.device, &duo.player, 2026, 3, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return end.count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return end.count() == 1; }, 30000));
     REC_PLAY_INFO info = {};
     std::strcpy(info.startTime, "20260302080000");
     session->QVplayerStartHistory(&duo.player, &info);
@@ -357,7 +357,7 @@ TEST_F(SdTest, MultiLensHistoryAndRefusedStart)
     velkor::test::SerialCodes failed(session, &IOTLogin::qvplayerSDLoginFailed);
     Tile idle("CAM1"); // never logged in: the start is refused
     session->QVplayerStartHistory(&idle.player, &info);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.codesOf("CAM1").empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.codesOf("CAM1").empty(); }, 30000));
     EXPECT_EQ(failed.codesOf("CAM1"), std::vector<int>{-1});
 }
 

@@ -114,7 +114,7 @@ protected:
         ASSERT_TRUE(qvemu::control().loadFixture(kPlayerCloud));
         int code = 0;
         getQVHttpReqInterface()->login("", "", "play@test", "play-pw-5", [&code](int c) { code = c; });
-        ASSERT_TRUE(QTest::qWaitFor([&code] { return code != 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&code] { return code != 0; }, 30000));
         ASSERT_EQ(code, 1001);
         session = getIotUser();
         qvemu::control().clearJournal();

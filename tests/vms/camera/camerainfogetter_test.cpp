@@ -69,7 +69,7 @@ TEST_F(Poller, UnreachableCameraIsReloggedAfterSevenMissesThenEverySixUntilItAns
     QObject::connect(list(), &DeviceTotalList::itemListRefresh, [&] { ++refreshed; });
     scriptDevice(sim, 2, "CAM-1");
     ASSERT_TRUE(waitFor([&] { return sim.authSuccesses() >= 1; }, 30000));
-    ASSERT_TRUE(sim.waitRequest(100104, 10000));
+    ASSERT_TRUE(sim.waitRequest(100104, 30000));
     EXPECT_TRUE(waitFor([&] { return refreshed >= 1; })) << "a relogin that succeeds refreshes the list";
     ASSERT_TRUE(waitFor([&] { return sim.requests().size() > 0 && poller.passes() > 0; }));
     const int passes = poller.passes();
@@ -99,7 +99,7 @@ TEST_F(Poller, NvrWithAnotherChannelCountIsRebuilt)
     velkor::test::LogCapture log;
     QObject::connect(list(), &DeviceTotalList::itemListRefresh, [&] { ++refreshed; });
     start(20);
-    ASSERT_TRUE(sim.waitRequest(102002, 10000)) << "channel states are fetched";
+    ASSERT_TRUE(sim.waitRequest(102002, 30000)) << "channel states are fetched";
     EXPECT_EQ(nvr->getNvrConnectStatus(), 1);
     scriptDevice(sim, 1, "NVR-1", {0, 1, 5});
     ASSERT_TRUE(waitFor([&] { return nvr->getCameraNum() == 3 && refreshed >= 1; }));

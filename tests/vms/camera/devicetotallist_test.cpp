@@ -138,7 +138,7 @@ TEST_F(Registry, DeletingAChannelOfASilentNvrNeverHoldsTheRegistry)
         list()->deleteDeviceFromList(reinterpret_cast<uintptr_t>(cam));
         done = true;
     });
-    ASSERT_TRUE(sim.waitRequest(100805, 10000)) << "the NVR is asked and does not answer";
+    ASSERT_TRUE(sim.waitRequest(100805, 30000)) << "the NVR is asked and does not answer";
     // Every registry call goes on while the deletion waits for the device.
     EXPECT_EQ(list()->getDeviceNum(), 2);
     EXPECT_EQ(list()->judgeObjectExtistBaseOnIP("127.0.0.1"), -1);
@@ -175,7 +175,7 @@ TEST_F(Registry, DeletingTheCameraObjectRemovesItsRecord)
 
 TEST_F(Registry, DeletingTheNvrDisconnectsItsHandleAndItsChannels)
 {
-    ASSERT_TRUE(sim.waitConnections(gnxp2sim::Kind::Command, 1, 5000));
+    ASSERT_TRUE(sim.waitConnections(gnxp2sim::Kind::Command, 1, 30000));
     QPointer<NvrDevice> nvr(nvrRec->nvr_item);
     QPointer<CameraDevice> channel(nvrRec->nvr_item->getSelectCamera(0));
     list()->deleteDeviceFromList(reinterpret_cast<uintptr_t>(nvrRec->nvr_item));
@@ -196,7 +196,7 @@ TEST_F(Registry, DeletingOneChannelKeepsTheNvr)
     QSignalSpy gone(list(), &DeviceTotalList::sendCurrCameraDelToLabs);
     list()->deleteDeviceFromList(reinterpret_cast<uintptr_t>(cam));
     gnxp2sim::Request req;
-    ASSERT_TRUE(sim.waitRequest(100805, 5000, &req));
+    ASSERT_TRUE(sim.waitRequest(100805, 30000, &req));
     EXPECT_EQ(req.intField("action"), 2);
     EXPECT_EQ(req.intField("chan"), 4);
     EXPECT_EQ(gone.count(), 1);

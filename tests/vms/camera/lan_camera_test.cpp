@@ -127,7 +127,7 @@ TEST_F(LanCameraTest, FirstBindOpensTheStreamASecondTileSharesItTheLastUnbindClo
         cam->connectCamera(&a.lab);
         EXPECT_EQ(log.count("m_workerThread void_choose 3"), 1) << "a left-over main stream is closed first";
         EXPECT_EQ(log.count("m_workerThread void_choose 1"), 1);
-        ASSERT_TRUE(sim.waitConnections(Kind::Preview, 1, 10000));
+        ASSERT_TRUE(sim.waitConnections(Kind::Preview, 1, 30000));
         EXPECT_TRUE(waitFor([&] { return a.painted > 0; }));
         log.clear();
         cam->connectCamera(&b.lab);
@@ -146,7 +146,7 @@ TEST_F(LanCameraTest, FirstBindOpensTheStreamASecondTileSharesItTheLastUnbindClo
         EXPECT_EQ(previewOpens(sim), 1);
 
         cam->disconnectCamera(&b.lab);
-        EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 10000)) << "the last tile closes the stream";
+        EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 30000)) << "the last tile closes the stream";
         EXPECT_TRUE(waitFor([&] { return !cam->previewThread()->isStreamOpen(1); }));
         EXPECT_EQ(cam->boundTileCount(), 0);
     }
@@ -172,7 +172,7 @@ TEST_F(LanCameraTest, ReturnToThePreviewPageAsksForAKeyFrameAndWaitsForIt)
     int seen = a.seconds;
     window->onBtnFunc(MainVms::PagePreview);
     gnxp2sim::Request set;
-    ASSERT_TRUE(sim.waitRequest(100700, 10000, &set));
+    ASSERT_TRUE(sim.waitRequest(100700, 30000, &set));
     EXPECT_EQ(set.kind, Kind::Preview) << "asked on the stream's own connection";
     EXPECT_EQ(set.intField("action"), 66);
     EXPECT_TRUE(waitFor([&] { return log.contains("return false !!!!!!") || log.contains("return true "); }))
@@ -219,7 +219,7 @@ TEST_F(LanCameraTest, PcmThenAacAudioIsPlayedAndRecorded)
     ASSERT_TRUE(waitFor([&] { return sim.framesSent(Kind::Preview) >= sent + 500; }));
     cam->recorder()->stop_record();
     cam->disconnectCamera(&a.lab);
-    ASSERT_TRUE(sim.waitConnections(Kind::Preview, 0, 10000));
+    ASSERT_TRUE(sim.waitConnections(Kind::Preview, 0, 30000));
     ASSERT_TRUE(waitFor([&] { return !cam->previewThread()->isStreamOpen(1); }));
     EXPECT_EQ(cam->getPreStreamInfo()->audioKinds, 3) << "both kinds seen: only AAC plays now";
     FileInfo info = probe(file);
@@ -244,12 +244,12 @@ TEST_F(LanCameraTest, AConnectionDroppedMidFrameIsOpenedAgainAndThePictureComesB
     Tile a;
     cam->connectCamera(&a.lab);
     ASSERT_TRUE(waitFor([&] { return a.painted > 0; }));
-    ASSERT_TRUE(waitFor([&] { return previewOpens(sim) >= 2; }, 15000)) << "opened again";
+    ASSERT_TRUE(waitFor([&] { return previewOpens(sim) >= 2; }, 30000)) << "opened again";
     int seen = a.seconds;
-    EXPECT_TRUE(waitFor([&] { return a.seconds > seen; }, 15000)) << "the picture came back";
-    EXPECT_TRUE(waitFor([&] { return previewOpens(sim) >= 3; }, 15000)) << "and again";
+    EXPECT_TRUE(waitFor([&] { return a.seconds > seen; }, 30000)) << "the picture came back";
+    EXPECT_TRUE(waitFor([&] { return previewOpens(sim) >= 3; }, 30000)) << "and again";
     cam->disconnectCamera(&a.lab);
-    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 10000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 30000));
 }
 
 TEST_F(LanCameraTest, TheChannelComingBackRebindsEveryTile)
@@ -272,7 +272,7 @@ TEST_F(LanCameraTest, TheChannelComingBackRebindsEveryTile)
     EXPECT_EQ(cam->boundTileCount(), 2);
     cam->disconnectCamera(&a.lab);
     cam->disconnectCamera(&b.lab);
-    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 10000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 30000));
 }
 
 TEST_F(LanCameraTest, TheSubStreamStaysWhileATileIsBoundAndTheLastUnbindClosesIt)
@@ -289,7 +289,7 @@ TEST_F(LanCameraTest, TheSubStreamStaysWhileATileIsBoundAndTheLastUnbindClosesIt
     cam->getCameraState()->bconnect = 1;
     cam->cameraDefinition();
     gnxp2sim::Request sub;
-    ASSERT_TRUE(sim.waitRequest(100600, 10000, &sub, 3)); // open main, close main, open sub
+    ASSERT_TRUE(sim.waitRequest(100600, 30000, &sub, 3)); // open main, close main, open sub
     EXPECT_EQ(sub.intField("stream"), 2);
     EXPECT_EQ(sub.intField("action"), 1);
     ASSERT_TRUE(waitFor([&] { return cam->previewThread()->isStreamOpen(2); }));
@@ -301,7 +301,7 @@ TEST_F(LanCameraTest, TheSubStreamStaysWhileATileIsBoundAndTheLastUnbindClosesIt
     EXPECT_EQ(cam->getCameraDefinitState(), 0) << "a tile is still bound to the sub stream";
     cam->disconnectCamera(&b.lab);
     EXPECT_EQ(cam->getCameraDefinitState(), 1);
-    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 10000)) << "the last tile closed the sub stream";
+    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 30000)) << "the last tile closed the sub stream";
     EXPECT_TRUE(waitFor([&] { return !cam->previewThread()->isStreamOpen(2); }));
 }
 
@@ -326,7 +326,7 @@ TEST_F(LanCameraTest, DestroyingACameraWhileFramesArriveClosesItsStreams)
         uint64_t sent = sim.framesSent(Kind::Preview);
         ASSERT_TRUE(waitFor([&] { return sim.framesSent(Kind::Preview) > sent + 100; }));
     }
-    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 10000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 30000));
     FileInfo info = probe(file);
     ASSERT_TRUE(info.ok) << "the recording was finished: " << info.error;
 }

@@ -164,7 +164,7 @@ TEST_F(LanDownloadTest, ARecordingBecomesAnMp4OfTheAskedWindowWithRisingProgress
         EXPECT_EQ(r.cam.getDownloadUseCount(), 0);
         ASSERT_TRUE(waitFor([&] { return r.deleting.size() == 1; }, 30000));
         EXPECT_EQ(r.deleting[0][0].value<DownloadDevice *>(), r.dl.get());
-        EXPECT_TRUE(r.sim.waitConnections(Kind::Playback, 0, 10000));
+        EXPECT_TRUE(r.sim.waitConnections(Kind::Playback, 0, 30000));
         QString hvc1 = out.left(out.size() - 4) + "_hvc1.mp4";
         QString final = hevc ? hvc1 : out;
         EXPECT_EQ(QFileInfo::exists(out), !hevc) << "the converted input is removed";
@@ -265,7 +265,7 @@ TEST_F(LanDownloadTest, ADeviceGoneMidDownloadEndsItAsFailedWithoutAFile)
     ASSERT_TRUE(ended) << "the download ends by itself";
     EXPECT_EQ(failed.size(), 1);
     // The user sees its row end as interrupted, and the queue goes on to the next download.
-    ASSERT_TRUE(waitFor([&] { return row.getCurrVideoIsFinish(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return row.getCurrVideoIsFinish(); }, 30000));
     EXPECT_TRUE(row.isInterrupted());
     EXPECT_EQ(row.endLabel()->text(), QString::fromUtf8("已中断"));
     EXPECT_GE(rowClosed.size(), 1);

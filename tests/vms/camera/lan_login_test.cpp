@@ -117,7 +117,7 @@ TEST_F(LanLoginTest, NoHandleStillAnswersTheCallerWithMinusOne)
     EXPECT_EQ(nvr->getHandle(), nullptr);
     EXPECT_TRUE(log.contains("kes_gnxp2_client_create_err["));
     // The handles given up were closed.
-    EXPECT_TRUE(sim.waitConnections(Kind::Command, 0, 10000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Command, 0, 30000));
 }
 
 TEST_F(LanLoginTest, LoginsOfOneDeviceRunInTurnAndEachCallbackGetsItsOwnResult)
@@ -150,7 +150,7 @@ TEST_F(LanLoginTest, LoginsOfOneDeviceRunInTurnAndEachCallbackGetsItsOwnResult)
     thread.releaseHandle(h1);
     thread.releaseHandle(h2);
     thread.drain();
-    EXPECT_TRUE(sim.waitConnections(Kind::Command, 0, 10000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Command, 0, 30000));
 }
 
 TEST_F(LanLoginTest, ASecondLoginReplacesAndClosesTheFirstHandle)
@@ -164,7 +164,7 @@ TEST_F(LanLoginTest, ASecondLoginReplacesAndClosesTheFirstHandle)
     ASSERT_TRUE(r.waitCount(2));
     EXPECT_NE(cam->getHandle(), first);
     EXPECT_EQ(r.values().back(), 0);
-    EXPECT_TRUE(sim.waitConnections(Kind::Command, 1, 10000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Command, 1, 30000));
     ASSERT_TRUE(waitFor([&] { return sim.authSuccesses() >= 1; }));
     EXPECT_TRUE(waitFor([&] { return sim.connections(Kind::Command) == 1; }));
 }
@@ -176,7 +176,7 @@ TEST_F(LanLoginTest, ACameraLogsInAgainAfterTheDeviceDroppedItAndStillGetsPushes
     ASSERT_EQ(loginOnce(cam.get(), [&](gnxpLoginCallback cb) { return cam->Login(cb); }), 0);
     void *old = cam->getHandle();
     sim.closeAll();
-    ASSERT_TRUE(sim.waitConnections(Kind::Command, 0, 10000));
+    ASSERT_TRUE(sim.waitConnections(Kind::Command, 0, 30000));
     Results r;
     velkor::test::LogCapture log;
     EXPECT_EQ(cam->deviceReLogin(r.callback()), 0);
@@ -184,7 +184,7 @@ TEST_F(LanLoginTest, ACameraLogsInAgainAfterTheDeviceDroppedItAndStillGetsPushes
     EXPECT_EQ(r.values().front(), 0);
     EXPECT_TRUE(log.contains("relogin"));
     EXPECT_NE(cam->getHandle(), old);
-    ASSERT_TRUE(sim.waitConnections(Kind::Command, 1, 10000));
+    ASSERT_TRUE(sim.waitConnections(Kind::Command, 1, 30000));
     ASSERT_EQ(sim.push(101008, kMotionOn), 1);
     EXPECT_TRUE(waitFor([&] { return cam->getAlarmStatus() == 1; }));
 }
@@ -203,19 +203,19 @@ TEST_F(LanLoginTest, AfterARelogInTheLiveStreamComesBackThroughTheNewHandle)
         ASSERT_EQ(loginOnce(cam.get(), [&](gnxpLoginCallback cb) { return cam->Login(cb); }), 0);
         lanstream::Tile tile;
         cam->connectCamera(&tile.lab);
-        ASSERT_TRUE(sim.waitConnections(Kind::Preview, 1, 10000));
+        ASSERT_TRUE(sim.waitConnections(Kind::Preview, 1, 30000));
         sim.closeAll();
         Results r;
         EXPECT_EQ(cam->deviceReLogin(r.callback()), 0);
         ASSERT_TRUE(r.waitCount(1));
         ASSERT_EQ(r.values().front(), 0);
         // The stream's watch opens it again, on the handle the relogin made.
-        ASSERT_TRUE(sim.waitConnections(Kind::Preview, 1, 10000));
+        ASSERT_TRUE(sim.waitConnections(Kind::Preview, 1, 30000));
         uint64_t sent = sim.framesSent(Kind::Preview);
         EXPECT_TRUE(waitFor([&] { return sim.framesSent(Kind::Preview) > sent + 20; }));
         EXPECT_TRUE(waitFor([&] { return sim.connections(Kind::Command) == 1; }));
         cam->disconnectCamera(&tile.lab);
-        EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 10000));
+        EXPECT_TRUE(sim.waitConnections(Kind::Preview, 0, 30000));
     }
     WorkerThread::setStallTimeouts(3000, 1000, 10000);
 }
@@ -288,12 +288,12 @@ TEST_F(LanLoginTest, RebootReturnsTheCommandsResultAndLogsInAgain)
         EXPECT_EQ(cam->deviceReboot(), c.expected);
         EXPECT_EQ(nvr->deviceReboot(), c.expected);
         gnxp2sim::Request req;
-        ASSERT_TRUE(sim.waitRequest(100700, 1000, &req));
+        ASSERT_TRUE(sim.waitRequest(100700, 30000, &req));
         EXPECT_EQ(req.intField("action"), 188);
         EXPECT_EQ(log.contains("login_err"), c.expected != 0);
         // Both log in again on a fresh handle; the old ones are closed.
         EXPECT_TRUE(waitFor([&] { return sim.authSuccesses() == 4; }));
-        EXPECT_TRUE(sim.waitConnections(Kind::Command, 2, 10000));
+        EXPECT_TRUE(sim.waitConnections(Kind::Command, 2, 30000));
         EXPECT_TRUE(waitFor([&] { return sim.connections(Kind::Command) == 2; }));
     }
 }

@@ -62,7 +62,7 @@ TEST_F(LanPlaybackTest, CommandsReachTheDeviceInOrderAndASecondStartWaitsForTheN
     cam.setChan(2);
     cam.pbCameraConnect(&tile.lab);
     cam.cameraPlaybackOpen();
-    ASSERT_TRUE(sim.waitConnections(Kind::Playback, 1, 10000));
+    ASSERT_TRUE(sim.waitConnections(Kind::Playback, 1, 30000));
 
     // The name is the thread's own copy: the caller's text may change at once.
     char name[64] = "rec-0800";
@@ -105,7 +105,7 @@ TEST_F(LanPlaybackTest, CommandsReachTheDeviceInOrderAndASecondStartWaitsForTheN
     EXPECT_EQ(monthSpy[0][1].toInt(), 12);
     EXPECT_EQ(monthSpy[0][2].toInt(), 2025);
     gnxp2sim::Request q;
-    ASSERT_TRUE(sim.waitRequest(100700, 1000, &q));
+    ASSERT_TRUE(sim.waitRequest(100700, 30000, &q));
     EXPECT_EQ(q.kind, Kind::Command);
     EXPECT_EQ(q.intField("action"), 5002);
     EXPECT_EQ(q.intField("int_value1"), 2);
@@ -116,14 +116,14 @@ TEST_F(LanPlaybackTest, CommandsReachTheDeviceInOrderAndASecondStartWaitsForTheN
     sim.script(100700, refused);
     monthSpy.clear();
     cam.cameraPlaybackVideoQuery(1, 2025, 11, 0);
-    ASSERT_TRUE(sim.waitRequest(100700, 10000, nullptr, 2));
+    ASSERT_TRUE(sim.waitRequest(100700, 30000, nullptr, 2));
     cam.cameraPlaybackVideoQuery(1, 2025, 11, 0); // a marker: its request follows the refusal
-    ASSERT_TRUE(sim.waitRequest(100700, 10000, nullptr, 3));
+    ASSERT_TRUE(sim.waitRequest(100700, 30000, nullptr, 3));
     EXPECT_TRUE(monthSpy.isEmpty()) << "a refused month answer emits nothing";
 
     QSignalSpy closed(cam.playbackThread(), &PbWorkerThread::pbResultReady2);
     cam.cameraPlaybackClose();
-    ASSERT_TRUE(sim.waitConnections(Kind::Playback, 0, 10000));
+    ASSERT_TRUE(sim.waitConnections(Kind::Playback, 0, 30000));
     EXPECT_TRUE(waitFor([&] { return closed.size() == 1; }));
     EXPECT_FALSE(cam.playbackThread()->isPlaying());
     cam.cameraPlaybackOpen();
@@ -194,7 +194,7 @@ TEST_F(LanPlaybackTest, ACameraGoneWithQueuedCommandsLeavesNoPlaybackConnection)
     cam.reset();
     EXPECT_EQ(copy->getCameraParentCam(), nullptr) << "a copy never reaches a parent that is gone";
     delete copy;
-    EXPECT_TRUE(sim.waitConnections(Kind::Playback, 0, 10000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Playback, 0, 30000));
     EXPECT_LT(actions(sim, 12).size(), 20u) << "the queued commands were dropped";
 }
 

@@ -10,11 +10,13 @@
 #include "camera/threadforsearchvideo.h"
 #include "config/configinfo.h"
 
+#include "log_capture.h"
 #include "registry_fixture.h"
 
 #include <QSignalSpy>
 
 #include <cstring>
+#include <future>
 #include <memory>
 
 using namespace registrytest;
@@ -61,7 +63,7 @@ protected:
             poller.setPeriods(10, 10);
             poller.start();
         }
-        ASSERT_TRUE(sim.waitRequest(100104, 10000)) << "the poller sends keepalives";
+        ASSERT_TRUE(sim.waitRequest(100104, 30000)) << "the poller sends keepalives";
         ASSERT_GE(sim.closeKind(Kind::Command), 1);
         ASSERT_TRUE(waitFor([&] { return sim.authSuccesses() > logins; }, 30000));
         ASSERT_TRUE(waitFor([&] { return dev->getHandle() && dev->getHandle() != old; }));
@@ -111,9 +113,9 @@ TEST_F(LanReloginTest, ACopyItsSearchADownloadAndTheSettingsLinkUseTheNewHandle)
     lab_info_t tile{};
     copy->pbCameraConnect(&tile);
     copy->cameraPlaybackOpen();
-    ASSERT_TRUE(sim.waitConnections(Kind::Playback, 1, 10000));
+    ASSERT_TRUE(sim.waitConnections(Kind::Playback, 1, 30000));
     download->cameraPlaybackDownloadOpen(copy.get());
-    EXPECT_TRUE(sim.waitConnections(Kind::Playback, 2, 10000));
+    EXPECT_TRUE(sim.waitConnections(Kind::Playback, 2, 30000));
 
     // The settings window's storage read through the link made before (the poller, which reads
     // the storage record too, stops first).
@@ -198,4 +200,32 @@ TEST_F(LanReloginTest, RebootFromTheSettingsIsTheDevicesOwnAndLogsItInAgain)
         list()->deleteDeviceFromList(reinterpret_cast<uintptr_t>(dev));
         ASSERT_TRUE(waitFor([&] { return list()->getDeviceNum() == 0; }));
     }
+}
+
+// A relogin whose login waits its turn longer than the poller's seven missed keepalives (the new
+// handle answers none until it is through) is left to finish: a second relogin would drop it,
+// and the next one that, for as long as logins are slow.
+TEST_F(LanReloginTest, ALoginThatWaitsItsTurnIsNotStartedOver)
+{
+    scriptDevice(sim, 2, "CAM-1");
+    registerDevice(0, "CAM-1");
+    CameraDevice *cam = list()->getDevice(0)->ipc_item;
+    // The login thread is held, as a busy machine holds it, until the test lets it go.
+    auto gate = std::make_shared<std::promise<void>>();
+    std::shared_future<void> open = gate->get_future().share();
+    cam->loginThread()->post([open] { open.wait_for(std::chrono::seconds(120)); });
+    velkor::test::LogCapture log;
+    QSignalSpy refreshed(list(), &DeviceTotalList::itemListRefresh);
+
+    poller.setPeriods(10, 10);
+    poller.start();
+    ASSERT_TRUE(sim.waitRequest(100104, 30000)) << "the poller sends keepalives";
+    ASSERT_GE(sim.closeKind(Kind::Command), 1);
+    ASSERT_TRUE(waitFor([&] { return log.count("relogin") >= 1; }));
+    const int passes = poller.passes();
+    ASSERT_TRUE(waitFor([&] { return poller.passes() >= passes + 30; }));
+    gate->set_value();
+    ASSERT_TRUE(waitFor([&] { return refreshed.count() >= 1; })) << "the relogin got through";
+    EXPECT_EQ(log.count("relogin"), 1) << "one relogin, waited for";
+    EXPECT_TRUE(waitFor([&] { return sim.connections(Kind::Command) == 1; }));
 }

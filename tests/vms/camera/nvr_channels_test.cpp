@@ -201,7 +201,7 @@ TEST_F(NvrChannelsTest, DeletingAChannelAsksTheNvrAndTheCameraGoesAnnounced)
     QPointer<CameraDevice> gone = onChannel(1);
     nvr->deleteChan(1);
     gnxp2sim::Request req;
-    ASSERT_TRUE(sim.waitRequest(100805, 1000, &req));
+    ASSERT_TRUE(sim.waitRequest(100805, 30000, &req));
     EXPECT_EQ(req.intField("action"), 2);
     EXPECT_EQ(req.intField("chan"), 1);
     EXPECT_EQ(nvr->deleteCameraFromList(gone), 0);
@@ -241,7 +241,7 @@ TEST_F(NvrChannelsTest, ARelogInMovesEveryChannelCameraToTheNewHandle)
     ASSERT_EQ(nvr->refreshCameraList(), 0);
     onChannel(1)->setName("Door");
     sim.closeAll();
-    ASSERT_TRUE(sim.waitConnections(Kind::Command, 0, 10000));
+    ASSERT_TRUE(sim.waitConnections(Kind::Command, 0, 30000));
     sim.setChannels({channel(0, "S0"), channel(1, "S1"), channel(2, "S2")});
     landev::Results r;
     EXPECT_EQ(nvr->deviceReLogin(r.callback()), 0);

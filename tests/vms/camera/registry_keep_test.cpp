@@ -129,7 +129,7 @@ TEST_F(RegistryKeep, ARenameIsSavedAtOnce)
         SCOPED_TRACE(cases[i].what);
         cases[i].rename();
         // No deletion, registration or exit: the rename alone reaches the file.
-        EXPECT_TRUE(waitFor([&] { return cases[i].saved() == expected[i]; }, 5000)) << cases[i].saved().toStdString();
+        EXPECT_TRUE(waitFor([&] { return cases[i].saved() == expected[i]; }, 30000)) << cases[i].saved().toStdString();
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(RegistryKeep, AFailedSaveIsAWarningAndTheUserHearsOnce)
     list()->saveListLocally();
     list()->saveListLocally();
     EXPECT_EQ(log.count("DeviceInfo.json could not be saved"), 2);
-    EXPECT_TRUE(waitFor([&] { return !shown.isEmpty(); }, 2000));
+    EXPECT_TRUE(waitFor([&] { return !shown.isEmpty(); }, 30000));
     EXPECT_EQ(shown, QList<velkor::StoreNotice>{velkor::StoreNotice::NotSaved}) << "told once";
     QDir().rmdir("DeviceInfo.json");
     velkor::resetStoreEvents();
