@@ -41,6 +41,9 @@ function(velkor_add_gtest name)
   if(NOT labels)
     set(labels unit)
   endif()
+  if(T_QT)
+    list(APPEND labels client) # the client's tests (Qt), told apart from the C libraries'
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" TIMEOUT 300
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
