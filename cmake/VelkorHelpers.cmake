@@ -37,12 +37,12 @@ function(velkor_add_gtest name)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE VELKOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # One label per test: client for the client's tests (Qt), unit for the C libraries'.
   set(labels ${T_LABELS})
-  if(NOT labels)
+  if(NOT labels AND T_QT)
+    set(labels client)
+  elseif(NOT labels)
     set(labels unit)
-  endif()
-  if(T_QT)
-    list(APPEND labels client) # the client's tests (Qt), told apart from the C libraries'
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" TIMEOUT 300
