@@ -6,16 +6,15 @@
 // A QThread ends inside Qt too: what its run wrote is handed over, through its finished signal
 // (emitted on the thread after run), to whoever waits for it or sees it finished.
 // Queued calls travel through Qt's event queues, also invisible: what a thread wrote before it
-// posted a call, emitted a signal or asked for a deferred delete is handed over to the thread
-// that delivers a queued call or a deferred delete (TsanApplication::notify). That is wider than
-// Qt's own guarantee, which is per receiving thread, so a race is missed only where a thread
-// reads another's data after some queued call that was posted after the write.
+// posted a call, emitted a signal or asked for a deferred delete is handed over to any thread
+// that delivers an event after it (TsanApplication::notify). That is wider than Qt's own
+// guarantee, which is per receiving thread, so a race is missed only where a thread reads
+// another's data after an event delivered after that thread's later post or signal.
 // Compiled into the Qt test executables of a ThreadSanitizer build only.
 #include "tsan_qt.h"
 
 #include <QEvent>
 #include <QMutex>
-#include <QReadWriteLock>
 #include <QSemaphore>
 #include <QThread>
 #include <QVariant>
@@ -29,7 +28,7 @@
 
 namespace {
 
-char posted;    // released by every poster, acquired by every delivery of a queued call
+char posted;    // released by every poster, acquired before every delivered event
 char delivered; // released after every delivered queued call, acquired by blocking callers
 
 template <typename F>
