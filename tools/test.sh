@@ -21,16 +21,16 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # thread ends and queued calls do; what the libraries do inside themselves is not watched (every
 # access made by our code still is), and the file lists races wholly inside Qt or glib.
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$PWD/tools/tsan-qt.supp:print_suppressions=0
-# The client's threaded code under ThreadSanitizer, by test name: the LAN model (cameras, NVRs,
-# search, login, registry), the players and the media they play, playback and its
-# synchronisation engine, downloads and clip cuts, and the alarm workers and panel.
-threaded='^(Lan[A-Z]|Nvr|Camera|Search|Poller|Registry|Device(Base|File|Info)|Media|StandardPlayer|Hls|MemPlayer|DecoderThreads|FrameSink|Cloud(Test|Threads)|Player|Pb|Row|List|Cut|Clip|Alarm|ImageWorker|Panel(List|Tile|Picture)|PictureWidget|Recoder)'
+# The client's threaded code under ThreadSanitizer, by test name (tests/threaded_suites.txt): the
+# LAN model (cameras, NVRs, search, login, registry), the players and the media they play,
+# playback and its synchronisation engine, downloads and clip cuts, and the alarm workers and panel.
+threaded="^($(cat tests/threaded_suites.txt))"
 
 # The benchmarks are built in the AddressSanitizer tree, so they keep compiling (tools/run.sh
 # builds the plain client).
 bash tools/build.sh build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitize[@]}" -DVELKOR_BENCH=ON
 bash tools/build.sh build-asan "${clang[@]}" -DVELKOR_C_ONLY=ON "${sanitize[@]}"
-bash tools/build.sh build-tsan "${clang[@]}" -DVELKOR_C_ONLY=OFF -DVELKOR_SANITIZE=thread
+bash tools/build.sh build-tsan "${clang[@]}" -DVELKOR_C_ONLY=OFF -DVELKOR_SANITIZE=thread -- velkor_tests
 bash tools/build.sh build-fuzz "${clang[@]}" "${sanitize[@]}" -DVELKOR_FUZZ=ON -- velkor_fuzz_targets
 
 status=0
