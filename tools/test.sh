@@ -30,7 +30,10 @@ threaded="^($(cat tests/threaded_suites.txt))"
 # builds the plain client).
 bash tools/build.sh build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitize[@]}" -DVELKOR_BENCH=ON
 bash tools/build.sh build-asan "${clang[@]}" -DVELKOR_C_ONLY=ON "${sanitize[@]}"
-bash tools/build.sh build-tsan "${clang[@]}" -DVELKOR_C_ONLY=OFF -DVELKOR_SANITIZE=thread -- velkor_tests
+# Line tables are all a ThreadSanitizer report needs, and they compile faster than full debug info.
+lines=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG"
+       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG")
+bash tools/build.sh build-tsan "${clang[@]}" "${lines[@]}" -DVELKOR_C_ONLY=OFF -DVELKOR_SANITIZE=thread -- velkor_tests
 bash tools/build.sh build-fuzz "${clang[@]}" "${sanitize[@]}" -DVELKOR_FUZZ=ON -- velkor_fuzz_targets
 
 status=0
