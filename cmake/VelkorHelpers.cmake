@@ -25,11 +25,15 @@ set(VELKOR_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs under cte
 # Builds every fuzz target (and what they link) and nothing else.
 add_custom_target(velkor_fuzz_targets)
 
+# Builds every test executable and what they link, without the fuzz targets.
+add_custom_target(velkor_tests)
+
 # velkor_add_gtest(name [QT] SOURCES a.cpp ... LIBS x y ...)
 # QT: the shared main creates an offscreen QApplication; otherwise gtest's own main (C libraries).
 function(velkor_add_gtest name)
   cmake_parse_arguments(T "QT" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  add_dependencies(velkor_tests ${name})
   if(T_QT)
     target_link_libraries(${name} PRIVATE velkor_test_main ${T_LIBS})
   else()
@@ -37,8 +41,11 @@ function(velkor_add_gtest name)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE VELKOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # One label per test: client for the client's tests (Qt), unit for the C libraries'.
   set(labels ${T_LABELS})
-  if(NOT labels)
+  if(NOT labels AND T_QT)
+    set(labels client)
+  elseif(NOT labels)
     set(labels unit)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

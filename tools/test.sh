@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # One command: install what is missing, build everything, run every test.
-# Build folders: the client and all tests (gcc; built, its tests run in the next folder), the
-# same under AddressSanitizer+UBSan (gcc; every test runs here), the C libraries under
-# AddressSanitizer+UBSan and under ThreadSanitizer (clang), and the fuzz targets with libFuzzer
-# (clang, AddressSanitizer+UBSan; each runs for a bounded time on its seed corpus).
+# Build folders: the client, all tests and the benchmarks under AddressSanitizer+UBSan (gcc;
+# every test runs here), the C libraries under AddressSanitizer+UBSan (clang), the C libraries and
+# the client with its tests under ThreadSanitizer (clang; the C libraries' tests and the client's
+# threaded tests run here), and the fuzz targets with libFuzzer (clang, AddressSanitizer+UBSan;
+# each runs for a bounded time on its seed corpus).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -16,17 +17,30 @@ sanitize=(-DVELKOR_SANITIZE=address,undefined)
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan-qt.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Qt and glib are not instrumented: tests/support/tsan_qt.cpp tells the sanitizer what Qt's locks,
+# thread ends and queued calls do; what the libraries do inside themselves is not watched (every
+# access made by our code still is), and the file lists races wholly inside Qt or glib.
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$PWD/tools/tsan-qt.supp:print_suppressions=0
+# The client's threaded code under ThreadSanitizer, by test name (tests/threaded_suites.txt): the
+# LAN model (cameras, NVRs, search, login, registry), the players and the media they play,
+# playback and its synchronisation engine, downloads and clip cuts, and the alarm workers and panel.
+threaded="^($(cat tests/threaded_suites.txt))"
 
-# The plain build: the client and the benchmarks without sanitizers (the tests build below).
-bash tools/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -- Velkor velkor_resources velkor_benches
-bash tools/build.sh build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitize[@]}" -DVELKOR_BENCH=OFF
+# The benchmarks are built in the AddressSanitizer tree, so they keep compiling (tools/run.sh
+# builds the plain client).
+bash tools/build.sh build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitize[@]}" -DVELKOR_BENCH=ON
 bash tools/build.sh build-asan "${clang[@]}" -DVELKOR_C_ONLY=ON "${sanitize[@]}"
-bash tools/build.sh build-tsan "${clang[@]}" -DVELKOR_C_ONLY=ON -DVELKOR_SANITIZE=thread
+# Line tables are all a ThreadSanitizer report needs, and they compile faster than full debug info.
+lines=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG"
+       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG")
+bash tools/build.sh build-tsan "${clang[@]}" "${lines[@]}" -DVELKOR_C_ONLY=OFF -DVELKOR_SANITIZE=thread -- velkor_tests
 bash tools/build.sh build-fuzz "${clang[@]}" "${sanitize[@]}" -DVELKOR_FUZZ=ON -- velkor_fuzz_targets
 
 status=0
 echo "== C libraries under ThreadSanitizer"
-ctest --test-dir build-tsan -j"$jobs" -LE fuzz --output-on-failure || status=1
+ctest --test-dir build-tsan -j"$jobs" -LE 'fuzz|client' --output-on-failure || status=1
+echo "== The client's threaded code under ThreadSanitizer"
+ctest --test-dir build-tsan -j"$jobs" -L client -R "$threaded" --output-on-failure || status=1
 echo "== C libraries under AddressSanitizer+UBSan (clang)"
 ctest --test-dir build-asan -j"$jobs" -LE fuzz --output-on-failure || status=1
 echo "== Fuzz targets under libFuzzer"

@@ -15,8 +15,9 @@ namespace mediatest {
 using namespace cloudtest;
 
 // Platform log lines, for "dropped with a log line" checks (kes_set_callback(captureLog)).
-inline std::mutex g_logMutex;
-inline std::vector<std::string> g_log;
+// Never destroyed: the platform's log thread may still write while the process exits.
+inline std::mutex &g_logMutex = *new std::mutex;
+inline std::vector<std::string> &g_log = *new std::vector<std::string>;
 
 inline void captureLog(int, const char *, const char *line)
 {

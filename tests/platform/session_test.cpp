@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstring>
 
 using namespace cloudtest;
@@ -228,7 +229,7 @@ TEST(CloudThreads, AnswersRunOnTheSdkThreadUntilSwitched)
     // A switch made on a worker thread sends answers to that thread's loop.
     QThread worker;
     worker.start();
-    QThread *answeredOn = nullptr;
+    std::atomic<QThread *> answeredOn{nullptr};
     QObject context;
     context.moveToThread(&worker);
     QMetaObject::invokeMethod(
@@ -239,7 +240,7 @@ TEST(CloudThreads, AnswersRunOnTheSdkThreadUntilSwitched)
         },
         Qt::QueuedConnection);
     EXPECT_TRUE(waitFor([&] { return answeredOn != nullptr; }));
-    EXPECT_EQ(answeredOn, &worker);
+    EXPECT_EQ(answeredOn.load(), &worker);
     worker.quit();
     worker.wait();
 }

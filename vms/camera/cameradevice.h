@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 class NvrDevice;
@@ -225,7 +226,7 @@ private:
     NV_ResponseStorageSet m_storage{};
     WorkerThread *m_workerThread = nullptr;
     QString m_name;
-    int m_chan = -1;
+    std::atomic<int> m_chan{-1}; // a relogin renumbers channels while the poller reads them
     int m_boundCount = 0;
     std::atomic<int> m_alarmStatus{0};
     NV_IPCListItem m_preRsp{};

@@ -21,7 +21,7 @@ void CameraDevice::setCameraParentCam(CameraDevice *parent)
     if (!parent)
         return;
     followHandleOf(*parent);
-    m_chan = parent->m_chan;
+    m_chan = parent->m_chan.load();
     setName(parent->m_name);
     m_currRsp = parent->m_currRsp;
     m_storage = parent->m_storage;

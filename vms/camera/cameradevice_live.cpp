@@ -57,7 +57,7 @@ void CameraDevice::connectCamera(lab_info_t *tile)
         queueClose(m_definition);
     m_labs.append(tile);
     m_preCtx.recorder = m_recorder;
-    m_preCtx.channel = m_chan;
+    m_preCtx.channel = m_chan.load();
     m_preCtx.camera = this;
     preparePlayer(tile, false);
     {
@@ -182,7 +182,7 @@ void CameraDevice::reconnectCamera()
         m_preCtx.players.append(tile->player);
     }
     m_preCtx.recorder = m_recorder;
-    m_preCtx.channel = m_chan;
+    m_preCtx.channel = m_chan.load();
     m_preCtx.camera = this;
     queueOpen();
 }

@@ -82,7 +82,7 @@ int CameraDevice::cameraPlaybackOpen()
     qDebug("int CameraDevice::cameraPlaybackOpen(void)");
     camera_playback_cb_ctx_t &ctx = m_pb->ctx;
     lab_info_t *tile = m_pb->tile;
-    ctx.channel = m_chan;
+    ctx.channel = m_chan.load();
     ctx.camera = this;
     if (tile) {
         ctx.player = tile->player;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -92,7 +93,7 @@ private:
     // The push callback reads the list on a pump thread while a refresh may change it.
     mutable std::mutex m_camMutex;
     QList<QPointer<CameraDevice>> m_cameras;
-    int m_cameraNum = 0;
+    std::atomic<int> m_cameraNum{0}; // read on the GUI thread while a login thread refreshes
     int m_connectStatus = 2;
     int m_isConnect = 0;
     QString m_name;

@@ -31,17 +31,36 @@ void ThreadForSearchVideo::setThreadInfo(CameraDevice *camera, bool eventOnly, u
 void ThreadForSearchVideo::run()
 {
     qDebug("void ThreadForSearchVideo::run()");
-    if (!m_camera || !m_files || !m_times || !m_count)
+    if (!m_camera || !m_files || !m_times || !m_count) {
         qDebug("currentCamera == NULL");
-    else
+        m_run = true;
+    } else {
         searchDay();
+    }
+}
+
+void ThreadForSearchVideo::publish(int kept, int listed, bool empty)
+{
+    const size_t cap = QV_DAY_TABLE_CAPACITY;
+    wait(); // the search has posted this as its last step: its run is ending
+    std::memset(m_files, 0, sizeof(S_RECORD_FILEINFO) * cap);
+    if (empty) {
+        *m_count = 0;
+        m_camera->copyVideoInfo(nullptr, 0);
+        std::memset(m_times, 0, sizeof(video_time_t) * cap);
+    } else {
+        std::memcpy(m_files, m_found, sizeof(S_RECORD_FILEINFO) * size_t(kept));
+        std::memcpy(m_times, m_spans, sizeof(video_time_t) * size_t(listed));
+        *m_count = listed;
+        m_camera->copyVideoInfo(m_files, kept);
+    }
     m_run = true;
+    emit sendCurrCameraVideoList(m_tile, m_camera, listed);
 }
 
 void ThreadForSearchVideo::searchDay()
 {
     const size_t cap = QV_DAY_TABLE_CAPACITY;
-    std::memset(m_files, 0, sizeof(S_RECORD_FILEINFO) * cap);
     // Nothing of an earlier search may pass for a record of this one.
     std::memset(m_buffer, 0, sizeof m_buffer);
     int refused = 0;
@@ -68,10 +87,7 @@ void ThreadForSearchVideo::searchDay()
     }
     if (ret < 1) {
         qDebug("videolist is null");
-        *m_count = 0;
-        m_camera->copyVideoInfo(nullptr, 0);
-        std::memset(m_times, 0, sizeof(video_time_t) * cap);
-        emit sendCurrCameraVideoList(m_tile, m_camera, 0);
+        QMetaObject::invokeMethod(this, [this] { publish(0, 0, true); }, Qt::QueuedConnection);
         return;
     }
     int found = qMin(ret, int(cap));
@@ -82,18 +98,16 @@ void ThreadForSearchVideo::searchDay()
         const S_RECORD_FILEINFO &r = m_buffer[i];
         if (uint32_t(r.startTime) < m_dayStart)
             continue;
-        m_files[kept++] = r;
+        m_found[kept++] = r;
         video_time_t span{r.startTime, uint32_t(r.endTime), uint32_t(r.fileType)};
         if (!m_eventOnly)
-            m_times[kept - 1] = span;
+            m_spans[kept - 1] = span;
         else if (r.fileType == kRecordFileEvent)
-            m_times[events++] = span;
+            m_spans[events++] = span;
     }
     const int listed = m_eventOnly ? events : kept;
     qDebug(m_eventOnly ? "come in only event record" : "come in all record");
-    *m_count = listed;
-    m_camera->copyVideoInfo(m_files, kept);
-    emit sendCurrCameraVideoList(m_tile, m_camera, listed);
+    QMetaObject::invokeMethod(this, [this, kept, listed] { publish(kept, listed, false); }, Qt::QueuedConnection);
     if (m_eventOnly)
         qDebug() << "----------------event_video_cnt" << events;
     else

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include "thread_spy.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ protected:
 
 TEST_F(AlarmQueueTest, JobsRunInCommitOrderWithExactVectors)
 {
-    QSignalSpy results(&thread, &DownloadAlarmVideoThread::downloadResultSignal);
+    velkor::test::ThreadSpy results(&thread, &DownloadAlarmVideoThread::downloadResultSignal);
     for (int i = 0; i < 3; i++)
         thread.commit(job(out(i)));
     thread.start();
@@ -97,7 +98,7 @@ TEST_F(AlarmQueueTest, JobsRunInCommitOrderWithExactVectors)
 
 TEST_F(AlarmQueueTest, SuccessOnlyWithWholeOutputs)
 {
-    QSignalSpy results(&thread, &DownloadAlarmVideoThread::downloadResultSignal);
+    velkor::test::ThreadSpy results(&thread, &DownloadAlarmVideoThread::downloadResultSignal);
     thread.start();
     fake.size = 5119;
     thread.commit(job(out(0)));
@@ -137,7 +138,7 @@ TEST_F(AlarmQueueTest, FailedRunRemovesOnlyWhatItWrote)
         }
         return -3;
     });
-    QSignalSpy results(&thread, &DownloadAlarmVideoThread::downloadResultSignal);
+    velkor::test::ThreadSpy results(&thread, &DownloadAlarmVideoThread::downloadResultSignal);
     thread.start();
     downloadAlarmffmpegParams both = job(out(0));
     both.args << QFile::encodeName(out(1));
@@ -151,8 +152,8 @@ TEST_F(AlarmQueueTest, FailedRunRemovesOnlyWhatItWrote)
 
 TEST_F(AlarmQueueTest, StopFinishesTheRunningJobAndDropsTheQueuedOnesInOrder)
 {
-    QSignalSpy results(&thread, &DownloadAlarmVideoThread::downloadResultSignal);
-    QSignalSpy dropped(&thread, &DownloadAlarmVideoThread::jobDropped);
+    velkor::test::ThreadSpy results(&thread, &DownloadAlarmVideoThread::downloadResultSignal);
+    velkor::test::ThreadSpy dropped(&thread, &DownloadAlarmVideoThread::jobDropped);
     fake.hold = true;
     thread.commit(job(out(0)));
     thread.start();
@@ -169,9 +170,8 @@ TEST_F(AlarmQueueTest, StopFinishesTheRunningJobAndDropsTheQueuedOnesInOrder)
     }
     fake.cv.notify_all();
     ASSERT_TRUE(thread.wait(10000));
-    ASSERT_TRUE(waitFor([&] { return results.count() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return results.count() == 1 && dropped.count() == 3; }));
     EXPECT_EQ(results.at(0).at(0).toInt(), 0);
-    ASSERT_EQ(dropped.count(), 3);
     for (int i = 0; i < 3; i++)
         EXPECT_EQ(dropped.at(i).at(0).toString(), out(i + 1));
     EXPECT_EQ(fake.seen.size(), 1u);
@@ -181,7 +181,7 @@ TEST_F(AlarmQueueTest, StopFinishesTheRunningJobAndDropsTheQueuedOnesInOrder)
 TEST_F(AlarmQueueTest, TheKeyStaysOutOfTheLog)
 {
     velkor::test::LogCapture log;
-    QSignalSpy results(&thread, &DownloadAlarmVideoThread::downloadResultSignal);
+    velkor::test::ThreadSpy results(&thread, &DownloadAlarmVideoThread::downloadResultSignal);
     thread.commit(job(out(0), "secret-clip-key"));
     thread.start();
     ASSERT_TRUE(waitFor([&] { return results.count() == 1; }));

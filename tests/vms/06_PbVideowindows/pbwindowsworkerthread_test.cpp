@@ -65,9 +65,9 @@ TEST(PbWindowsWorkerThread, OneDownloadAtATimeOldestFirst)
         r.closers.at(0)();
     }
     ASSERT_TRUE(velkor::test::waitUntil([&] { return r.count() == 4; }));
+    EXPECT_EQ(worker.pendingTasks(), 0); // not under r.lock: the worker calls the loader under its own
     QMutexLocker lock(&r.lock);
     EXPECT_EQ(r.calls[3], "start 2 300-400 b.mp4");
-    EXPECT_EQ(worker.pendingTasks(), 0);
 }
 
 // A loader may report its close twice (cancel, then stop): the late second report of the first

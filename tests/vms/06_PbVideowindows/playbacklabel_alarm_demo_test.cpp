@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include "thread_spy.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -198,8 +199,8 @@ TEST_F(PbAlarmDemo, ClipsPlayInTilesAndAreSavedAsMp4)
     QTest::qWait(1500);
     shoot("alarm-1-single-and-two-lens");
 
-    QSignalSpy savedA(tiles[0]->getDownloadAlarmVideoThread(), &DownloadAlarmVideoThread::downloadResultSignal);
-    QSignalSpy savedB(tiles[1]->getDownloadAlarmVideoThread(), &DownloadAlarmVideoThread::downloadResultSignal);
+    velkor::test::ThreadSpy savedA(tiles[0]->getDownloadAlarmVideoThread(), &DownloadAlarmVideoThread::downloadResultSignal);
+    velkor::test::ThreadSpy savedB(tiles[1]->getDownloadAlarmVideoThread(), &DownloadAlarmVideoThread::downloadResultSignal);
     tiles[0]->downloadAlarmVideo();
     tiles[1]->downloadAlarmVideo();
     ASSERT_TRUE(waitFor([&] { return savedA.count() == 1 && savedB.count() == 1; }, 60000));

@@ -6,6 +6,7 @@
 #include "06_PbVideowindows/downloadalarmvideothread.h"
 #include "media/hls.h"
 #include "media_file.h"
+#include "thread_spy.h"
 #include "toolWidget/custom_tip/customtip.h"
 
 #include <QDir>
@@ -230,7 +231,7 @@ TEST_F(PbAlarmTest, SavingConvertsOnceAndLibavformatOpensTheResult)
     ASSERT_TRUE(bind(tile, record("CAM1")));
     const QString m3u8 = playlist({0}, 4);
     play(tile, "", m3u8, "", 4);
-    QSignalSpy done(tile->getDownloadAlarmVideoThread(), &DownloadAlarmVideoThread::downloadResultSignal);
+    velkor::test::ThreadSpy done(tile->getDownloadAlarmVideoThread(), &DownloadAlarmVideoThread::downloadResultSignal);
     tile->downloadAlarmVideo();
     ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }, 30000));
     EXPECT_EQ(done.at(0).at(0).toInt(), 0);
@@ -277,7 +278,7 @@ TEST_F(PbAlarmTest, TwoLensSavingWritesOneFilePerLens)
     ASSERT_TRUE(bind(tile, record("DUO1")));
     const QString m3u8 = playlist({3, 7}, 4);
     play(tile, "", m3u8, mp4Of(m3u8), 4);
-    QSignalSpy done(tile->getDownloadAlarmVideoThread(), &DownloadAlarmVideoThread::downloadResultSignal);
+    velkor::test::ThreadSpy done(tile->getDownloadAlarmVideoThread(), &DownloadAlarmVideoThread::downloadResultSignal);
     tile->downloadAlarmVideo();
     ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }, 30000));
     EXPECT_EQ(done.at(0).at(0).toInt(), 0);

@@ -24,6 +24,7 @@ extern "C" {
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include "thread_spy.h"
 
 #include <gtest/gtest.h>
 
@@ -95,9 +96,9 @@ protected:
         std::unique_ptr<Login> login;
         CameraDevice cam;
         std::unique_ptr<DownloadDevice> dl{new DownloadDevice(0)};
-        QSignalSpy progress{dl.get(), &DownloadDevice::sendCameraDownloadInfo};
-        QSignalSpy ended{dl.get(), &DownloadDevice::sendDownloadEnd};
-        QSignalSpy deleting{dl.get(), &DownloadDevice::toDeleteDownLoadDevice};
+        velkor::test::ThreadSpy progress{dl.get(), &DownloadDevice::sendCameraDownloadInfo};
+        velkor::test::ThreadSpy ended{dl.get(), &DownloadDevice::sendDownloadEnd};
+        velkor::test::ThreadSpy deleting{dl.get(), &DownloadDevice::toDeleteDownLoadDevice};
 
         Run(rectest::Codec codec, int fps, int chan)
         {
@@ -184,7 +185,7 @@ TEST_F(LanDownloadTest, ARecordingBecomesAnMp4OfTheAskedWindowWithRisingProgress
 TEST_F(LanDownloadTest, AStopHalfWayLeavesNoFileUnderTheWindowsName)
 {
     Run r(rectest::Codec::H265, 50, 0);
-    QSignalSpy closed(r.dl.get(), &DownloadDevice::playbackDownloadCloseSignal);
+    QSignalSpy closed(r.dl.get(), &DownloadDevice::playbackDownloadCloseSignal); // emitted on this thread
     r.start(600);
     QString out = r.dl->outputFileName();
     ASSERT_TRUE(waitFor([&] { return r.sim.framesSent(Kind::Playback) >= 150; }, 30000));
@@ -222,7 +223,7 @@ TEST_F(LanDownloadTest, AFailedConversionKeepsTheInputAndAnEarlierCopyAsItWas)
 TEST_F(LanDownloadTest, AFullDiskIsAFailureAndLeavesNoPart)
 {
     Run r(rectest::Codec::H264, 200, 0);
-    QSignalSpy failed(r.dl.get(), &DownloadDevice::sendDownloadFailed);
+    velkor::test::ThreadSpy failed(r.dl.get(), &DownloadDevice::sendDownloadFailed);
     velkor::test::LogCapture log;
     r.start(600);
     QString out = r.dl->outputFileName();
@@ -253,8 +254,8 @@ TEST_F(LanDownloadTest, ADeviceGoneMidDownloadEndsItAsFailedWithoutAFile)
 {
     DownloadDevice::setStallLimitMs(1500);
     Run r(rectest::Codec::H264, 50, 0);
-    QSignalSpy failed(r.dl.get(), &DownloadDevice::sendDownloadFailed);
-    QSignalSpy rowClosed(r.dl.get(), &DownloadDevice::playbackDownloadCloseSignal);
+    velkor::test::ThreadSpy failed(r.dl.get(), &DownloadDevice::sendDownloadFailed);
+    velkor::test::ThreadSpy rowClosed(r.dl.get(), &DownloadDevice::playbackDownloadCloseSignal);
     DownloadVideo row(nullptr, "Door", "10:00:00", "10:10:00", 0, r.dl.get());
     r.start(600);
     QString out = r.dl->outputFileName();
@@ -268,7 +269,7 @@ TEST_F(LanDownloadTest, ADeviceGoneMidDownloadEndsItAsFailedWithoutAFile)
     ASSERT_TRUE(waitFor([&] { return row.getCurrVideoIsFinish(); }, 30000));
     EXPECT_TRUE(row.isInterrupted());
     EXPECT_EQ(row.endLabel()->text(), QString::fromUtf8("已中断"));
-    EXPECT_GE(rowClosed.size(), 1);
+    EXPECT_TRUE(waitFor([&] { return rowClosed.size() >= 1; }, 5000));
     for (const QList<QVariant> &p : r.progress)
         EXPECT_NE(p[1].toInt(), 100);
     // As the playback page does on the end: close, and the download goes.

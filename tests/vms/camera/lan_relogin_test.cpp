@@ -14,6 +14,7 @@
 #include "registry_fixture.h"
 
 #include <QSignalSpy>
+#include "thread_spy.h"
 
 #include <cstring>
 #include <future>
@@ -101,7 +102,7 @@ TEST_F(LanReloginTest, ACopyItsSearchADownloadAndTheSettingsLinkUseTheNewHandle)
     video_time_t times[QV_DAY_TABLE_CAPACITY];
     int count = -1;
     ThreadForSearchVideo *search = copy->searchThread();
-    QSignalSpy listed(search, &ThreadForSearchVideo::sendCurrCameraVideoList);
+    velkor::test::ThreadSpy listed(search, &ThreadForSearchVideo::sendCurrCameraVideoList);
     search->setThreadInfo(copy.get(), false, kDay, files, times, &count);
     search->setThreadRunEnable(false);
     search->start();

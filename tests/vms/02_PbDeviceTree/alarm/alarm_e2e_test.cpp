@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include "thread_spy.h"
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -236,7 +237,7 @@ TEST_F(AlarmEndToEndTest, TwoSegmentClipExportsToAnMp4OfItsLength)
     const QString text = writer.generateM3U8Content(item.segments, alarmcache::clipBase(dirs.video, item.eventTime, item.record.msgID), list);
     ASSERT_FALSE(text.isNull());
     ASSERT_TRUE(AlarmClipWriter::writePlaylist(list, text));
-    QSignalSpy done(writer.exportWorker(), &DownloadDetectThread::exportFinished);
+    velkor::test::ThreadSpy done(writer.exportWorker(), &DownloadDetectThread::exportFinished);
     velkor::test::LogCapture log;
     ASSERT_TRUE(writer.downloadMp4FromM3U8ByFFmpeg(true, true, 0, mp4, list, item.vNumber, item.record.key));
     ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
