@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+# Many client tests wait on sockets, timers and other threads: two per core keep the cores busy.
+tjobs=$((2 * jobs))
 clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELKOR_BENCH=OFF)
 sanitize=(-DVELKOR_SANITIZE=address,undefined)
 
@@ -40,11 +42,11 @@ status=0
 echo "== C libraries under ThreadSanitizer"
 ctest --test-dir build-tsan -j"$jobs" -LE 'fuzz|client' --output-on-failure || status=1
 echo "== The client's threaded code under ThreadSanitizer"
-ctest --test-dir build-tsan -j"$jobs" -L client -R "$threaded" --output-on-failure || status=1
+ctest --test-dir build-tsan -j"$tjobs" -L client -R "$threaded" --output-on-failure || status=1
 echo "== C libraries under AddressSanitizer+UBSan (clang)"
 ctest --test-dir build-asan -j"$jobs" -LE fuzz --output-on-failure || status=1
 echo "== Fuzz targets under libFuzzer"
 ctest --test-dir build-fuzz -j"$jobs" -L fuzz --output-on-failure || status=1
 echo "== Client and all tests under AddressSanitizer+UBSan (gcc)"
-ctest --test-dir build-san -j"$jobs" -LE fuzz --output-on-failure || status=1
+ctest --test-dir build-san -j"$tjobs" -LE fuzz --output-on-failure || status=1
 exit $status
