@@ -216,7 +216,7 @@ TEST_F(LanReloginTest, ALoginThatWaitsItsTurnIsNotStartedOver)
     std::shared_future<void> open = gate->get_future().share();
     cam->loginThread()->post([open] { open.wait_for(std::chrono::seconds(120)); });
     velkor::test::LogCapture log;
-    QSignalSpy refreshed(list(), &DeviceTotalList::itemListRefresh);
+    velkor::test::ThreadSpy refreshed(list(), &DeviceTotalList::itemListRefresh);
 
     poller.setPeriods(10, 10);
     poller.start();
