@@ -15,6 +15,7 @@
 #include "qvemu_control.h"
 #include "qvplayer.h"
 #include "QvplayerImage.h"
+#include "media/decoder.h"
 #include "media/teststream.h"
 #include "bench_home.h"
 #include "tile_bench_util.h"
@@ -29,11 +30,13 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tilebench;
@@ -97,6 +100,47 @@ struct Stall : QObject
         longest = std::max(longest, last.restart());
     }
 };
+
+// CPU per picture of a bare libavcodec decode of the tiles' clip on one thread, as each tile's
+// decoder runs on a full wall: the clip's passes, each on a thread of its own started while the
+// wall keeps playing, so this decoder and the tiles' share the machine alike. The median pass.
+double bareDecodeUs(const qvemu::media::Clip &clip, int passes)
+{
+    using namespace qvemu::media;
+    std::vector<double> perPicture;
+    for (int pass = 0; pass < passes; ++pass) {
+        double us = 0;
+        std::atomic<bool> done{false};
+        std::thread t([&] {
+            const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+            CodecPtr ctx(avcodec_alloc_context3(codec));
+            FramePtr f(av_frame_alloc());
+            ctx->thread_count = 1;
+            if (!ctx || !f || avcodec_open2(ctx.get(), codec, nullptr) < 0) {
+                done = true;
+                return;
+            }
+            timespec a{}, b{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+            for (const PacketPtr &p : clip.packets) {
+                avcodec_send_packet(ctx.get(), p.get());
+                while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
+                    av_frame_unref(f.get());
+            }
+            avcodec_send_packet(ctx.get(), nullptr);
+            while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
+                av_frame_unref(f.get());
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+            us = ((b.tv_sec - a.tv_sec) * 1e9 + (b.tv_nsec - a.tv_nsec)) / 1e3 / double(clip.packets.size());
+            done = true;
+        });
+        for (int waited = 0; !done && waited < 120000; waited += 20)
+            pump(20); // the wall keeps playing meanwhile
+        t.join();
+        perPicture.push_back(us);
+    }
+    return median(perPicture);
+}
 
 QVDevice *record(QVHttpReq *http, const char *sn)
 {
@@ -274,6 +318,16 @@ int main(int argc, char **argv)
                 guiCores);
     std::printf("  resident memory per tile        %.1f MB (growth from binding to playing / 25)\n",
                 (rssPlaying - rssBefore) / 1024.0 / n);
+    // What decoding alone costs for the pictures the tiles showed: the floor under the wall.
+    const int tileThreads = qvemu::media::decoderThreads(spec.width, spec.height, n, qvemu::media::decodeCores());
+    auto clip = qvemu::media::loadClip(spec);
+    if (clip && tileThreads == 1) {
+        const double bareUs = bareDecodeUs(*clip, 3);
+        const double floorCores = bareUs * mean * n / 1e6;
+        std::printf("  bare decode, one thread         %.0f us CPU per picture (median of 3 passes beside the playing "
+                    "wall): %.2f cores for the %.0f pictures per second shown; the wall takes %.2fx that\n",
+                    bareUs, floorCores, mean * n, floorCores > 0 ? cores / floorCores : 0.0);
+    }
     if (minutes > 0) {
         // Memory over a long run: resident size after the first minute against the end.
         const long steps = std::max(1L, static_cast<long>(minutes * 60 / 5));

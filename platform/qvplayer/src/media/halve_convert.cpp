@@ -377,7 +377,7 @@ __attribute__((target("avx2"))) inline __m256i columnPair(const uint8_t *in, con
 __attribute__((target("avx2"))) void mixColumnsAvx2(const uint8_t *in, const ColumnFilter &f, uint8_t *out, int n)
 {
     const int blocks = (n + 3) / 4;
-    const __m256i half = _mm256_set1_epi16(ONE / 2);
+    const __m256i half = _mm256_set1_epi16(ONE / 2), order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     int b = 0;
     if (f.fits)
         for (; b + 8 <= blocks; b += 8) {
@@ -387,9 +387,7 @@ __attribute__((target("avx2"))) void mixColumnsAvx2(const uint8_t *in, const Col
             const __m256i r1 = _mm256_srli_epi16(
                 _mm256_add_epi16(_mm256_hadd_epi16(columnPair(in, f, b + 4), columnPair(in, f, b + 6)), half), 6);
             const __m256i packed = _mm256_packus_epi16(r0, r1); // 0 2 4 6 | 1 3 5 7, 4 bytes each
-            const __m128i even = _mm256_castsi256_si128(packed), odd = _mm256_extracti128_si256(packed, 1);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * b), _mm_unpacklo_epi32(even, odd));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * b + 16), _mm_unpackhi_epi32(even, odd));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 4 * b), _mm256_permutevar8x32_epi32(packed, order));
         }
     mixColumnsSsse3(in, f, out, n, b);
 }
@@ -476,17 +474,85 @@ __attribute__((target("avx2"))) void convertRowAvx2(const uint8_t *y, const uint
     if (x < w)
         convertRow(y + x, u + x / 2, v + x / 2, o + 4 * x, w - x);
 }
+
+// 32 pixels of one row as BGRA from their luma (32 bytes) and chroma shares: each share holds
+// 8 chroma samples' values doubled for their pixels, `lo` for pixels 0-7 and 16-23 and `hi`
+// for 8-15 and 24-31, the order the byte unpacking gives the luma in within 128-bit halves.
+// The halves are stored as they are, in place of a lane-crossing permute.
+__attribute__((target("avx2"))) inline void bgra32(__m256i luma, const __m256i (&rv)[2], const __m256i (&guv)[2],
+                                                   const __m256i (&bu)[2], uint8_t *o)
+{
+    const __m256i zero = _mm256_setzero_si256(), y16 = _mm256_set1_epi16(16), four = _mm256_set1_epi16(4),
+                  ky = _mm256_set1_epi16(K_Y), alpha = _mm256_set1_epi8(-1);
+    __m256i r[2], g[2], b[2];
+    for (int i = 0; i < 2; i++) {
+        const __m256i y = i == 0 ? _mm256_unpacklo_epi8(luma, zero) : _mm256_unpackhi_epi8(luma, zero);
+        const __m256i c = _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(y, y16), 6), ky);
+        r[i] = _mm256_srai_epi16(_mm256_add_epi16(_mm256_add_epi16(c, rv[i]), four), 3);
+        g[i] = _mm256_srai_epi16(_mm256_add_epi16(_mm256_sub_epi16(c, guv[i]), four), 3);
+        b[i] = _mm256_srai_epi16(_mm256_add_epi16(_mm256_add_epi16(c, bu[i]), four), 3);
+    }
+    // Bytes of pixels 0-15 | 16-31, in order.
+    const __m256i r8 = _mm256_packus_epi16(r[0], r[1]), g8 = _mm256_packus_epi16(g[0], g[1]),
+                  b8 = _mm256_packus_epi16(b[0], b[1]);
+    const __m256i bgLo = _mm256_unpacklo_epi8(b8, g8), bgHi = _mm256_unpackhi_epi8(b8, g8);
+    const __m256i raLo = _mm256_unpacklo_epi8(r8, alpha), raHi = _mm256_unpackhi_epi8(r8, alpha);
+    const __m256i q[4] = {_mm256_unpacklo_epi16(bgLo, raLo), _mm256_unpackhi_epi16(bgLo, raLo),
+                          _mm256_unpacklo_epi16(bgHi, raHi), _mm256_unpackhi_epi16(bgHi, raHi)};
+    for (int k = 0; k < 4; k++) { // q[k]: pixels 4k..4k+3 | 16+4k..
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 16 * k), _mm256_castsi256_si128(q[k]));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 64 + 16 * k), _mm256_extracti128_si256(q[k], 1));
+    }
+}
+
+// Two rows that share their chroma row (the second may be absent: y1 null), 32 pixels a step:
+// each chroma sample's shares are worked out once for its four pixels.
+__attribute__((target("avx2"))) void convertRowsAvx2(const uint8_t *y0, const uint8_t *y1, const uint8_t *u,
+                                                     const uint8_t *v, uint8_t *o0, uint8_t *o1, int w)
+{
+    const __m256i c128 = _mm256_set1_epi16(128), krv = _mm256_set1_epi16(K_RV), kgu = _mm256_set1_epi16(K_GU),
+                  kgv = _mm256_set1_epi16(K_GV), kbu = _mm256_set1_epi16(K_BU);
+    int x = 0;
+    for (; x + 32 <= w; x += 32) {
+        const __m256i cu = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(u + x / 2)));
+        const __m256i cv = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(v + x / 2)));
+        const __m256i uu = _mm256_slli_epi16(_mm256_sub_epi16(cu, c128), 6);
+        const __m256i vv = _mm256_slli_epi16(_mm256_sub_epi16(cv, c128), 6);
+        const __m256i rv = _mm256_mulhi_epi16(vv, krv), bu = _mm256_mulhi_epi16(uu, kbu);
+        const __m256i guv = _mm256_add_epi16(_mm256_mulhi_epi16(uu, kgu), _mm256_mulhi_epi16(vv, kgv));
+        const __m256i rv2[2] = {_mm256_unpacklo_epi16(rv, rv), _mm256_unpackhi_epi16(rv, rv)};
+        const __m256i guv2[2] = {_mm256_unpacklo_epi16(guv, guv), _mm256_unpackhi_epi16(guv, guv)};
+        const __m256i bu2[2] = {_mm256_unpacklo_epi16(bu, bu), _mm256_unpackhi_epi16(bu, bu)};
+        bgra32(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(y0 + x)), rv2, guv2, bu2, o0 + 4 * x);
+        if (y1)
+            bgra32(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(y1 + x)), rv2, guv2, bu2, o1 + 4 * x);
+    }
+    if (x < w) {
+        convertRowAvx2(y0 + x, u + x / 2, v + x / 2, o0 + 4 * x, w - x);
+        if (y1)
+            convertRowAvx2(y1 + x, u + x / 2, v + x / 2, o1 + 4 * x, w - x);
+    }
+}
 #endif
 
-using ConvertFn = void (*)(const uint8_t *, const uint8_t *, const uint8_t *, uint8_t *, int);
+void convertRows(const uint8_t *y0, const uint8_t *y1, const uint8_t *u, const uint8_t *v, uint8_t *o0, uint8_t *o1,
+                 int w)
+{
+    convertRow(y0, u, v, o0, w);
+    if (y1)
+        convertRow(y1, u, v, o1, w);
+}
+
+using ConvertFn = void (*)(const uint8_t *, const uint8_t *, const uint8_t *, const uint8_t *, uint8_t *, uint8_t *,
+                           int);
 
 ConvertFn bestConvert()
 {
 #if VELKOR_AVX2_ROW
     if (__builtin_cpu_supports("avx2"))
-        return convertRowAvx2;
+        return convertRowsAvx2;
 #endif
-    return convertRow;
+    return convertRows;
 }
 
 struct ScaleFns
@@ -548,7 +614,8 @@ void ScaleToBgra::run(const AVFrame *f, int w, int h, uint8_t *dst, int dstStrid
         taps->chromaY.place(sh, ch);
         // Rows with room for a block's 16 samples past the last tap, and for whole blocks.
         mixed.assign(size_t(f->width + 32), 0);
-        lumaRow.assign(size_t(w + 32), 0);
+        for (auto &row : lumaRow)
+            row.assign(size_t(w + 32), 0);
         for (int p = 0; p < 2; p++)
             chromaRow[p].assign(size_t(cw + 32), 0);
     }
@@ -565,15 +632,17 @@ void ScaleToBgra::run(const AVFrame *f, int w, int h, uint8_t *dst, int dstStrid
             mixed[size_t(srcW + k)] = mixed[size_t(srcW - 1)];
         scaleFns.columns(mixed.data(), horiz, out, n);
     };
-    int chromaAt = -1;
-    for (int y = 0; y < h; y++) {
-        resample(0, f->width, f->height, taps->lumaY, y, taps->lumaX, lumaRow.data(), w);
-        if (y / 2 != chromaAt) {
-            chromaAt = y / 2;
-            for (int p = 0; p < 2; p++)
-                resample(p + 1, sw, sh, taps->chromaY, chromaAt, taps->chromaX, chromaRow[p].data(), cw);
-        }
-        convert(lumaRow.data(), chromaRow[0].data(), chromaRow[1].data(), dst + ptrdiff_t(y) * dstStride, w);
+    // Rows 2k and 2k + 1 share chroma row k: they are converted together.
+    for (int y = 0; y < h; y += 2) {
+        const bool pair = y + 1 < h;
+        resample(0, f->width, f->height, taps->lumaY, y, taps->lumaX, lumaRow[0].data(), w);
+        if (pair)
+            resample(0, f->width, f->height, taps->lumaY, y + 1, taps->lumaX, lumaRow[1].data(), w);
+        for (int p = 0; p < 2; p++)
+            resample(p + 1, sw, sh, taps->chromaY, y / 2, taps->chromaX, chromaRow[p].data(), cw);
+        uint8_t *out = dst + ptrdiff_t(y) * dstStride;
+        convert(lumaRow[0].data(), pair ? lumaRow[1].data() : nullptr, chromaRow[0].data(), chromaRow[1].data(), out,
+                out + dstStride, w);
     }
 }
 

@@ -37,7 +37,7 @@ private:
     struct Taps;
     QSize from, to;
     std::unique_ptr<Taps> taps;
-    std::vector<uint8_t> mixed, lumaRow, chromaRow[2];
+    std::vector<uint8_t> mixed, lumaRow[2], chromaRow[2];
 };
 
 } // namespace media
