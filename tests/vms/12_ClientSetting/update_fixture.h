@@ -21,6 +21,12 @@ namespace velkor::test {
 class UpdateTest : public SessionTest
 {
 protected:
+    void TearDown() override
+    {
+        // The one update dialog outlives the test; left open it is the next test's modal window.
+        VmsUpdateDialog::GetInstance()->hide();
+        SessionTest::TearDown();
+    }
     static void loadUpdate(const std::function<void(QJsonObject &)> &change)
     {
         QFile file(QStringLiteral(VELKOR_SOURCE_DIR "/platform/qvplayer/fixture/demo_fixture.json"));
