@@ -1,7 +1,7 @@
 // The camera settings dialog: which entries each device and permission byte shows, the cloud
 // system information, the channel serial, reboot and delete, the patrol interval and the
 // notification switch, the storage figures and the format poll against the device simulator.
-#include "../config/permission_restore.h"
+#include "../config/config_restore.h"
 #include "01_DeviceTree/iotitem.h"
 #include "01_DeviceTree/iotnvritem.h"
 #include "10_CameraSetting/basefunc.h"

@@ -8,7 +8,7 @@
 #include "11_NVRSetting/netmanage.h"
 #include "11_NVRSetting/nvrsysteminfo.h"
 #include "11_NVRSetting/storagesetting.h"
-#include "../config/permission_restore.h"
+#include "../config/config_restore.h"
 #include "home_test.h"
 #include "sim_nvr.h"
 

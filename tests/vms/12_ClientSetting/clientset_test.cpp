@@ -1,6 +1,6 @@
 // The client settings window: opening state, account name, logout and restart order, the
 // configuration write on close and the client-settings permission.
-#include "../config/permission_restore.h"
+#include "../config/config_restore.h"
 #include "12_ClientSetting/aboutinfo.h"
 #include "12_ClientSetting/accountinfo.h"
 #include "12_ClientSetting/clientset.h"
