@@ -40,20 +40,28 @@ public:
     DeviceRecordsRestore &operator=(const DeviceRecordsRestore &) = delete;
     ~DeviceRecordsRestore()
     {
-        if (m_saved)
-            *ConfigInfo::GetInstance()->getDeviceNumVec() = *m_saved;
+        // The records are the current account's; a test may have left another or none current.
+        ConfigInfo *config = ConfigInfo::GetInstance();
+        QVector<device_num_info_t> *records = config->getDeviceNumVec();
+        if (m_saved && records && config->getConfigAccount() == m_account)
+            *records = *m_saved;
     }
     // Keeps the records aside; the test starts with none.
     void startEmpty()
     {
         QVector<device_num_info_t> *records = ConfigInfo::GetInstance()->getDeviceNumVec();
-        if (!m_saved)
+        if (!records)
+            return;
+        if (!m_saved) {
             m_saved = *records;
+            m_account = ConfigInfo::GetInstance()->getConfigAccount();
+        }
         records->clear();
     }
 
 private:
     std::optional<QVector<device_num_info_t>> m_saved;
+    QString m_account;
 };
 
 } // namespace velkor::test
