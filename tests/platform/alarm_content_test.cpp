@@ -567,6 +567,7 @@ TEST(AlarmContent, ObjectsAreFoundByTheirEventsAddress)
 // The demo as a person sees it: nothing after now, and the tray hears from a camera now and then.
 TEST(AlarmDemo, TheLiveDemoStopsAtNowAndTheTestDemoDoesNot)
 {
+    LanesRestore lanes;
     std::string error;
     QFile file(QStringLiteral(VELKOR_SOURCE_DIR "/platform/qvplayer/fixture/demo_fixture.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -606,6 +607,7 @@ TEST(AlarmDemo, TheLiveDemoStopsAtNowAndTheTestDemoDoesNot)
 
 TEST(AlarmDemo, RecentDaysHoldMotionPersonAndTwoLensEvents)
 {
+    LanesRestore lanes;
     qvemu::control().loadDemo();
     qvplayer_init();
     makeQvHttpCallbackOnCurrentThread();

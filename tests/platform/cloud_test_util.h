@@ -1,6 +1,8 @@
 #pragma once
 // Shared helpers for the SDK stand-in tests: a small fixture, bounded waits and an answer
 // recorder that notes the thread and whether the answer ran inside its call.
+#include "dispatcher.h"
+#include "platform_log.h"
 #include "qvemu_control.h"
 #include "qvplayer.h"
 
@@ -46,6 +48,49 @@ inline const char *kFixture = R"({
     {"list": 0, "serial": "BOBCAM", "deviceId": 31, "account": "bob@test"}
   ]
 })";
+
+// Tests run together share one process. These put process-wide SDK state back as a process
+// starts, so one test's switches never reach the next.
+
+// Every answer lane back on the SDK thread. A lane left switched to this thread would queue the
+// next test's answers to an event loop that test may never run; one switched to a thread that
+// has ended would lose them.
+class LanesRestore
+{
+public:
+    LanesRestore() = default;
+    LanesRestore(const LanesRestore &) = delete;
+    LanesRestore &operator=(const LanesRestore &) = delete;
+    ~LanesRestore() { restore(); }
+    // Early, while a worker thread that took a lane still runs and can delete its lane object.
+    void restore()
+    {
+        for (qvemu::Lane lane : {qvemu::Lane::Http, qvemu::Lane::Player, qvemu::Lane::AovLogin})
+            qvemu::Dispatcher::get().switchLane(lane, false);
+    }
+};
+
+// The platform log's callback, print level, encryption and libhv-style logger as at start: a
+// routed logger left behind filters the SDK's level-1 lines before any callback sees them.
+class PlatformLogRestore
+{
+public:
+    PlatformLogRestore() = default;
+    PlatformLogRestore(const PlatformLogRestore &) = delete;
+    PlatformLogRestore &operator=(const PlatformLogRestore &) = delete;
+    ~PlatformLogRestore()
+    {
+        // Lines already queued still reach the callback the test set.
+        qvemu::flushLog(20000);
+        kes_set_callback(nullptr);
+        kes_set_level_print(3);
+        kes_enable_log_encrypt(0);
+        logger_t *logger = hv_default_logger();
+        logger_set_handler(logger, nullptr);
+        logger_set_level(logger, 2);
+        logger_set_format(logger, "%s");
+    }
+};
 
 // Limits are for a loaded 2-core machine: a wait that succeeds returns at once.
 template <typename Pred>
@@ -129,8 +174,6 @@ private:
     std::vector<Seen> m_seen;
 };
 
-// Each test (its own process) starts from the small fixture with the answers switched to the
-// test's thread, as the client's start-up does.
 // The listed record of a serial in any of the SDK's device lists, or null.
 inline QVDevice *listedRecord(QVHttpReq *http, const char *sn)
 {
@@ -141,6 +184,8 @@ inline QVDevice *listedRecord(QVHttpReq *http, const char *sn)
     return nullptr;
 }
 
+// Each test starts from the small fixture with the answers switched to the test's thread, as the
+// client's start-up does; the lanes go back to the SDK thread when it ends.
 class CloudTest : public ::testing::Test
 {
 protected:
@@ -179,6 +224,7 @@ protected:
 
     QVDevice *record(const char *sn) { return listedRecord(h, sn); }
 
+    LanesRestore lanes;
     QVHttpReq *h = nullptr;
 };
 

@@ -88,6 +88,7 @@ protected:
         return {"x", "-qvvn", "R", "-qvdec", key, "-i", playlist.toStdString(), "-map", "0:v", "-map", "0:a",
                 "-vcodec", "copy", "-acodec", "aac", out.toStdString()};
     }
+    PlatformLogRestore restoreLog;
     QTemporaryDir dir;
 };
 

@@ -3,6 +3,9 @@
 // lane whose application has gone are dropped, not run on the SDK thread.
 #include "dispatcher.h"
 
+#include "cloud_test_util.h"
+
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -50,6 +53,24 @@ TEST(DispatcherTest, AClosedLaneDropsItsAnswersUntilSwitchedAgain)
     d.switchLane(qvemu::Lane::Http, false); // switched back to the SDK thread on purpose
     ASSERT_TRUE(answer());
     EXPECT_EQ(ran.load(), 3);
+}
+
+// A test's start-up switches the lanes again: answers still queued from the one before must not
+// reach it.
+TEST(DispatcherTest, SwitchingALaneAgainDropsTheAnswersQueuedToItsOldTarget)
+{
+    cloudtest::LanesRestore lanes;
+    qvemu::Dispatcher &d = qvemu::Dispatcher::get();
+    std::atomic<int> stale{0}, fresh{0};
+    d.switchLane(qvemu::Lane::Http, true);
+    d.schedule(0, [&d, &stale] { d.deliver(qvemu::Lane::Http, [&stale] { ++stale; }); });
+    ASSERT_TRUE(d.waitIdle(5000)); // queued to this thread, not run yet
+    d.switchLane(qvemu::Lane::Http, true);
+    d.schedule(0, [&d, &fresh] { d.deliver(qvemu::Lane::Http, [&fresh] { ++fresh; }); });
+    ASSERT_TRUE(d.waitIdle(5000));
+    EXPECT_TRUE(cloudtest::waitFor([&fresh] { return fresh.load() == 1; }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(stale.load(), 0);
 }
 
 } // namespace

@@ -133,8 +133,9 @@ class FixtureFile : public velkor::test::HomeTest
 
 TEST_F(FixtureFile, FileInTheWorkingDirectoryReplacesTheDemo)
 {
-    // This process has not touched the cloud yet, so its first use reads the file.
+    // Loaded as the cloud's first use in a process loads it (an earlier test may have used it).
     writeFile("cloud_fixture.json", cloudtest::kFixture);
+    qvemu::control().loadStartupFixture();
     QVHttpReq *h = getQVHttpReqInterface();
     EXPECT_EQ(h->check_is_msc("DUO1"), 2);
     EXPECT_EQ(h->check_is_msc("EMUDUO0001"), 0);
@@ -146,9 +147,10 @@ TEST_F(FixtureFile, BadFileFallsBackToTheDemoWithAnError)
     writeFile("broken.json", "{\"accounts\": 5}");
     qputenv("VELKOR_CLOUD_FIXTURE", file);
     testing::internal::CaptureStderr();
+    qvemu::control().loadStartupFixture();
+    std::string err = testing::internal::GetCapturedStderr();
     QVHttpReq *h = getQVHttpReqInterface();
     EXPECT_EQ(h->check_is_msc("EMUDUO0001"), 2);
-    std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("broken.json: fixture.accounts: must be an array; using the built-in demo"),
               std::string::npos) << err;
     qunsetenv("VELKOR_CLOUD_FIXTURE");

@@ -21,7 +21,14 @@ void hvRoute(int level, const char *buf, int len)
     kes_print_log(level, "qvsdk-jni", "%.*s", len, buf);
 }
 
-TEST(PlatformLog, EveryLineReachesTheCallbackInOrderOnTheLogThread)
+// The callback and the switches these tests set are the whole process's.
+class PlatformLog : public ::testing::Test
+{
+protected:
+    cloudtest::PlatformLogRestore restoreLog;
+};
+
+TEST_F(PlatformLog, EveryLineReachesTheCallbackInOrderOnTheLogThread)
 {
     kes_set_callback(capture);
     kes_set_level_print(3);
@@ -39,7 +46,7 @@ TEST(PlatformLog, EveryLineReachesTheCallbackInOrderOnTheLogThread)
         EXPECT_NE(id, std::this_thread::get_id());
 }
 
-TEST(PlatformLog, SdkLinesFollowTheRoutedLibhvLogger)
+TEST_F(PlatformLog, SdkLinesFollowTheRoutedLibhvLogger)
 {
     kes_set_callback(capture);
     logger_t *logger = hv_default_logger();

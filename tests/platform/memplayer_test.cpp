@@ -47,6 +47,7 @@ protected:
         }
     }
 
+    PlatformLogRestore restoreLog;
     QvplayerImage image{true};
 };
 

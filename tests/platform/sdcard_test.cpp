@@ -76,6 +76,7 @@ protected:
         EXPECT_EQ(r.at(0).code, 1001);
         return r.at(0).text;
     }
+    LanesRestore lanes;
     QVHttpReq *h = nullptr;
 };
 

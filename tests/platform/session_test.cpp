@@ -214,6 +214,7 @@ TEST_F(CloudTest, LogoutEndsTheToken)
 
 TEST(CloudThreads, AnswersRunOnTheSdkThreadUntilSwitched)
 {
+    LanesRestore lanes;
     ASSERT_TRUE(qvemu::control().loadFixture(kFixture));
     QVHttpReq *h = getQVHttpReqInterface();
     Recorder r;
@@ -241,6 +242,7 @@ TEST(CloudThreads, AnswersRunOnTheSdkThreadUntilSwitched)
         Qt::QueuedConnection);
     EXPECT_TRUE(waitFor([&] { return answeredOn != nullptr; }));
     EXPECT_EQ(answeredOn.load(), &worker);
+    lanes.restore(); // while the worker runs to delete its lane object
     worker.quit();
     worker.wait();
 }

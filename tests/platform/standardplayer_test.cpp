@@ -131,6 +131,7 @@ protected:
         return std::make_unique<StandardPlayer>(windows, 2);
     }
 
+    PlatformLogRestore restoreLog;
     QTemporaryDir dir;
     QString video;
     QvplayerImage main{true};

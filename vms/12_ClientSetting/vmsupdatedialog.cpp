@@ -53,9 +53,11 @@ void VmsUpdateDialog::setUpgradeUrl(const QString &url, const QString &versionId
     m_url = url;
     m_version = versionId;
     m_digest = digest;
+    // A new offer: the package and check of an earlier one do not carry over.
+    m_verified = false;
+    m_path.clear();
     if (url.isEmpty())
         return;
-    m_verified = false;
     if (!velkor::update::validVersionId(versionId)) {
         // The id names a file: anything but a plain name could write outside the folder.
         qWarning() << "update version id refused, no package path";

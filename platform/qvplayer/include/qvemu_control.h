@@ -15,6 +15,9 @@ public:
     bool loadFixture(const std::string &json, std::string *error = nullptr);
     // Loads the built-in demo fixture.
     void loadDemo();
+    // Loads the fixture as the cloud's first use in a process does (VELKOR_CLOUD_FIXTURE, else
+    // cloud_fixture.json in the working directory, else the demo).
+    void loadStartupFixture();
 
     // Every call, answer, push and event in order, as text lines; secrets are masked.
     std::vector<std::string> journal() const;

@@ -52,6 +52,13 @@ void Control::loadDemo()
     cloud().load(fx);
 }
 
+void Control::loadStartupFixture()
+{
+    Fixture fx = startupFixture();
+    getQVHttpReqInterface()->clearData();
+    cloud().load(fx);
+}
+
 std::vector<std::string> Control::journal() const
 {
     std::lock_guard<std::recursive_mutex> lock(cloud().mutex());

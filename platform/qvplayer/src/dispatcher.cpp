@@ -146,8 +146,11 @@ void Dispatcher::switchLane(Lane lane, bool on)
             d->retired.push_back({QPointer<QObject>(old), old->thread()});
         }
     }
-    if (old)
-        old->deleteLater(); // pending answers to it are dropped with it
+    if (old) {
+        // Answers already queued to it would still run before a deferred delete: drop them now.
+        QCoreApplication::removePostedEvents(old);
+        old->deleteLater();
+    }
 }
 
 void Dispatcher::closeLanes()

@@ -21,7 +21,8 @@ public:
     // Runs fn on the lane's thread: queued to the switched thread's event loop, else right here
     // (callers are on the SDK thread, so an answer never runs inside the request's call).
     void deliver(Lane lane, std::function<void()> fn);
-    // Switches a lane to the calling thread (on) or back to the SDK thread (off).
+    // Switches a lane to the calling thread (on) or back to the SDK thread (off). Answers still
+    // queued to the thread it was switched to before are dropped.
     void switchLane(Lane lane, bool on);
     // For an application that is going: the switched lanes drop their answers from now on (until
     // switched again), and the objects of the calling thread are deleted at once.

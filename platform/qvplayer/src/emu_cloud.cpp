@@ -405,7 +405,7 @@ Cloud &Cloud::get()
     return *c;
 }
 
-Cloud::Cloud()
+Fixture startupFixture()
 {
     Fixture fx;
     std::string error, text;
@@ -426,7 +426,12 @@ Cloud::Cloud()
         text = demoFixtureText();
         parseFixture(text.data(), text.size(), &fx, &error);
     }
-    load(fx);
+    return fx;
+}
+
+Cloud::Cloud()
+{
+    load(startupFixture());
     // The fixture's periodic alarm push runs on a thread of its own for the whole process; it
     // reads the period afresh every second, so a fixture loaded later turns it on or off.
     std::thread([this] {

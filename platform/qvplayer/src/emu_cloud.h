@@ -56,6 +56,11 @@ enum Codes {
     SESSION_INVALID = 1023,
 };
 
+// The fixture a process starts with: the file named by VELKOR_CLOUD_FIXTURE, else
+// cloud_fixture.json in the working directory, else the built-in demo (a bad file is reported on
+// standard error and the demo used).
+Fixture startupFixture();
+
 class Cloud
 {
 public:

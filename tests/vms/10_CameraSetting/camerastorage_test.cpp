@@ -1,6 +1,7 @@
 // The camera settings dialog: which entries each device and permission byte shows, the cloud
 // system information, the channel serial, reboot and delete, the patrol interval and the
 // notification switch, the storage figures and the format poll against the device simulator.
+#include "../config/config_restore.h"
 #include "01_DeviceTree/iotitem.h"
 #include "01_DeviceTree/iotnvritem.h"
 #include "10_CameraSetting/basefunc.h"
@@ -74,6 +75,13 @@ protected:
         setPermission(255);
         dialog->hide();
     }
+    void TearDown() override
+    {
+        // Left open, the application-modal dialog would be the next test's modal window.
+        if (dialog)
+            dialog->hide();
+        TreeTest::TearDown();
+    }
     void openCloud(const char *sn)
     {
         QVDevice *dev = record(sn);
@@ -90,7 +98,8 @@ protected:
         dialog->setCurrCamera(camera);
         dialog->deviceconfigPermission();
     }
-    static void setPermission(int byte) { ConfigInfo::GetInstance()->setConfigPermission(byte); }
+    void setPermission(int byte) { permission.set(byte); }
+    velkor::test::PermissionRestore permission;
 
     CameraStorage *dialog = nullptr;
     std::vector<std::string> events;

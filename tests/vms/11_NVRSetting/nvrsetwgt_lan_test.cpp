@@ -8,6 +8,7 @@
 #include "11_NVRSetting/netmanage.h"
 #include "11_NVRSetting/nvrsysteminfo.h"
 #include "11_NVRSetting/storagesetting.h"
+#include "../config/config_restore.h"
 #include "home_test.h"
 #include "sim_nvr.h"
 
@@ -41,7 +42,7 @@ protected:
         velkor::test::closeNotices();
         HomeTest::TearDown();
     }
-    static void setPermission(int byte) { ConfigInfo::GetInstance()->setConfigPermission(byte); }
+    void setPermission(int byte) { permission.set(byte); }
     static void type(NetManage *page, const QStringList &texts)
     {
         for (int i = 0; i < 5; i++) {
@@ -52,6 +53,7 @@ protected:
     {
         return page->findChild<QLabel *>(name)->text();
     }
+    velkor::test::PermissionRestore permission;
 };
 
 } // namespace

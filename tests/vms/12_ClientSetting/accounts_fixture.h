@@ -64,22 +64,40 @@ protected:
         u.passwordEdit()->setText(pw);
         u.confirmEdit()->setText(confirm);
     }
-    // Writes fail from here on: files may not grow past 64 bytes.
-    static void failWrites()
+    void TearDown() override
     {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64, 64};
+        allowWrites();
+        SessionTest::TearDown();
+    }
+    // Writes fail from here on: files may not grow past 64 bytes. Only the soft limit is lowered:
+    // a lowered hard limit cannot be raised again and would fail every later test's writes.
+    void failWrites()
+    {
+        ASSERT_FALSE(m_writesFail);
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &m_oldLimit), 0);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_writesFail = true;
+        rlimit limit = m_oldLimit;
+        limit.rlim_cur = 64;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     }
-    static void allowWrites()
+    void allowWrites()
     {
-        const rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        if (!m_writesFail)
+            return;
+        m_writesFail = false;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &m_oldLimit), 0);
+        std::signal(SIGXFSZ, m_oldHandler);
     }
     static bool highlighted(QPushButton *b) { return b->styleSheet() == AccountInfo::highlightedSheet(); }
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     QVector<account_info_t> *accounts = nullptr;
+
+private:
+    bool m_writesFail = false;
+    rlimit m_oldLimit{};
+    void (*m_oldHandler)(int) = SIG_DFL;
 };
 
 } // namespace velkor::test

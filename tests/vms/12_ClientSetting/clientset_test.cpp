@@ -1,5 +1,6 @@
 // The client settings window: opening state, account name, logout and restart order, the
 // configuration write on close and the client-settings permission.
+#include "../config/config_restore.h"
 #include "12_ClientSetting/aboutinfo.h"
 #include "12_ClientSetting/accountinfo.h"
 #include "12_ClientSetting/clientset.h"
@@ -34,6 +35,7 @@ class ClientSetTest : public velkor::test::SessionTest
 {
 protected:
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    velkor::test::PermissionRestore permission;
 };
 
 // Records, at the moment the window hides, whether the main window's restart had already run.
@@ -213,7 +215,7 @@ TEST_F(ClientSetTest, WithoutClientPermissionTheSettingsStayLocked)
     } cases[] = {{255, true}, {0x10, true}, {0x01, true}, {0x0E, false}, {0x00, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.permission);
-        ConfigInfo::GetInstance()->setConfigPermission(c.permission);
+        permission.set(c.permission);
         ClientSet w;
         w.show();
         EXPECT_EQ(w.form()->ClientSet_widget_8->isVisible(), c.allowed);
@@ -222,7 +224,7 @@ TEST_F(ClientSetTest, WithoutClientPermissionTheSettingsStayLocked)
     }
 
     // The page's own slots check again: nothing changes even when reached.
-    ConfigInfo::GetInstance()->setConfigPermission(0x08);
+    permission.set(0x08);
     ConfigInfo::GetInstance()->setConfigMessageShow(true);
     ClientSet w;
     SlideButton *alarm = w.form()->page->form()->CommonInfo_alarm_btn;

@@ -21,6 +21,19 @@ namespace velkor::test {
 class UpdateTest : public SessionTest
 {
 protected:
+    void TearDown() override
+    {
+        // The one update dialog outlives the test; left open it is the next test's modal window,
+        // and its notices would be counted by the next test.
+        VmsUpdateDialog *d = VmsUpdateDialog::GetInstance();
+        for (CustomMessageDialog *m : messages(d)) {
+            m->hide();
+            m->deleteLater();
+        }
+        d->progressDialog()->hide();
+        d->hide();
+        SessionTest::TearDown();
+    }
     static void loadUpdate(const std::function<void(QJsonObject &)> &change)
     {
         QFile file(QStringLiteral(VELKOR_SOURCE_DIR "/platform/qvplayer/fixture/demo_fixture.json"));

@@ -24,6 +24,15 @@ protected:
         std::strcpy(player.mdevice.snNum, "EMUPWD0001");
         open(0, 0, 0);
     }
+    void TearDown() override
+    {
+        // The one prompt outlives the test: what was typed into it must not reach the next one.
+        if (prompt) {
+            prompt->passwordInput()->clear();
+            prompt->hide();
+        }
+        SessionTest::TearDown();
+    }
     void open(int y, int m, int d)
     {
         prompt->setDate(y, m, d);

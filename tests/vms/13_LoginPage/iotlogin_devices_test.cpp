@@ -29,16 +29,18 @@ TEST_F(DeviceLists, FirstRetrievalInitialisesEveryRecord)
     });
     IOTLogin *login = session();
     std::vector<std::string> order;
+    std::map<std::string, std::string> states;
+    // The session outlives the test: its connections to this test's locals go with this object.
+    QObject context;
     auto note = [&order](const char *name) { return [&order, name] { order.push_back(name); }; };
-    QObject::connect(login, &IOTLogin::getIotDeviceListSuccess, login, note("trees"));
-    QObject::connect(login, &IOTLogin::userQVHttpGetDeviceListSuccess, login, note("lists"));
-    QObject::connect(login, &IOTLogin::iotuserQVHttpLoginSuccess, login, note("login"));
-    QObject::connect(login, &IOTLogin::sigCallBackLoginResult, login, note("result"));
+    QObject::connect(login, &IOTLogin::getIotDeviceListSuccess, &context, note("trees"));
+    QObject::connect(login, &IOTLogin::userQVHttpGetDeviceListSuccess, &context, note("lists"));
+    QObject::connect(login, &IOTLogin::iotuserQVHttpLoginSuccess, &context, note("login"));
+    QObject::connect(login, &IOTLogin::sigCallBackLoginResult, &context, note("result"));
     QSignalSpy icons(login, &IOTLogin::downloadItemIconSuccessSignal);
 
     // The states as the lists are announced, before the first poll result lands.
-    std::map<std::string, std::string> states;
-    QObject::connect(login, &IOTLogin::userQVHttpGetDeviceListSuccess, login, [&states] {
+    QObject::connect(login, &IOTLogin::userQVHttpGetDeviceListSuccess, &context, [&states] {
         for (const char *sn : {"EMUPTZ0001", "P2PPPCS01", "P2POTHER01"})
             states[sn] = record(sn) ? record(sn)->statusText : "(missing)";
     });
@@ -143,7 +145,8 @@ TEST_F(DeviceLists, RemovedDeviceIsReleasedThenRetired)
     ASSERT_EQ(answer["result"], "0");
 
     std::vector<std::string> released;
-    QObject::connect(login, &IOTLogin::updateToDeleteQVDevice, login, [&released](QVDevice *device) {
+    QObject context; // the session outlives the test; the connection goes with this
+    QObject::connect(login, &IOTLogin::updateToDeleteQVDevice, &context, [&released](QVDevice *device) {
         released.push_back(device->snNum); // still listed while the tiles let go
     });
     QSignalSpy refreshed(login, &IOTLogin::userQVHttpGetDeviceListSuccessManual);

@@ -3,6 +3,9 @@
 // HTTP session logged in and the account's saved access passwords at hand.
 #include "session_fixture.h"
 
+#include "../06_PbVideowindows/tz_guard.h"
+#include "../config/config_restore.h"
+
 #include "13_LoginPage/iotlogin.h"
 #include "config/configinfo.h"
 
@@ -108,8 +111,6 @@ class PlayerTest : public SessionTest
 protected:
     void SetUp() override
     {
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
         SessionTest::SetUp();
         ASSERT_TRUE(qvemu::control().loadFixture(kPlayerCloud));
         int code = 0;
@@ -119,7 +120,7 @@ protected:
         session = getIotUser();
         qvemu::control().clearJournal();
         // Saved passwords are the configuration's, which outlives a test.
-        ConfigInfo::GetInstance()->getDeviceNumVec()->clear();
+        records.startEmpty();
     }
 
     // The current account's saved passwords for a serial (the record is created when missing).
@@ -151,6 +152,8 @@ protected:
     }
 
     IOTLogin *session = nullptr;
+    pbtest::TzGuard zone{"Europe/Berlin"};
+    DeviceRecordsRestore records;
 };
 
 } // namespace velkor::test

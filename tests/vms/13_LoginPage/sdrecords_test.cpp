@@ -4,6 +4,8 @@
 #include "13_LoginPage/sdrecords.h"
 #include "config/configinfo.h"
 #include "home_test.h"
+#include "../06_PbVideowindows/tz_guard.h"
+#include "../config/config_restore.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +24,6 @@ class LocalTime : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
         recInfo.assign(QV_DAY_TABLE_CAPACITY, video_time_t{});
         eventRecInfo.assign(QV_DAY_TABLE_CAPACITY, video_time_t{});
     }
@@ -34,6 +34,7 @@ protected:
         return fillDayTables(day.spans, eventTimes(events), recInfo.data(), eventRecInfo.data());
     }
     std::vector<video_time_t> recInfo, eventRecInfo;
+    pbtest::TzGuard zone{"Europe/Berlin"};
 };
 
 int64_t at(const char *digits)
@@ -206,7 +207,9 @@ protected:
     {
         HomeTest::SetUp();
         copyResources();
+        records.startEmpty();
     }
+    velkor::test::DeviceRecordsRestore records;
 };
 
 TEST_F(LiveAuthRecords, SavedPasswordsAreReadNewestLastAndAppended)
