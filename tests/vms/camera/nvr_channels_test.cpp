@@ -1,6 +1,6 @@
 // An NVR's channel cameras against the device simulator: refreshes that grow, shrink and
-// rename, removed cameras announced to the tiles and deleted, lookups in channel order, the
-// connect status, channel deletion and the NVR's pushes.
+// rename, refreshes from several threads at once, removed cameras announced to the tiles and
+// deleted, lookups in channel order, the connect status, channel deletion and the NVR's pushes.
 #include "camera/cameradevice.h"
 #include "camera/nvrdevice.h"
 
@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using gnxp2sim::Channel;
 using gnxp2sim::Kind;
@@ -253,4 +256,43 @@ TEST_F(NvrChannelsTest, ARelogInMovesEveryChannelCameraToTheNewHandle)
         EXPECT_EQ(c->getHandle(), nvr->getHandle());
     ASSERT_EQ(sim.push(101008, R"({"type":8,"int_chan":2,"int_value1":1})"), 1);
     EXPECT_TRUE(waitFor([&] { return onChannel(2)->getAlarmStatus() == 1; }));
+}
+
+TEST_F(NvrChannelsTest, RefreshesFromSeveralThreadsAtOnceKeepOneCameraPerChannel)
+{
+    sim.setChannels({channel(0, "S0"), channel(1, "S1")});
+    ASSERT_EQ(nvr->refreshCameraList(), 0);
+    onChannel(1)->setName("Door");
+    // Two new channels: every refresh that runs now finds them missing from the list.
+    sim.setChannels({channel(0, "S0"), channel(1, "S1"), channel(2, "S2"), channel(3, "S3")});
+
+    // Two threads refresh directly (as the poller and the registry do) while relogins refresh
+    // on the login thread.
+    std::atomic<int> ready{0};
+    std::vector<std::thread> refreshers;
+    for (int t = 0; t < 2; t++)
+        refreshers.emplace_back([&] {
+            ready++;
+            for (int spin = 0; ready.load() < 3 && spin < 1000000; spin++)
+                std::this_thread::yield();
+            // A refresh that meets a handle being replaced fails; the list stays whole.
+            for (int i = 0; i < 25; i++)
+                nvr->refreshCameraList();
+        });
+    ready++;
+    for (int i = 0; i < 3; i++) {
+        landev::Results r;
+        EXPECT_EQ(nvr->deviceReLogin(r.callback()), 0);
+        ASSERT_TRUE(r.waitCount(1));
+        EXPECT_EQ(r.values().front(), 0);
+    }
+    for (std::thread &t : refreshers)
+        t.join();
+    ASSERT_EQ(nvr->refreshCameraList(), 0);
+    EXPECT_EQ(cameras(), QStringList({"0:CH1:S0", "1:Door:S1", "2:CH3:S2", "3:CH4:S3"}));
+    EXPECT_EQ(nvr->getCameraNum(), 4);
+    for (int i = 0; CameraDevice *c = nvr->getSelectCamera(i); i++) {
+        EXPECT_EQ(c->getHandle(), nvr->getHandle());
+        EXPECT_EQ(c->getParentNvr(), nvr.get());
+    }
 }
