@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -258,41 +259,102 @@ TEST_F(NvrChannelsTest, ARelogInMovesEveryChannelCameraToTheNewHandle)
     EXPECT_TRUE(waitFor([&] { return onChannel(2)->getAlarmStatus() == 1; }));
 }
 
+// Refreshes that run side by side from several threads until stopped (bounded); counts the
+// successful ones.
+class Refreshers
+{
+public:
+    Refreshers(NvrDevice *nvr, int threads)
+    {
+        for (int t = 0; t < threads; t++)
+            m_threads.emplace_back([this, nvr] {
+                for (int i = 0; i < 20000 && !m_stop.load(); i++) {
+                    if (nvr->refreshCameraList() == 0)
+                        m_done++;
+                    else
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+    }
+    ~Refreshers() { stop(); }
+    int done() const { return m_done.load(); }
+    void stop()
+    {
+        m_stop = true;
+        for (std::thread &t : m_threads)
+            if (t.joinable())
+                t.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_done{0};
+    std::vector<std::thread> m_threads;
+};
+
+// All channels an NVR can have, so that each rebuild is long enough to meet another one.
+std::vector<Channel> allChannels()
+{
+    std::vector<Channel> all;
+    for (int chan = 0; chan < 32; chan++)
+        all.push_back(channel(chan, "S" + std::to_string(chan)));
+    return all;
+}
+
 TEST_F(NvrChannelsTest, RefreshesFromSeveralThreadsAtOnceKeepOneCameraPerChannel)
 {
     sim.setChannels({channel(0, "S0"), channel(1, "S1")});
     ASSERT_EQ(nvr->refreshCameraList(), 0);
     onChannel(1)->setName("Door");
-    // Two new channels: every refresh that runs now finds them missing from the list.
-    sim.setChannels({channel(0, "S0"), channel(1, "S1"), channel(2, "S2"), channel(3, "S3")});
+    // Thirty channels more: every refresh that runs now finds them missing from the list.
+    sim.setChannels(allChannels());
+    QStringList expected;
+    for (int chan = 0; chan < 32; chan++)
+        expected << QString("%1:%2:S%1").arg(chan).arg(chan == 1 ? QString("Door")
+                                                                : QString("CH%1").arg(chan + 1));
 
-    // Two threads refresh directly (as the poller and the registry do) while relogins refresh
-    // on the login thread.
-    std::atomic<int> ready{0};
-    std::vector<std::thread> refreshers;
-    for (int t = 0; t < 2; t++)
-        refreshers.emplace_back([&] {
-            ready++;
-            for (int spin = 0; ready.load() < 3 && spin < 1000000; spin++)
-                std::this_thread::yield();
-            // A refresh that meets a handle being replaced fails; the list stays whole.
-            for (int i = 0; i < 25; i++)
-                nvr->refreshCameraList();
+    // The poller and the registry refresh on their own threads, a relogin on the login thread.
+    std::atomic<int> onLoginThread{0};
+    for (int i = 0; i < 30; i++)
+        nvr->loginThread()->post([&] {
+            if (nvr->refreshCameraList() == 0)
+                onLoginThread++;
         });
-    ready++;
-    for (int i = 0; i < 3; i++) {
-        landev::Results r;
-        EXPECT_EQ(nvr->deviceReLogin(r.callback()), 0);
-        ASSERT_TRUE(r.waitCount(1));
-        EXPECT_EQ(r.values().front(), 0);
-    }
-    for (std::thread &t : refreshers)
-        t.join();
-    ASSERT_EQ(nvr->refreshCameraList(), 0);
-    EXPECT_EQ(cameras(), QStringList({"0:CH1:S0", "1:Door:S1", "2:CH3:S2", "3:CH4:S3"}));
-    EXPECT_EQ(nvr->getCameraNum(), 4);
+    Refreshers others(nvr.get(), 2);
+    EXPECT_TRUE(waitFor([&] { return others.done() >= 60; }));
+    nvr->loginThread()->drain();
+    others.stop();
+    EXPECT_EQ(onLoginThread.load(), 30);
+
+    EXPECT_EQ(cameras(), expected);
+    EXPECT_EQ(nvr->getCameraNum(), 32);
     for (int i = 0; CameraDevice *c = nvr->getSelectCamera(i); i++) {
         EXPECT_EQ(c->getHandle(), nvr->getHandle());
         EXPECT_EQ(c->getParentNvr(), nvr.get());
+    }
+}
+
+TEST_F(NvrChannelsTest, ARefreshDuringRelogInsUsesNoFreedHandle)
+{
+    sim.setChannels(allChannels());
+    // Direct refreshes go on while relogins replace and free the handle and refresh on the
+    // login thread.
+    Refreshers others(nvr.get(), 2);
+    for (int i = 0; i < 3; i++) {
+        landev::Results r;
+        EXPECT_EQ(nvr->deviceReLogin(r.callback()), 0);
+        EXPECT_TRUE(r.waitCount(1));
+        EXPECT_EQ(r.values(), std::vector<int>({0}));
+    }
+    const int before = others.done();
+    EXPECT_TRUE(waitFor([&] { return others.done() >= before + 20; }));
+    others.stop();
+
+    ASSERT_EQ(nvr->refreshCameraList(), 0);
+    ASSERT_EQ(nvr->getCameraNum(), 32);
+    for (int i = 0; i < 32; i++) {
+        CameraDevice *c = nvr->getSelectCamera(i);
+        EXPECT_EQ(c->getChan(), i) << "one camera per channel, in channel order";
+        EXPECT_EQ(c->getHandle(), nvr->getHandle());
     }
 }
