@@ -1,7 +1,8 @@
 #pragma once
 // A network video recorder on the local network: credentials, its device, storage and user
 // records, its connect status and one channel camera per channel it reports, all sharing its
-// command handle. Holds no lock of its own; callers serialise through the registry.
+// command handle. Channel refreshes serialise on a lock of their own (before the list's lock);
+// other callers serialise through the registry.
 #include "camera/devicebase.h"
 #include "camera/deviceinfofile.h"
 #include "camera/deviceloginthread.h"
@@ -45,7 +46,8 @@ public:
     int getCameraID(int index, uint64_t *id) const;
     CameraDevice *getCameraP(const QString &sn) const;
     CameraDevice *getCameraPByScreenIndex(int screenIndex) const;
-    // Rebuilds the list from the NVR's channel list: 0 or the request's error code.
+    // Rebuilds the list from the NVR's channel list: 0 or the request's error code. Any thread;
+    // one refresh at a time. Not called with the list's lock or a registry lock held.
     int refreshCameraList();
     // Announces and deletes every camera of the list.
     void cleanCameraList();
@@ -90,6 +92,9 @@ private:
     // The live cameras of the list, in list order.
     QList<CameraDevice *> cameras() const;
 
+    // Held for a whole refresh (list request, rebuild, push registration); taken before
+    // m_camMutex, never while it or a registry lock is held.
+    std::mutex m_refreshMutex;
     // The push callback reads the list on a pump thread while a refresh may change it.
     mutable std::mutex m_camMutex;
     QList<QPointer<CameraDevice>> m_cameras;

@@ -3,6 +3,7 @@
 
 #include "10_CameraSetting/camerastorage.h"
 #include "camera/cameradevice.h"
+#include "camera/handleguard.h"
 #include "kes_gnxp2_client.h"
 #include "kes_gnxp2_client_cmd.h"
 
@@ -105,10 +106,14 @@ void NvrDevice::adoptHandle(void *handle)
 
 int NvrDevice::refreshCameraList()
 {
+    // The login thread, the poller and the registry refresh from their own threads: one whole
+    // rebuild at a time, each on a handle that a relogin meanwhile frees only after it.
+    std::lock_guard<std::mutex> refreshing(m_refreshMutex);
+    lanhandle::Lease lease(this, nullptr);
     qDebug("refreshCameraList");
     auto list = std::make_unique<NV_ResponseIPCList>();
     std::memset(list.get(), 0, sizeof *list);
-    void *handle = getHandle();
+    void *handle = lease.handle();
     int ret = kes_gnxp2_client_get_ipclist_info(handle, list.get(), false);
     if (ret == 0) {
         int count = qBound(0, list->ndevs, 32);

@@ -1,6 +1,6 @@
 // An NVR's channel cameras against the device simulator: refreshes that grow, shrink and
-// rename, removed cameras announced to the tiles and deleted, lookups in channel order, the
-// connect status, channel deletion and the NVR's pushes.
+// rename, refreshes from several threads at once, removed cameras announced to the tiles and
+// deleted, lookups in channel order, the connect status, channel deletion and the NVR's pushes.
 #include "camera/cameradevice.h"
 #include "camera/nvrdevice.h"
 
@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using gnxp2sim::Channel;
 using gnxp2sim::Kind;
@@ -253,4 +257,104 @@ TEST_F(NvrChannelsTest, ARelogInMovesEveryChannelCameraToTheNewHandle)
         EXPECT_EQ(c->getHandle(), nvr->getHandle());
     ASSERT_EQ(sim.push(101008, R"({"type":8,"int_chan":2,"int_value1":1})"), 1);
     EXPECT_TRUE(waitFor([&] { return onChannel(2)->getAlarmStatus() == 1; }));
+}
+
+// Refreshes that run side by side from several threads until stopped (bounded); counts the
+// successful ones.
+class Refreshers
+{
+public:
+    Refreshers(NvrDevice *nvr, int threads)
+    {
+        for (int t = 0; t < threads; t++)
+            m_threads.emplace_back([this, nvr] {
+                for (int i = 0; i < 20000 && !m_stop.load(); i++) {
+                    if (nvr->refreshCameraList() == 0)
+                        m_done++;
+                    else
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+    }
+    ~Refreshers() { stop(); }
+    int done() const { return m_done.load(); }
+    void stop()
+    {
+        m_stop = true;
+        for (std::thread &t : m_threads)
+            if (t.joinable())
+                t.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_done{0};
+    std::vector<std::thread> m_threads;
+};
+
+// All channels an NVR can have, so that each rebuild is long enough to meet another one.
+std::vector<Channel> allChannels()
+{
+    std::vector<Channel> all;
+    for (int chan = 0; chan < 32; chan++)
+        all.push_back(channel(chan, "S" + std::to_string(chan)));
+    return all;
+}
+
+TEST_F(NvrChannelsTest, RefreshesFromSeveralThreadsAtOnceKeepOneCameraPerChannel)
+{
+    sim.setChannels({channel(0, "S0"), channel(1, "S1")});
+    ASSERT_EQ(nvr->refreshCameraList(), 0);
+    onChannel(1)->setName("Door");
+    // Thirty channels more: every refresh that runs now finds them missing from the list.
+    sim.setChannels(allChannels());
+    QStringList expected;
+    for (int chan = 0; chan < 32; chan++)
+        expected << QString("%1:%2:S%1").arg(chan).arg(chan == 1 ? QString("Door")
+                                                                : QString("CH%1").arg(chan + 1));
+
+    // The poller and the registry refresh on their own threads, a relogin on the login thread.
+    std::atomic<int> onLoginThread{0};
+    for (int i = 0; i < 30; i++)
+        nvr->loginThread()->post([&] {
+            if (nvr->refreshCameraList() == 0)
+                onLoginThread++;
+        });
+    Refreshers others(nvr.get(), 2);
+    EXPECT_TRUE(waitFor([&] { return others.done() >= 60; }));
+    nvr->loginThread()->drain();
+    others.stop();
+    EXPECT_EQ(onLoginThread.load(), 30);
+
+    EXPECT_EQ(cameras(), expected);
+    EXPECT_EQ(nvr->getCameraNum(), 32);
+    for (int i = 0; CameraDevice *c = nvr->getSelectCamera(i); i++) {
+        EXPECT_EQ(c->getHandle(), nvr->getHandle());
+        EXPECT_EQ(c->getParentNvr(), nvr.get());
+    }
+}
+
+TEST_F(NvrChannelsTest, ARefreshDuringRelogInsUsesNoFreedHandle)
+{
+    sim.setChannels(allChannels());
+    // Direct refreshes go on while relogins replace and free the handle and refresh on the
+    // login thread.
+    Refreshers others(nvr.get(), 2);
+    for (int i = 0; i < 3; i++) {
+        landev::Results r;
+        EXPECT_EQ(nvr->deviceReLogin(r.callback()), 0);
+        EXPECT_TRUE(r.waitCount(1));
+        EXPECT_EQ(r.values(), std::vector<int>({0}));
+    }
+    const int before = others.done();
+    EXPECT_TRUE(waitFor([&] { return others.done() >= before + 20; }));
+    others.stop();
+
+    ASSERT_EQ(nvr->refreshCameraList(), 0);
+    ASSERT_EQ(nvr->getCameraNum(), 32);
+    for (int i = 0; i < 32; i++) {
+        CameraDevice *c = nvr->getSelectCamera(i);
+        EXPECT_EQ(c->getChan(), i) << "one camera per channel, in channel order";
+        EXPECT_EQ(c->getHandle(), nvr->getHandle());
+    }
 }
