@@ -18,6 +18,7 @@
 #include "media/decoder.h"
 #include "media/teststream.h"
 #include "bench_home.h"
+#include "bare_decode.h"
 #include "tile_bench_util.h"
 
 #include <QApplication>
@@ -112,26 +113,12 @@ double bareDecodeUs(const qvemu::media::Clip &clip, int passes)
         double us = 0;
         std::atomic<bool> done{false};
         std::thread t([&] {
-            const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-            CodecPtr ctx(avcodec_alloc_context3(codec));
-            FramePtr f(av_frame_alloc());
-            ctx->thread_count = 1;
-            if (!ctx || !f || avcodec_open2(ctx.get(), codec, nullptr) < 0) {
-                done = true;
-                return;
-            }
             timespec a{}, b{};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-            for (const PacketPtr &p : clip.packets) {
-                avcodec_send_packet(ctx.get(), p.get());
-                while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
-                    av_frame_unref(f.get());
+            if (bareDecode(clip, 1)) {
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+                us = ((b.tv_sec - a.tv_sec) * 1e9 + (b.tv_nsec - a.tv_nsec)) / 1e3 / double(clip.packets.size());
             }
-            avcodec_send_packet(ctx.get(), nullptr);
-            while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
-                av_frame_unref(f.get());
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-            us = ((b.tv_sec - a.tv_sec) * 1e9 + (b.tv_nsec - a.tv_nsec)) / 1e3 / double(clip.packets.size());
             done = true;
         });
         for (int waited = 0; !done && waited < 120000; waited += 20)

@@ -10,6 +10,7 @@
 #include "media/decoder.h"
 #include "media/framesink.h"
 #include "media/teststream.h"
+#include "bare_decode.h"
 #include "tile_bench_util.h"
 
 #include <QApplication>
@@ -184,22 +185,7 @@ int main(int argc, char **argv)
         return 1;
     }
     // Bare loop: what libavcodec alone costs for a clip, on the threads the players give it.
-    auto bareOf = [&](const Clip &c) {
-        const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-        CodecPtr ctx(avcodec_alloc_context3(codec));
-        ctx->thread_count = decoderThreads(c.spec.width, c.spec.height, 1, decodeCores());
-        ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-        avcodec_open2(ctx.get(), codec, nullptr);
-        FramePtr f(av_frame_alloc());
-        for (const PacketPtr &p : c.packets) {
-            avcodec_send_packet(ctx.get(), p.get());
-            while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
-                av_frame_unref(f.get());
-        }
-        avcodec_send_packet(ctx.get(), nullptr);
-        while (avcodec_receive_frame(ctx.get(), f.get()) == 0)
-            av_frame_unref(f.get());
-    };
+    auto bareOf = [&](const Clip &c) { bareDecode(c, decoderThreads(c.spec.width, c.spec.height, 1, decodeCores())); };
     auto barePass = [&] { bareOf(*clip); };
     // The tiles' path into a shown tile, on the threads the players use: a player thread
     // decodes, converts to the size shown and hands the picture over, the GUI thread takes it
