@@ -176,8 +176,9 @@ TEST_F(Streams, CloseFromItsOwnMediaCallbackIsRefused)
         closer.close = k.close;
         void *sub = k.open(handle, 0, 1, Closer::onMedia, &closer);
         ASSERT_NE(sub, nullptr);
-        if (k.close == kes_gnxp2_client_close_playback)
+        if (k.close == kes_gnxp2_client_close_playback) {
             ASSERT_EQ(kes_gnxp2_client_start_playback_byfile(sub, 0, "rec.mp4", 0, 0), 0);
+        }
         ASSERT_TRUE(closer.waitFrames(6)) << "the stream goes on after the refused close";
         {
             std::lock_guard<std::mutex> lock(closer.m);

@@ -110,8 +110,9 @@ TEST(WlanFrame, FindWaitsForTheWholeFrameAndSkipsGarbage)
         const bool fits = payloadLen + 10 <= 10239;
         EXPECT_EQ(kes_gnxp_wlan_protocol_find_packet(bytes.data(), int(bytes.size()), &start),
                   fits ? 0 : 8) << payloadLen;
-        if (!fits)
+        if (!fits) {
             EXPECT_NE(kes_gnxp_wlan_protocol_unpack(start, 8, &type, &payload, &plen), 0);
+        }
     }
 }
 

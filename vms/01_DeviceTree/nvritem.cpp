@@ -25,7 +25,6 @@
 namespace {
 
 const char *const kUp = ":/image/up.png";
-const char *const kDown = ":/image/down.png";
 
 QPushButton *iconButton(QWidget *parent, const char *name, const char *icon)
 {

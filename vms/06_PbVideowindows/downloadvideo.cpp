@@ -39,7 +39,7 @@ void DownloadVideo::buildForm(const QString &name, const QString &start, const Q
 {
     setObjectName(QStringLiteral("DownloadVideo"));
     setFixedSize(1298, 66);
-    auto label = [this](QWidget *parent, const char *objectName, QRect geometry) {
+    auto label = [](QWidget *parent, const char *objectName, QRect geometry) {
         auto *l = new QLabel(parent);
         l->setObjectName(QLatin1String(objectName));
         l->setGeometry(geometry);

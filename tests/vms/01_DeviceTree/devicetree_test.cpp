@@ -244,15 +244,17 @@ TEST_F(DeviceTreeTest, ReportIntoAShownTreeShowsEveryRowInOrder)
             QWidget *row = expected[i];
             EXPECT_EQ(layout->itemAt(i)->widget(), row) << i;
             EXPECT_TRUE(row->isVisible()) << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(row->y(), expected[i - 1]->geometry().bottom() + 1 + layout->spacing()) << i;
+            }
             if (auto *camera = qobject_cast<IotItem *>(row)) {
                 const auto *rec = reinterpret_cast<const QVDevice *>(static_cast<quintptr>(camera->GetCameraId()));
                 EXPECT_EQ(camera->height(), 100);
                 EXPECT_EQ(camera->currentState(), cloudrows::stateFromStatus(rec->statusText)) << rec->snNum;
                 EXPECT_FALSE(camera->stateText().isEmpty());
-                if (!lastName.isNull())
+                if (!lastName.isNull()) {
                     EXPECT_LE(lastName, camera->fullName()) << i;
+                }
                 lastName = camera->fullName();
             }
         }

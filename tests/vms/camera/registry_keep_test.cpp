@@ -100,7 +100,7 @@ TEST_F(RegistryKeep, ARenameIsSavedAtOnce)
     ASSERT_TRUE(camRec && nvrRec);
     ASSERT_EQ(nvrRec->nvr_item->getCameraNum(), 1);
 
-    auto savedName = [this](const QString &sn) {
+    auto savedName = [](const QString &sn) {
         for (const QJsonValue &v : readOrEmpty().value("device").toArray()) {
             const QJsonObject info = v.toObject().value("device_info").toObject();
             if (info.value("sn").toString() == sn)
@@ -108,7 +108,7 @@ TEST_F(RegistryKeep, ARenameIsSavedAtOnce)
         }
         return QString();
     };
-    auto savedChannel = [this]() {
+    auto savedChannel = []() {
         for (const QJsonValue &v : readOrEmpty().value("device").toArray())
             for (const QJsonValue &c : v.toObject().value("camera").toArray())
                 return c.toObject().value("name").toString();
