@@ -102,31 +102,26 @@ struct Stall : QObject
     }
 };
 
-// CPU per picture of a bare libavcodec decode of the tiles' clip on one thread, as each tile's
-// decoder runs on a full wall: the clip's passes, each on a thread of its own started while the
-// wall keeps playing, so this decoder and the tiles' share the machine alike. The median pass.
-double bareDecodeUs(const qvemu::media::Clip &clip, int passes)
+// One pass of a bare libavcodec decode of the tiles' clip on one thread, as each tile's decoder
+// runs on a full wall, on a thread of its own while the wall keeps playing: this decoder and the
+// tiles' share the machine alike. Returns the pass's thread CPU in seconds (0 when it failed).
+double bareDecodePass(const qvemu::media::Clip &clip)
 {
-    using namespace qvemu::media;
-    std::vector<double> perPicture;
-    for (int pass = 0; pass < passes; ++pass) {
-        double us = 0;
-        std::atomic<bool> done{false};
-        std::thread t([&] {
-            timespec a{}, b{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-            if (bareDecode(clip, 1)) {
-                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-                us = ((b.tv_sec - a.tv_sec) * 1e9 + (b.tv_nsec - a.tv_nsec)) / 1e3 / double(clip.packets.size());
-            }
-            done = true;
-        });
-        for (int waited = 0; !done && waited < 120000; waited += 20)
-            pump(20); // the wall keeps playing meanwhile
-        t.join();
-        perPicture.push_back(us);
-    }
-    return median(perPicture);
+    double seconds = 0;
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+        timespec a{}, b{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        if (bareDecode(clip, 1)) {
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+            seconds = double(b.tv_sec - a.tv_sec) + double(b.tv_nsec - a.tv_nsec) / 1e9;
+        }
+        done = true;
+    });
+    for (int waited = 0; !done && waited < 120000; waited += 20)
+        pump(20); // the wall keeps playing meanwhile
+    t.join();
+    return seconds;
 }
 
 QVDevice *record(QVHttpReq *http, const char *sn)
@@ -309,11 +304,34 @@ int main(int argc, char **argv)
     const int tileThreads = qvemu::media::decoderThreads(spec.width, spec.height, n, qvemu::media::decodeCores());
     auto clip = qvemu::media::loadClip(spec);
     if (clip && tileThreads == 1) {
-        const double bareUs = bareDecodeUs(*clip, 3);
-        const double floorCores = bareUs * mean * n / 1e6;
-        std::printf("  bare decode, one thread         %.0f us CPU per picture (median of 3 passes beside the playing "
-                    "wall): %.2f cores for the %.0f pictures per second shown; the wall takes %.2fx that\n",
-                    bareUs, floorCores, mean * n, floorCores > 0 ? cores / floorCores : 0.0);
+        // Per pass, within the same seconds: the wall's CPU (the process's, less the bare
+        // decoder's) against what the bare decoder's CPU per picture makes of the pictures shown.
+        std::vector<double> ratios, floors, perPicture;
+        for (int pass = 0; pass < 3; ++pass) {
+            for (auto &c : counters)
+                c->paints = 0;
+            const double cpu0 = cpuSeconds();
+            QElapsedTimer t;
+            t.start();
+            const double bareSeconds = bareDecodePass(*clip);
+            const double wall = t.nsecsElapsed() / 1e9, cpu = cpuSeconds() - cpu0 - bareSeconds;
+            int shown = 0;
+            for (auto &c : counters)
+                shown += c->paints;
+            if (bareSeconds <= 0 || wall <= 0)
+                continue;
+            const double us = bareSeconds * 1e6 / double(clip->packets.size());
+            const double floorCores = us * shown / wall / 1e6;
+            perPicture.push_back(us);
+            floors.push_back(floorCores);
+            ratios.push_back(floorCores > 0 ? cpu / wall / floorCores : 0.0);
+        }
+        if (!ratios.empty())
+            std::printf("  bare decode, one thread         %.0f us CPU per picture beside the playing wall: %.2f cores "
+                        "for the pictures shown; the wall takes %.2f / %.2f / %.2f times that (min / median / max "
+                        "of 3 passes, each against the wall's CPU in the same seconds)\n",
+                        median(perPicture), median(floors), *std::min_element(ratios.begin(), ratios.end()),
+                        median(ratios), *std::max_element(ratios.begin(), ratios.end()));
     }
     if (minutes > 0) {
         // Memory over a long run: resident size after the first minute against the end.
