@@ -38,15 +38,26 @@ lines=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG"
 bash tools/build.sh build-tsan "${clang[@]}" "${lines[@]}" -DVELKOR_C_ONLY=OFF -DVELKOR_SANITIZE=thread -- velkor_tests
 bash tools/build.sh build-fuzz "${clang[@]}" "${sanitize[@]}" -DVELKOR_FUZZ=ON -- velkor_fuzz_targets
 
-status=0
-echo "== C libraries under ThreadSanitizer"
-ctest --test-dir build-tsan -j"$jobs" -LE 'fuzz|client' --output-on-failure || status=1
-echo "== The client's threaded code under ThreadSanitizer"
-ctest --test-dir build-tsan -j"$tjobs" -L client -R "$threaded" --output-on-failure || status=1
-echo "== C libraries under AddressSanitizer+UBSan (clang)"
-ctest --test-dir build-asan -j"$jobs" -LE fuzz --output-on-failure || status=1
-echo "== Fuzz targets under libFuzzer"
-ctest --test-dir build-fuzz -j"$jobs" -L fuzz --output-on-failure || status=1
-echo "== Client and all tests under AddressSanitizer+UBSan (gcc)"
-ctest --test-dir build-san -j"$tjobs" -LE fuzz --output-on-failure || status=1
-exit $status
+# Every step runs even when one before it failed; the failed tests of each are named again at the
+# end, where a log cut to its tail still shows them.
+failed=()
+step() {
+    local title=$1 dir=$2
+    shift 2
+    echo "== $title"
+    rm -f "$dir/Testing/Temporary/LastTestsFailed.log"
+    if ! ctest --test-dir "$dir" "$@" --output-on-failure; then
+        failed+=("$title: $(tr '\n' ' ' < "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null)")
+    fi
+}
+step "C libraries under ThreadSanitizer" build-tsan -j"$jobs" -LE 'fuzz|client'
+step "The client's threaded code under ThreadSanitizer" build-tsan -j"$tjobs" -L client -R "$threaded"
+step "C libraries under AddressSanitizer+UBSan (clang)" build-asan -j"$jobs" -LE fuzz
+step "Fuzz targets under libFuzzer" build-fuzz -j"$jobs" -L fuzz
+step "Client and all tests under AddressSanitizer+UBSan (gcc)" build-san -j"$tjobs" -LE fuzz
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "== Failed"
+    printf '%s\n' "${failed[@]}"
+    exit 1
+fi
+echo "== Every step passed"
