@@ -32,6 +32,9 @@ protected:
     {
         SessionTest::SetUp();
         accounts = ConfigInfo::GetInstance()->getAccountVec();
+        // The one configuration outlives the test: its accounts and signed-in user go back after.
+        m_savedAccounts = *accounts;
+        m_savedAccount = ConfigInfo::GetInstance()->getConfigAccount();
         accounts->resize(1);
         (*accounts)[0].account = "admin";
         (*accounts)[0].password = velkor::hashPassword("admin-pw");
@@ -67,6 +70,8 @@ protected:
     void TearDown() override
     {
         allowWrites();
+        *ConfigInfo::GetInstance()->getAccountVec() = m_savedAccounts;
+        ConfigInfo::GetInstance()->setConfigAccount(m_savedAccount);
         SessionTest::TearDown();
     }
     // Writes fail from here on: files may not grow past 64 bytes. Only the soft limit is lowered:
@@ -95,6 +100,8 @@ protected:
     QVector<account_info_t> *accounts = nullptr;
 
 private:
+    QVector<account_info_t> m_savedAccounts;
+    QString m_savedAccount;
     bool m_writesFail = false;
     rlimit m_oldLimit{};
     void (*m_oldHandler)(int) = SIG_DFL;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -130,6 +131,12 @@ TEST_F(CacheCleanTest, TheLogFileBeingWrittenStays)
     VmsLog *log = VmsLog::instance();
     log->setOutputStream(sink);
     log->toFile(true);
+    // The log is the process's: later tests get it back writing nowhere but standard output.
+    const std::unique_ptr<FILE, void (*)(FILE *)> restore(sink, [](FILE *f) {
+        VmsLog::instance()->toFile(false);
+        VmsLog::instance()->setOutputStream(stdout);
+        std::fclose(f);
+    });
     const QString live = QFileInfo(log->currentFileName()).fileName();
     ASSERT_TRUE(live.startsWith("vms-"));
 

@@ -186,13 +186,16 @@ TEST_F(UpdateDialogTest, DuringADownloadUpgradeAndLaterDoNothingAndCloseIsRefuse
         u["packageBytes"] = 400000;
         u["packageKBps"] = 100;
     });
+    // The postponed version is the configuration's, which outlives a test: one of its own shows
+    // that Later kept it.
+    ConfigInfo::GetInstance()->setConfigIsDelayUpgrade("1.0.0.1");
     VmsUpdateDialog *d = offer(ask(), false);
     d->upgradeButton()->click();
     d->upgradeButton()->click();
     EXPECT_EQ(calls("asyncDownloadFile").size(), 1u);
     d->cancelButton()->click();
     EXPECT_TRUE(d->isVisible());
-    EXPECT_TRUE(ConfigInfo::GetInstance()->getConfigIsDelayUpgrade().isEmpty());
+    EXPECT_EQ(ConfigInfo::GetInstance()->getConfigIsDelayUpgrade(), "1.0.0.1");
     d->close();
     EXPECT_TRUE(d->isVisible());
     // The progress window's Cancel only hides it; the transfer goes on and the package arrives.

@@ -140,7 +140,10 @@ protected:
     }
     static const device_num_info_t *recordOf(const char *serial)
     {
-        for (const device_num_info_t &r : *ConfigInfo::GetInstance()->getDeviceNumVec())
+        const QVector<device_num_info_t> *records = ConfigInfo::GetInstance()->getDeviceNumVec();
+        if (!records)
+            return nullptr;
+        for (const device_num_info_t &r : *records)
             if (r.serial() == serial)
                 return &r;
         return nullptr;
