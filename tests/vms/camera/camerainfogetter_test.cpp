@@ -75,6 +75,7 @@ TEST_F(Poller, UnreachableCameraIsReloggedAfterSevenMissesThenEverySixUntilItAns
     const int passes = poller.passes();
     ASSERT_TRUE(waitFor([&] { return poller.passes() >= passes + 3; }));
     const CameraDevice *cam = list()->getDevice(0)->ipc_item;
+    ASSERT_NE(cam, nullptr);
     EXPECT_EQ(const_cast<CameraDevice *>(cam)->getType(), 1);
 
     // One answered keepalive starts the count again: seven new misses before the next relogin.
