@@ -42,12 +42,15 @@ bash tools/build.sh build-fuzz "${clang[@]}" "${sanitize[@]}" -DVELKOR_FUZZ=ON -
 # end, where a log cut to its tail still shows them.
 failed=()
 step() {
-    local title=$1 dir=$2
+    local title=$1 dir=$2 names=""
+    local list="$dir/Testing/Temporary/LastTestsFailed.log"
     shift 2
     echo "== $title"
-    rm -f "$dir/Testing/Temporary/LastTestsFailed.log"
+    rm -f "$list"
     if ! ctest --test-dir "$dir" "$@" --output-on-failure; then
-        failed+=("$title: $(tr '\n' ' ' < "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null)")
+        # ctest writes no list when it fails before running a test.
+        [ -f "$list" ] && names=$(tr '\n' ' ' < "$list")
+        failed+=("$title: ${names:-ctest itself failed}")
     fi
 }
 step "C libraries under ThreadSanitizer" build-tsan -j"$jobs" -LE 'fuzz|client'

@@ -70,8 +70,10 @@ protected:
     void TearDown() override
     {
         allowWrites();
-        *ConfigInfo::GetInstance()->getAccountVec() = m_savedAccounts;
-        ConfigInfo::GetInstance()->setConfigAccount(m_savedAccount);
+        if (accounts) {
+            *accounts = m_savedAccounts;
+            ConfigInfo::GetInstance()->setConfigAccount(m_savedAccount);
+        }
         SessionTest::TearDown();
     }
     // Writes fail from here on: files may not grow past 64 bytes. Only the soft limit is lowered:
