@@ -6,8 +6,11 @@
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,11 +36,12 @@ struct Seen
     std::mutex mutex;
     std::vector<kes_gnxp_dis_dev_info_t> answers; // dis_cb
     std::vector<void *> contexts;                 // dis_cb's user data
-    std::vector<std::string> froms;               // dis_from_cb's source address
+    std::vector<std::string> froms;               // disFromCb's source address
     std::vector<std::pair<int, kes_gnxp_dis_dev_info_t>> heard; // recv_cb
     std::vector<std::pair<int, std::string>> requests; // req_cb: type and a readable summary
     int recvResult = 0;
     bool answerRequests = true;
+    int trapped = 0; // trapCb
 
     static Seen *self;
     static int disCb(void *ud, kes_gnxp_dis_dev_info_t info)
@@ -53,6 +57,13 @@ struct Seen
         self->froms.push_back(from);
         self->contexts.push_back(ud);
         self->answers.push_back(info);
+        return 0;
+    }
+    // Stands for whatever an old stack slot points at: nothing the library may call.
+    static int trapCb(void *, kes_gnxp_dis_dev_info_t, const char *)
+    {
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->trapped++;
         return 0;
     }
     static int recvCb(int type, void *, kes_gnxp_dis_dev_info_t info)
@@ -93,6 +104,20 @@ struct Seen
 };
 Seen *Seen::self = nullptr;
 
+// A caller that declares its set and assigns the four members one by one. stackJunk is what the
+// set's storage held before (the bytes an earlier call left on the stack).
+[[gnu::noinline]] void registerMemberByMember(const void *stackJunk, size_t junkSize)
+{
+    kes_gnxp_dis_callback_t cb;
+    ASSERT_GE(junkSize, sizeof cb);
+    std::memcpy(&cb, stackJunk, sizeof cb);
+    cb.recv_cb = Seen::recvCb;
+    cb.send_cb = Seen::sendCb;
+    cb.dis_cb = Seen::disCb;
+    cb.req_cb = Seen::reqCb;
+    kes_gnxp_dis_callback_register(cb);
+}
+
 class DisNet : public ::testing::Test
 {
 protected:
@@ -100,11 +125,11 @@ protected:
     {
         VELKOR_REQUIRE_PRIVATE_NETNS();
         Seen::self = &seen;
-        kes_gnxp_dis_callback_register({Seen::recvCb, Seen::sendCb, Seen::disCb, Seen::reqCb, nullptr});
+        kes_gnxp_dis_callback_register({Seen::recvCb, Seen::sendCb, Seen::disCb, Seen::reqCb});
     }
     void TearDown() override
     {
-        kes_gnxp_dis_callback_register({nullptr, nullptr, nullptr, nullptr, nullptr});
+        kes_gnxp_dis_callback_register({nullptr, nullptr, nullptr, nullptr});
         Seen::self = nullptr;
     }
     std::vector<kes_gnxp_dis_dev_info_t> answers()
@@ -155,17 +180,47 @@ TEST_F(DisNet, DiscoveryCollectsEveryAnswerAsSent)
     EXPECT_TRUE(log.contains("answer from[127.0.0.1] reports ip[10.9.8.7]"));
     EXPECT_EQ(seen.contexts, std::vector<void *>(3, &seen));
 
-    // With dis_from_cb the source address comes beside the same record, and dis_cb rests.
+    // A discovery with a callback of its own gets the source address beside the same record;
+    // the registered dis_cb rests meanwhile.
     seen.answers.clear();
     seen.contexts.clear();
-    kes_gnxp_dis_callback_register({nullptr, nullptr, Seen::disCb, nullptr, Seen::disFromCb});
-    EXPECT_EQ(kes_gnxp_dis_dev_discovery(&seen, 1000), 0);
+    EXPECT_EQ(kes_gnxp_dis_dev_discovery_from_by_ifr(&seen, nullptr, 1000, Seen::disFromCb), 0);
     got = answers();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_STREQ(got[0].ip, "10.9.8.7");
     std::lock_guard<std::mutex> lock(seen.mutex);
     EXPECT_EQ(seen.froms, std::vector<std::string>(3, "127.0.0.1"));
     EXPECT_EQ(seen.contexts, std::vector<void *>(3, &seen));
+}
+
+TEST_F(DisNet, AFourMemberSetFilledOneByOneGetsEveryAnswerThroughDisCb)
+{
+    // The set callers compile against: four pointers, in this order, nothing after them.
+    using Fn = void (*)(void);
+    EXPECT_EQ(sizeof(kes_gnxp_dis_callback_t), 4 * sizeof(Fn));
+    const std::vector<size_t> offsets = {offsetof(kes_gnxp_dis_callback_t, recv_cb),
+                                         offsetof(kes_gnxp_dis_callback_t, send_cb),
+                                         offsetof(kes_gnxp_dis_callback_t, dis_cb),
+                                         offsetof(kes_gnxp_dis_callback_t, req_cb)};
+    EXPECT_EQ(offsets, (std::vector<size_t>{0, sizeof(Fn), 2 * sizeof(Fn), 3 * sizeof(Fn)}));
+
+    FakeDisDevice device([](const std::string &) {
+        return std::vector<std::string>{disAnswer("G-1", 3), disAnswer("G-2", 1)};
+    });
+    ASSERT_TRUE(device.ok());
+    const kes_gnxp_dis_dis_from_cb trap = Seen::trapCb;
+    kes_gnxp_dis_dis_from_cb junk[16];
+    std::fill(std::begin(junk), std::end(junk), trap);
+    registerMemberByMember(junk, sizeof junk);
+    EXPECT_EQ(kes_gnxp_dis_dev_discovery_by_ifr(&seen, "lo", 1000), 0);
+    std::vector<std::string> sns;
+    for (const auto &d : answers())
+        sns.push_back(d.sn);
+    std::sort(sns.begin(), sns.end());
+    EXPECT_EQ(sns, (std::vector<std::string>{"G-1", "G-2"}));
+    std::lock_guard<std::mutex> lock(seen.mutex);
+    EXPECT_EQ(seen.trapped, 0) << "the library called a pointer the caller never set";
+    EXPECT_EQ(seen.contexts, std::vector<void *>(2, &seen));
 }
 
 TEST_F(DisNet, StrayDatagramsDoNotEndADiscovery)
@@ -183,15 +238,18 @@ TEST_F(DisNet, StrayDatagramsDoNotEndADiscovery)
 TEST_F(DisNet, DiscoveryRefusals)
 {
     FakeDisDevice counter([](const std::string &) { return std::vector<std::string>{}; });
-    kes_gnxp_dis_callback_register({nullptr, nullptr, nullptr, nullptr, nullptr});
+    kes_gnxp_dis_callback_register({nullptr, nullptr, nullptr, nullptr});
     EXPECT_EQ(kes_gnxp_dis_dev_discovery(&seen, 100), -1);
     EXPECT_TRUE(log.contains(
         "check [msgtype == KES_GNXP_DIS_MSG_DISCOVERY && gcallback.dis_cb == NULL]"));
 
-    kes_gnxp_dis_callback_register({nullptr, nullptr, Seen::disCb, nullptr, nullptr});
+    kes_gnxp_dis_callback_register({nullptr, nullptr, Seen::disCb, nullptr});
     EXPECT_EQ(kes_gnxp_dis_dev_discovery_by_ifr(&seen, "nosuch0", 100), -1);
     EXPECT_TRUE(log.contains("check [ioctl(socket, SIOCGIFADDR, &tmp_ifr) == -1]"));
     EXPECT_TRUE(log.contains("check [kes_mcast_socket_bind_ifr(mscoket, ifr) != 0]"));
+
+    EXPECT_EQ(kes_gnxp_dis_dev_discovery_from_by_ifr(&seen, nullptr, 100, nullptr), -1);
+    EXPECT_TRUE(log.contains("check [from_cb == NULL]"));
 
     // Timeout 0: one request, one receive wait, done (it returns rather than listening on).
     EXPECT_EQ(kes_gnxp_dis_dev_discovery(&seen, 0), 0);
@@ -367,7 +425,7 @@ TEST_F(DisNet, ResponderRunsWithoutTheGroupAndJoinsLater)
 
 TEST_F(DisNet, AnnouncementNeedsSendCallback)
 {
-    kes_gnxp_dis_callback_register({nullptr, nullptr, Seen::disCb, nullptr, nullptr});
+    kes_gnxp_dis_callback_register({nullptr, nullptr, Seen::disCb, nullptr});
     EXPECT_EQ(kes_gnxp_dis_send_hello(&seen), -1);
     EXPECT_TRUE(log.contains("check [gcallback.send_cb == NULL]"));
 }

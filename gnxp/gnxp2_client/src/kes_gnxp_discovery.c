@@ -54,26 +54,37 @@ static void log_answer(const kes_gnxp_dis_dev_info_t *info)
     KES_LOG(5, TAG, "token:%s\t", masked);
 }
 
-static int kes_dis_callback(void *user_data, kes_gnxp_dis_dev_info_t info, const char *from_ip)
+static int collect(discovery_ctx_t *ctx, const kes_gnxp_dis_dev_info_t *info, const char *from_ip)
 {
-    KES_FAIL_IF(user_data == NULL, TAG);
-    discovery_ctx_t *ctx = user_data;
-    if (info.factory == KES_DISCOVERY_FACTORY && ctx->count < ctx->max) {
+    if (info->factory == KES_DISCOVERY_FACTORY && ctx->count < ctx->max) {
         if (ctx->from)
             snprintf(ctx->from[ctx->count].ip, sizeof ctx->from[ctx->count].ip, "%.23s",
                      from_ip ? from_ip : "");
         kes_gnxp_discovery_dev_t *dev = &ctx->device[ctx->count++];
-        dev->gnxp = info.gnxp;
-        snprintf(dev->ip, sizeof dev->ip, "%.23s", info.ip);
+        dev->gnxp = info->gnxp;
+        snprintf(dev->ip, sizeof dev->ip, "%.23s", info->ip);
         snprintf(dev->model, sizeof dev->model, "%.127s",
-                 info.custom_model[0] ? info.custom_model : info.model);
-        snprintf(dev->sn, sizeof dev->sn, "%.127s", info.sn);
-        snprintf(dev->version, sizeof dev->version, "%.127s", info.version);
-        dev->port = info.port;
-        dev->comm_mode = info.comm_mode;
+                 info->custom_model[0] ? info->custom_model : info->model);
+        snprintf(dev->sn, sizeof dev->sn, "%.127s", info->sn);
+        snprintf(dev->version, sizeof dev->version, "%.127s", info->version);
+        dev->port = info->port;
+        dev->comm_mode = info->comm_mode;
     }
-    log_answer(&info);
+    log_answer(info);
     return 0;
+}
+
+static int kes_dis_callback(void *user_data, kes_gnxp_dis_dev_info_t info)
+{
+    KES_FAIL_IF(user_data == NULL, TAG);
+    return collect(user_data, &info, NULL);
+}
+
+static int kes_dis_from_callback(void *user_data, kes_gnxp_dis_dev_info_t info,
+                                 const char *from_ip)
+{
+    KES_FAIL_IF(user_data == NULL, TAG);
+    return collect(user_data, &info, from_ip);
 }
 
 static int kes_dis_recv_callback(int msgtype, void *user_data, kes_gnxp_dis_dev_info_t info)
@@ -92,14 +103,16 @@ int kes_gnxp_device_discovery_from_by_ifr(kes_gnxp_discovery_dev_t *device,
 {
     KES_FAIL_IF(device == NULL, TAG);
     KES_FAIL_IF(max < 0, TAG);
-    /* The collector takes the answer's source address beside the record. */
-    kes_gnxp_dis_callback_t cb = {kes_dis_recv_callback, NULL, NULL, NULL, kes_dis_callback};
+    kes_gnxp_dis_callback_t cb = {kes_dis_recv_callback, NULL, kes_dis_callback, NULL};
     kes_gnxp_dis_callback_register(cb);
     memset(device, 0, (size_t)max * sizeof *device);
     if (from)
         memset(from, 0, (size_t)max * sizeof *from);
     discovery_ctx_t ctx = {device, from, max, 0};
-    int ret = kes_gnxp_dis_dev_discovery_by_ifr(&ctx, ifr, wait_ms);
+    /* The source addresses need a collector of this call's own, beside the registered one. */
+    int ret = from ? kes_gnxp_dis_dev_discovery_from_by_ifr(&ctx, ifr, wait_ms,
+                                                            kes_dis_from_callback)
+                   : kes_gnxp_dis_dev_discovery_by_ifr(&ctx, ifr, wait_ms);
     KES_FAIL_IF(ret < 0, TAG);
     return ctx.count;
 }

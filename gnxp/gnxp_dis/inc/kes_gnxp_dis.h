@@ -104,10 +104,6 @@ KES_API int kes_gnxp_dis_rand_uuid(char *out, int size);
 typedef int (*kes_gnxp_dis_recv_cb)(int msgtype, void *user_data, kes_gnxp_dis_dev_info_t info);
 typedef int (*kes_gnxp_dis_send_cb)(int msgtype, kes_gnxp_dis_dev_info_t *info, void *user_data);
 typedef int (*kes_gnxp_dis_dis_cb)(void *user_data, kes_gnxp_dis_dev_info_t info);
-/* dis_cb with the address the answer came from beside the record (the record's ip is the one
- * the device reports, which may be another of its addresses). */
-typedef int (*kes_gnxp_dis_dis_from_cb)(void *user_data, kes_gnxp_dis_dev_info_t info,
-                                        const char *from_ip);
 /* answer_type is preset to KES_GNXP_DIS_MSG_BUTT, answer to answer_size (880) zero bytes;
  * 0 sends answer packed as *answer_type. */
 typedef int (*kes_gnxp_dis_req_cb)(int msgtype, void *record, int record_len, int *answer_type,
@@ -118,7 +114,6 @@ typedef struct kes_gnxp_dis_callback {
     kes_gnxp_dis_send_cb send_cb; /* fills announcements and the responder's discovery answer */
     kes_gnxp_dis_dis_cb dis_cb;   /* discovery: once per answer, on the discovering thread */
     kes_gnxp_dis_req_cb req_cb;   /* responder: every other request */
-    kes_gnxp_dis_dis_from_cb dis_from_cb; /* discovery: called instead of dis_cb when set */
 } kes_gnxp_dis_callback_t;
 
 KES_API int kes_gnxp_dis_callback_register(kes_gnxp_dis_callback_t callback);
@@ -128,12 +123,21 @@ KES_API int kes_gnxp_dis_send_hello(void *user_data);
 KES_API int kes_gnxp_dis_send_bye(void *user_data);
 KES_API int kes_gnxp_dis_send_bind(void *user_data);
 
-/* Multicasts a discovery and hands every answer to dis_cb (or dis_from_cb) until timeout_ms
- * have passed (plus at most one 100 ms wait). 0 when the time ran out, -1 on failure. ifr (may
- * be null) names the interface whose address the request leaves from. The device record is
- * passed as received. */
+/* Multicasts a discovery and hands every answer to dis_cb until timeout_ms have passed (plus at
+ * most one 100 ms wait). 0 when the time ran out, -1 on failure. ifr (may be null) names the
+ * interface whose address the request leaves from. The device record is passed as received. */
 KES_API int kes_gnxp_dis_dev_discovery(void *user_data, int timeout_ms);
 KES_API int kes_gnxp_dis_dev_discovery_by_ifr(void *user_data, const char *ifr, int timeout_ms);
+
+/* An answer with the address it came from beside the record (the record's ip is the one the
+ * device reports, which may be another of its addresses). */
+typedef int (*kes_gnxp_dis_dis_from_cb)(void *user_data, kes_gnxp_dis_dev_info_t info,
+                                        const char *from_ip);
+/* As kes_gnxp_dis_dev_discovery_by_ifr, with every answer of this call going to from_cb (not
+ * null) instead of the registered dis_cb. */
+KES_API int kes_gnxp_dis_dev_discovery_from_by_ifr(void *user_data, const char *ifr,
+                                                   int timeout_ms,
+                                                   kes_gnxp_dis_dis_from_cb from_cb);
 
 /* Multicasts the request and copies the first common answer that carries the request's UUID.
  * 0 with the answer copied, -KES_GNXP_DIS_TIMEDOUT (-60) when none came in time (the answer

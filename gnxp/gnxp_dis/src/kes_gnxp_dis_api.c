@@ -54,6 +54,7 @@ typedef struct dis_wait {
     kes_gnxp_dis_cmn_resp_t *answer;
     void *user_data;
     kes_gnxp_dis_callback_t cb;
+    kes_gnxp_dis_dis_from_cb from_cb; /* this discovery's own, in place of cb.dis_cb */
 } dis_wait_t;
 
 /* 1 when the datagram ends the wait. Anything else, whoever sent it, is dropped: a stray
@@ -67,13 +68,13 @@ static int take_answer(dis_wait_t *wait, const char *text, int len, const char *
     int type = -1, rec_len = 0;
     if (kes_gnxp_dis_data_unpack(text, len, &type, &rec, &rec_len) != 0)
         return 0;
-    if (type == KES_GNXP_DIS_MSG_DISCOVERY && (wait->cb.dis_cb || wait->cb.dis_from_cb)) {
+    if (type == KES_GNXP_DIS_MSG_DISCOVERY && (wait->from_cb || wait->cb.dis_cb)) {
         /* The record as the device sent it: its ip may be another address of the device (the
          * one a set-ip would change). Where it answered from goes beside it. */
         if (strncmp(rec.dev.ip, from_ip, sizeof rec.dev.ip) != 0)
             KES_LOG(3, TAG, "answer from[%s] reports ip[%.23s]", from_ip, rec.dev.ip);
-        if (wait->cb.dis_from_cb)
-            wait->cb.dis_from_cb(wait->user_data, rec.dev, from_ip);
+        if (wait->from_cb)
+            wait->from_cb(wait->user_data, rec.dev, from_ip);
         else
             wait->cb.dis_cb(wait->user_data, rec.dev);
         return 0;
@@ -98,7 +99,7 @@ static int kes_gnxp_dis_send_msg_and_recv(const char *ifr, dis_wait_t *wait, con
     int msgtype = wait->msgtype;
     kes_gnxp_dis_callback_t gcallback = wait->cb;
     if (msgtype == KES_GNXP_DIS_MSG_DISCOVERY && gcallback.dis_cb == NULL &&
-        gcallback.dis_from_cb == NULL) {
+        wait->from_cb == NULL) {
         KES_LOG(1, TAG, "check [%s]", "msgtype == KES_GNXP_DIS_MSG_DISCOVERY && gcallback.dis_cb == NULL");
         return -1;
     }
@@ -139,11 +140,26 @@ out:
     return result;
 }
 
-int kes_gnxp_dis_dev_discovery_by_ifr(void *user_data, const char *ifr, int timeout_ms)
+static int discover(void *user_data, const char *ifr, int timeout_ms,
+                    kes_gnxp_dis_dis_from_cb from_cb)
 {
-    dis_wait_t wait = {KES_GNXP_DIS_MSG_DISCOVERY, NULL, NULL, user_data, kes_gnxp_dis_callbacks()};
+    dis_wait_t wait = {KES_GNXP_DIS_MSG_DISCOVERY, NULL, NULL, user_data, kes_gnxp_dis_callbacks(),
+                       from_cb};
     return kes_gnxp_dis_send_msg_and_recv(ifr, &wait, discovery_request,
                                           (int)sizeof discovery_request - 1, timeout_ms);
+}
+
+int kes_gnxp_dis_dev_discovery_by_ifr(void *user_data, const char *ifr, int timeout_ms)
+{
+    return discover(user_data, ifr, timeout_ms, NULL);
+}
+
+/* The source address travels per call: the registered set keeps its four members. */
+int kes_gnxp_dis_dev_discovery_from_by_ifr(void *user_data, const char *ifr, int timeout_ms,
+                                           kes_gnxp_dis_dis_from_cb from_cb)
+{
+    KES_FAIL_IF(from_cb == NULL, TAG);
+    return discover(user_data, ifr, timeout_ms, from_cb);
 }
 
 int kes_gnxp_dis_dev_discovery(void *user_data, int timeout_ms)
@@ -160,7 +176,7 @@ static int send_set(const char *ifr, int timeout_ms, kes_gnxp_dis_cmn_resp_t *re
     int len = kes_gnxp_dis_data_pack(msgtype, record, msg, KES_GNXP_DIS_BUF_LEN - 1);
     if (len <= 0)
         return -1;
-    dis_wait_t wait = {msgtype, uuid, resp, NULL, kes_gnxp_dis_callbacks()};
+    dis_wait_t wait = {msgtype, uuid, resp, NULL, kes_gnxp_dis_callbacks(), NULL};
     int ret = kes_gnxp_dis_send_msg_and_recv(ifr, &wait, msg, len, timeout_ms);
     memset(msg, 0, sizeof msg);
     return ret;

@@ -21,6 +21,10 @@ _Static_assert(offsetof(kes_gnxp_dis_set_ip_t, gate) == 372, "layout");
 _Static_assert(sizeof(kes_gnxp_dis_set_pass_t) == 388, "set-password record is an interface");
 _Static_assert(offsetof(kes_gnxp_dis_set_pass_t, comm_mode) == 384, "layout");
 _Static_assert(sizeof(kes_gnxp_dis_cmn_resp_t) == 132, "common answer is an interface");
+/* Callers fill the set member by member: a member more would reach the library unset. */
+_Static_assert(sizeof(kes_gnxp_dis_callback_t) == 4 * sizeof(void (*)(void)),
+               "callback set is an interface");
+_Static_assert(offsetof(kes_gnxp_dis_callback_t, req_cb) == 3 * sizeof(void (*)(void)), "layout");
 
 /* An 880-byte record buffer, aligned for any of the records. */
 typedef union kes_gnxp_dis_record {
