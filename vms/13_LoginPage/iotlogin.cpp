@@ -130,6 +130,7 @@ IOTLogin::IOTLogin(QWidget *parent)
 
     ui->capsLabel->hide();
     ui->IOTLogin_password->installEventFilter(this);
+    ui->IOTLogin_loginBtn->installEventFilter(this);
     ui->IOTLogin_widget_5->installEventFilter(this);
     ui->IOTLogin_widget_6->installEventFilter(this);
     ui->QR_pushbutton->setFocusPolicy(Qt::NoFocus);
@@ -521,6 +522,22 @@ void IOTLogin::updateView()
 
 bool IOTLogin::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->IOTLogin_loginBtn) {
+        // The button stays disabled while a field is empty, yet a click on it has to say which
+        // one is missing. The press is the button's: it neither focuses the page nor drags.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::MouseButtonRelease)
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        QPushButton *button = ui->IOTLogin_loginBtn;
+        if (button->isEnabled() || mouse->button() != Qt::LeftButton || loginStatus != LoginIdle
+            || (!ui->IOTLogin_account->text().isEmpty() && !ui->IOTLogin_password->text().isEmpty()))
+            return false;
+        if (type == QEvent::MouseButtonRelease && button->rect().contains(mouse->pos()))
+            userQVHttpRedirect();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         qDebug() << "eventFilter" << key->key();

@@ -1,8 +1,12 @@
 // The cloud login window: form state, input rules, keys, dragging and the QR page's two views.
+#include "13_LoginPage/iotfallcombo.h"
 #include "13_LoginPage/iotlogin.h"
 #include "13_LoginPage/iotloginform.h"
 #include "log_capture.h"
+#include "mainvms.h"
 #include "session_fixture.h"
+#include "toolWidget/languagetranslator.h"
+#include "toolWidget/limitedlineqlabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,6 +127,43 @@ TEST_F(IotLoginWindow, EmptyFieldsAreRefusedWithTheirTexts)
     EXPECT_EQ(fall.at(0).at(0).toString(), "账号不能为空");
     EXPECT_EQ(fall.at(1).at(0).toString(), "密码不能为空");
     EXPECT_EQ(login->loginStatus, IOTLogin::LoginIdle);
+}
+
+// Clicked as a user does, through the window: the button stays disabled while a field is empty,
+// and the click still says which one in the failure toast, in the chosen language.
+TEST_F(IotLoginWindow, LoginClickedWithAnEmptyFieldSaysWhichInTheToast)
+{
+    MainVms mainVms;
+    login->move(200, 120);
+    login->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+    QPushButton *button = ui->IOTLogin_loginBtn;
+    IotFallCombo *toast = getIotFallCombo();
+
+    struct Case { int language; QString account; const char *text; };
+    const Case cases[] = {
+        {1, "", "Account cannot be empty"},
+        {1, "demo@velkor.test", "Password cannot be empty"},
+        {2, "", "계정을 입력하십시오"},
+        {2, "demo@velkor.test", "비밀번호를 입력하십시오"},
+        {0, "", "账号不能为空"},
+        {0, "demo@velkor.test", "密码不能为空"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        LanguageTranslator::GetInstance()->startWith(c.language, {});
+        ui->IOTLogin_account->setText(c.account);
+        ui->IOTLogin_password->clear();
+        ASSERT_FALSE(button->isEnabled());
+        toast->hide();
+        QTest::mouseClick(login->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(login, button->rect().center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toast->isVisible(); }, 5000));
+        EXPECT_EQ(toast->textLabel()->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(login->loginStatus, IOTLogin::LoginIdle);
+        EXPECT_FALSE(button->isEnabled());
+    }
+    EXPECT_TRUE(calls("redirect").empty()) << "nothing was sent";
 }
 
 TEST_F(IotLoginWindow, LoginWatchdogEndsOnlyALoginStillRunning)
