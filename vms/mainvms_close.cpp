@@ -10,6 +10,7 @@
 #include "mainvms_form.h"
 #include "mainvms_session.h"
 #include "toolWidget/applicationtraycontroller.h"
+#include "toolWidget/placeover.h"
 #include "toolWidget/traymanager.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ void MainVms::closeApp()
     switch (choice) {
     case -1:
         // Over the main window, not where the window manager places a new window.
-        m_trayController->move(frameGeometry().center() - m_trayController->rect().center());
+        velkor::placeOver(m_trayController, this);
         m_trayController->show();
         break;
     case 0:

@@ -12,6 +12,7 @@
 #include "mainvms_session.h"
 #include "toolWidget/applicationtraycontroller.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
+#include "toolWidget/placed_over.h"
 #include "toolWidget/shoppingwidget.h"
 #include "toolWidget/traymanager.h"
 
@@ -29,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -302,20 +305,27 @@ TEST_F(MainVmsTest, CloseChoiceAsksHidesOrDoesNothing)
     EXPECT_FALSE(w.previewPage()->isMessageListMinimized()) << "a minimised alarm list comes back";
 }
 
-// The question opens centred on the main window, wherever that window stands.
+// The question opens centred on the main window, wherever that window stands, moved in from an
+// edge only as far as it takes to lie wholly on the screen (the window is larger than the test
+// screen, so at some places it reaches past it).
 TEST_F(MainVmsTest, CloseChoiceOpensCentredOnTheMainWindow)
 {
     MainVms w;
     ConfigInfo::GetInstance()->setConfigMinimizeOrClose(-1);
-    for (const QPoint at : {QPoint(40, 30), QPoint(300, 120)}) {
+    w.resize(900, 600);
+    w.show();
+    std::vector<QPoint> centres;
+    for (const QPoint at : {QPoint(40, 30), QPoint(300, 120)})
+        centres.push_back(at + w.rect().center());
+    for (const QPoint centre : velkor::test::askerCentres())
+        centres.push_back(centre);
+    for (const QPoint centre : centres) {
+        SCOPED_TRACE(std::to_string(centre.x()) + "," + std::to_string(centre.y()));
         w.trayController()->hide();
-        w.resize(900, 600);
-        w.move(at);
-        w.show();
+        velkor::test::moveCentreTo(&w, centre);
         w.closeApp();
         ASSERT_TRUE(w.trayController()->isVisible());
-        const QPoint centre = w.trayController()->frameGeometry().center();
-        EXPECT_LE((centre - w.frameGeometry().center()).manhattanLength(), 2) << at.x() << "," << at.y();
+        velkor::test::expectPlacedOver(w.trayController(), &w);
     }
 }
 

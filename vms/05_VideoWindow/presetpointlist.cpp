@@ -2,6 +2,7 @@
 
 #include "05_VideoWindow/overlaykit.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
+#include "toolWidget/placeover.h"
 #include "toolWidget/widgetsheets.h"
 
 #include <QApplication>
@@ -135,6 +136,7 @@ void PresetPointListBase::onBtnFunc(int n)
 {
     auto *dialog = new CustomMessageDialog(nullptr);
     dialog->setDialogKind(CUS_MESSAGE_SURE_DELETE_PRESET);
+    velkor::placeOver(dialog, this);
     dialog->show();
     dialog->activateWindow();
     QPointer<PresetPointListBase> self(this);

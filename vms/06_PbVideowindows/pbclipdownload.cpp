@@ -6,10 +6,9 @@
 #include "13_LoginPage/iotlogin.h"
 #include "config/configinfo.h"
 #include "toolWidget/custom_tip/customtip.h"
+#include "toolWidget/placeover.h"
 
 #include <QDebug>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QDir>
 #include <QVector>
 #include <QWidget>
@@ -58,16 +57,7 @@ PlaybackDownload *PbClipDownload::ensureListWindow()
 // Centred over the page's window and kept on its screen; later the user's place is kept.
 void PbClipDownload::placeListWindow()
 {
-    const QWidget *top = page ? page->window() : nullptr;
-    QScreen *screen = top && top->screen() ? top->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    QRect r(QPoint(), pb_load_wgt->size());
-    r.moveCenter(top && top->isVisible() ? top->frameGeometry().center() : area.center());
-    r.moveLeft(qBound(area.left(), r.left(), qMax(area.left(), area.right() - r.width())));
-    r.moveTop(qBound(area.top(), r.top(), qMax(area.top(), area.bottom() - r.height())));
-    pb_load_wgt->move(r.topLeft());
+    velkor::placeOver(pb_load_wgt, page);
 }
 
 void PbClipDownload::displayDownloadWgt()

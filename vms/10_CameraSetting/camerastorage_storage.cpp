@@ -7,6 +7,7 @@
 #include "config/configinfo.h"
 #include "kes_gnxp2_client_cmd.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
+#include "toolWidget/placeover.h"
 #include "toolWidget/widgetsheets.h"
 
 #include <QDebug>
@@ -101,6 +102,7 @@ void CameraStorage::initStoragePage()
     connect(m_recordSwitch, &SlideButton::statusChanged, this, &CameraStorage::recordEnable);
     connect(m_formatBtn, &QPushButton::clicked, this, [this] {
         CustomMessageDialog *box = formatConfirmation();
+        velkor::placeOver(box, this);
         box->show();
         box->activateWindow();
     });

@@ -7,6 +7,7 @@
 #include "qvplayer.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 #include "toolWidget/limitedlineqlabel.h"
+#include "toolWidget/placeover.h"
 #include "toolWidget/widgetsheets.h"
 
 #include <QDebug>
@@ -218,6 +219,7 @@ void SystemInfo::systemIsDelete()
     auto *box = new CustomMessageDialog;
     box->setDialogKind(CUS_MESSAGE_SURE_DELETE);
     connect(box, &CustomMessageDialog::sendSureDelete, this, &SystemInfo::sureDeleteDevice);
+    velkor::placeOver(box, this);
     box->show();
     box->activateWindow();
 }
@@ -227,6 +229,7 @@ void SystemInfo::systemIsReboot()
     auto *box = new CustomMessageDialog;
     box->setDialogKind(CUS_MESSAGE_SURE_REBOOT);
     connect(box, &CustomMessageDialog::sendSureReboot, this, &SystemInfo::sureRebootDevice);
+    velkor::placeOver(box, this);
     box->show();
     box->activateWindow();
 }

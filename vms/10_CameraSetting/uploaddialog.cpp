@@ -4,6 +4,7 @@
 #include "10_CameraSetting/otauploadthread.h"
 #include "config/configinfo.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
+#include "toolWidget/placeover.h"
 #include "toolWidget/widgetsheets.h"
 #include "toolWidget/panelwindow.h"
 
@@ -94,6 +95,7 @@ void UploadDialog::okClicked()
         qDebug() << "upload refused: no device configuration right";
         auto *box = new CustomMessageDialog;
         box->setDialogKind(CUS_MESSAGE_NO_PERMISSION);
+        velkor::placeOver(box, this);
         box->show();
         return;
     }

@@ -1,6 +1,7 @@
 #include "diskstorage.h"
 
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
+#include "toolWidget/placeover.h"
 #include "toolWidget/widgetsheets.h"
 
 #include <QHBoxLayout>
@@ -136,6 +137,7 @@ void DiskStorage::resultFormatDisk()
         box->close();
         emit formatdisk();
     });
+    velkor::placeOver(box, this);
     box->show();
     box->activateWindow();
 }

@@ -8,6 +8,7 @@
 #include "11_NVRSetting/storagesetting.h"
 #include "config/configinfo.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
+#include "toolWidget/placeover.h"
 
 #include <QDebug>
 #include <QPushButton>
@@ -89,6 +90,7 @@ void NVRSetWgt::reportFailure()
     auto *box = new CustomMessageDialog;
     box->setDialogKind(CUS_MESSAGE_CONNECT_FAILED);
     box->setObjectName("NVRSetWgt_failure");
+    velkor::placeOver(box, this);
     box->show();
 }
 

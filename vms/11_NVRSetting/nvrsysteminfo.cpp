@@ -4,6 +4,7 @@
 #include "11_NVRSetting/systemupdate.h"
 #include "config/configinfo.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
+#include "toolWidget/placeover.h"
 #include "toolWidget/widgetsheets.h"
 
 #include <QDebug>
@@ -151,6 +152,7 @@ void NvrSystemInfo::systemIsReboot()
         box->close();
         emit isSureRebootDevice();
     });
+    velkor::placeOver(box, this);
     box->show();
     box->activateWindow();
 }
@@ -163,6 +165,7 @@ void NvrSystemInfo::systemIsDelete()
         box->close();
         emit isSureDeleteDevice();
     });
+    velkor::placeOver(box, this);
     box->show();
     box->activateWindow();
 }

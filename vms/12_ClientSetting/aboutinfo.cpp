@@ -5,6 +5,7 @@
 #include "vmsupdatedialog.h"
 #include "mainvms_session.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
+#include "toolWidget/placeover.h"
 #include "toolWidget/widgetsheets.h"
 
 #include <QDebug>
@@ -94,7 +95,7 @@ void AboutInfo::analysisVmsSoftWareUpdateStr()
     dialog->setDesText(offer.des);
     dialog->setForceUpgrade(offer.forced());
     dialog->setUpgradeUrl(offer.upgradeUrl, offer.versionId, offer.sha256);
-    dialog->move(window()->frameGeometry().center() - dialog->rect().center());
+    velkor::placeOver(dialog, this);
     dialog->show();
     dialog->raise();
 }

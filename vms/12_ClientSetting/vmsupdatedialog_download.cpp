@@ -5,6 +5,7 @@
 #include "updateoffer.h"
 #include "vmsupgradedownloading.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
+#include "toolWidget/placeover.h"
 #include "QVHttpReq.h"
 #include "qvplayer.h"
 
@@ -16,7 +17,7 @@ void VmsUpdateDialog::VmsUpdateStart()
     if (m_downloading)
         return;
     // Over the offer, not wherever the window manager puts a new window.
-    m_progress->move(frameGeometry().center() - m_progress->rect().center());
+    velkor::placeOver(m_progress, this);
     m_progress->show();
     m_progress->setValue(0);
     m_verified = false;

@@ -1,7 +1,8 @@
 // Preset-point strip and column: the slot rule, pictures, clicks, selection, delete confirmation
-// and the picture popup.
+// and where it opens, and the picture popup.
 #include "05_VideoWindow/presetpointlist.h"
 
+#include "../toolWidget/placed_over.h"
 #include "home_test.h"
 #include "log_capture.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
@@ -227,6 +228,27 @@ TEST_F(PresetListTest, DeleteAsksFirstAndOnlyAConfirmationEmits)
     }
     // The strip keeps the picture until the tile refreshes it.
     EXPECT_TRUE(strip.pictureLabel(3)->isVisibleTo(&strip));
+}
+
+// The question has no parent window: it opens over the window that holds the list (the main window
+// in use), wherever that stands, and wholly on the screen.
+TEST_F(PresetListTest, DeleteQuestionOpensOverTheListsWindowAndOnTheScreen)
+{
+    QList<presetPointInfo> list{point(4, picture("a.png", Qt::blue))};
+    QWidget window;
+    window.resize(1000, 700);
+    auto *strip = new PresetPointHorizontalList(&window);
+    strip->setPresetPointList(&list);
+    window.show();
+    for (const QPoint centre : velkor::test::askerCentres()) {
+        SCOPED_TRACE(std::to_string(centre.x()) + "," + std::to_string(centre.y()));
+        velkor::test::moveCentreTo(&window, centre);
+        strip->deleteButton(3)->click();
+        CustomMessageDialog *box = velkor::test::openMessageBox();
+        ASSERT_NE(box, nullptr);
+        velkor::test::expectPlacedOver(box, &window);
+        velkor::test::closeAndWait(box);
+    }
 }
 
 struct PlaceCase

@@ -1,22 +1,26 @@
 // The camera settings dialog: which entries each device and permission byte shows, the cloud
-// system information, the channel serial, reboot and delete, the patrol interval and the
-// notification switch, the storage figures and the format poll against the device simulator.
+// system information, the channel serial, reboot and delete and where their confirmations open,
+// the patrol interval and the notification switch, the storage figures and the format poll
+// against the device simulator.
 #include "../config/config_restore.h"
 #include "01_DeviceTree/iotitem.h"
 #include "01_DeviceTree/iotnvritem.h"
 #include "10_CameraSetting/basefunc.h"
 #include "10_CameraSetting/camerastorage.h"
 #include "10_CameraSetting/custombutton.h"
+#include "10_CameraSetting/firmwareupdate.h"
 #include "10_CameraSetting/slidebutton.h"
 #include "10_CameraSetting/systeminfo.h"
 #include "11_NVRSetting/nvrsetwgt.h"
 #include "../01_DeviceTree/tree_fixture.h"
+#include "../toolWidget/placed_over.h"
 #include "config/configinfo.h"
 #include "sim_camera.h"
 #include "toolWidget/custom_message_dialog/custommessagedialog.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -259,6 +263,59 @@ TEST_F(CameraStorageTest, RebootReleasesTheTilesBeforeTheCommandAndDeleteNeedsAL
     dialog->setCurrQVCamera(nullptr);
     EXPECT_EQ(dialog->getCurrQVCamera(), nullptr);
     EXPECT_TRUE(dialog->channelSerial().isEmpty());
+}
+
+// The questions have no parent window, so nothing else places them: wherever the settings window
+// stands, even partly off the screen, each opens over it and wholly on the screen.
+TEST_F(CameraStorageTest, ConfirmationsOpenOverTheSettingsWindowAndOnTheScreen)
+{
+    FakeCamera camera(&events, 1);
+    openLan(&camera);
+    const struct
+    {
+        const char *name;
+        QPushButton *button;
+    } asks[] = {
+        {"reboot", button(dialog, "SystemInfo_pushButton_2")},
+        {"delete", button(dialog, "SystemInfo_pushButton_3")},
+        {"format", dialog->formatButton()},
+    };
+    for (const auto &ask : asks) {
+        for (const QPoint centre : velkor::test::askerCentres()) {
+            SCOPED_TRACE(std::string(ask.name) + " at " + std::to_string(centre.x()) + "," + std::to_string(centre.y()));
+            velkor::test::moveCentreTo(dialog, centre);
+            ask.button->click();
+            CustomMessageDialog *box = velkor::test::openMessageBox();
+            ASSERT_NE(box, nullptr);
+            velkor::test::expectPlacedOver(box, dialog);
+            velkor::test::closeAndWait(box);
+        }
+    }
+    EXPECT_TRUE(events.empty()) << "no question was confirmed";
+}
+
+// The upload window's refusal (the right was taken away while it was open) is such a box too.
+TEST_F(CameraStorageTest, RefusedUploadNoticeOpensOverTheUploadWindowAndOnTheScreen)
+{
+    FakeCamera camera(&events, 1);
+    openLan(&camera);
+    button(dialog, "SystemInfo_pushButton")->click();
+    FirmwareUpdate *upload = dialog->systemInfo()->firmwareDialog();
+    ASSERT_NE(upload, nullptr);
+    ASSERT_TRUE(upload->isVisible());
+    upload->pathField()->setText("fw.bin");
+    setPermission(0x08);
+    for (const QPoint centre : velkor::test::askerCentres()) {
+        SCOPED_TRACE(std::to_string(centre.x()) + "," + std::to_string(centre.y()));
+        velkor::test::moveCentreTo(upload, centre);
+        upload->okButton()->click();
+        CustomMessageDialog *box = velkor::test::openMessageBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->messageLabel()->text(), QString::fromUtf8("当前操作暂无权限"));
+        velkor::test::expectPlacedOver(box, upload);
+        velkor::test::closeAndWait(box);
+    }
+    delete upload;
 }
 
 TEST_F(CameraStorageTest, PatrolIntervalIsStoredInTheAccountRecordAndReloaded)

@@ -1,6 +1,7 @@
 // The NVR settings window on a LAN NVR: the calls each page makes on the device simulator, in
 // order, the address checks before anything is sent, failed saves reported and redrawn, the
-// expiry days, the permission byte, format and its poll, reboot and delete.
+// expiry days, the permission byte, format and its poll, reboot and delete, and where the
+// confirmations open.
 #include "10_CameraSetting/camerastorage.h"
 #include "10_CameraSetting/custombutton.h"
 #include "10_CameraSetting/slidebutton.h"
@@ -9,6 +10,7 @@
 #include "11_NVRSetting/nvrsysteminfo.h"
 #include "11_NVRSetting/storagesetting.h"
 #include "../config/config_restore.h"
+#include "../toolWidget/placed_over.h"
 #include "home_test.h"
 #include "sim_nvr.h"
 
@@ -21,6 +23,8 @@
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTest>
+
+#include <functional>
 
 using velkor::test::SimNvr;
 using velkor::test::nvrStorage;
@@ -427,4 +431,41 @@ TEST_F(NvrLanTest, RebootAnnouncesEachChannelCameraInOrderThenReboots)
     EXPECT_EQ(announced, cams);
     EXPECT_EQ(dev.actions(188).size(), 1u);
     EXPECT_FALSE(w->isVisible());
+}
+
+// The questions and the failure notice have no parent window, so nothing else places them:
+// wherever the settings window stands, even partly off the screen, each opens over it and wholly
+// on the screen.
+TEST_F(NvrLanTest, ConfirmationsOpenOverTheSettingsWindowAndOnTheScreen)
+{
+    SimNvr dev;
+    ASSERT_TRUE(dev.loggedIn);
+    NVRSetWgt *w = dev.open();
+    ASSERT_TRUE(w->isVisible());
+    gnxp2sim::Reply refuse;
+    refuse.result = 1009;
+    dev.sim.script(100700, refuse);
+    const auto pageButton = [w](const char *name) { return w->systemInfo()->findChild<QPushButton *>(name); };
+    const struct
+    {
+        const char *name;
+        std::function<void()> ask;
+    } asks[] = {
+        {"reboot", [&] { pageButton("NvrSystemInfo_pushButton_3")->click(); }},
+        {"delete", [&] { pageButton("NvrSystemInfo_pushButton_4")->click(); }},
+        {"format disk", [w] { w->diskPage()->formatButton()->click(); }},
+        {"refused change", [w] { QTest::mouseClick(w->storagePage()->loopSwitch(), Qt::LeftButton); }},
+    };
+    for (const auto &ask : asks) {
+        for (const QPoint centre : velkor::test::askerCentres()) {
+            SCOPED_TRACE(std::string(ask.name) + " at " + std::to_string(centre.x()) + "," + std::to_string(centre.y()));
+            velkor::test::moveCentreTo(w, centre);
+            ask.ask();
+            CustomMessageDialog *box = velkor::test::openMessageBox();
+            ASSERT_NE(box, nullptr);
+            velkor::test::expectPlacedOver(box, w);
+            velkor::test::closeAndWait(box);
+        }
+    }
+    EXPECT_TRUE(dev.actions(188).empty()) << "nothing was confirmed";
 }
