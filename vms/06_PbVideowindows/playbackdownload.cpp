@@ -1,6 +1,7 @@
 #include "06_PbVideowindows/playbackdownload.h"
 
 #include "06_PbVideowindows/downloadvideo.h"
+#include "06_PbVideowindows/pbclipdownload.h"
 #include "config/configinfo.h"
 
 #include <QDebug>
@@ -87,8 +88,14 @@ void PlaybackDownload::closeDownloadWidget()
 
 void PlaybackDownload::isEndToClose()
 {
-    if (!isVisible())
-        closeDownloadWidget();
+    if (isVisible())
+        return; // rows that end in view wait until the user closes the list
+    // Nobody sees the list: the clean-up below takes the ended rows with it, so a failure is told
+    // here or not at all.
+    for (DownloadVideo *row : qAsConst(videoList))
+        if (row->getCurrVideoIsFinish() && row->getPlayer() && row->isInterrupted())
+            PbClipDownload::toast(tr("下载失败"));
+    closeDownloadWidget();
 }
 
 void PlaybackDownload::deleteLoadVideo(DownloadVideo *point)

@@ -1671,6 +1671,10 @@
             <source>打开下载文件夹</source>
             <translation>打开下载文件夹</translation>
         </message>
+        <message>
+            <source>下载失败</source>
+            <translation>下载失败</translation>
+        </message>
     </context>
     <context>
         <name>QrScansPage</name>

@@ -1671,6 +1671,10 @@ Click the video window to keep playing.</translation>
             <source>打开下载文件夹</source>
             <translation>Open download folder</translation>
         </message>
+        <message>
+            <source>下载失败</source>
+            <translation>Download failed</translation>
+        </message>
     </context>
     <context>
         <name>QrScansPage</name>

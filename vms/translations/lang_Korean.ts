@@ -1671,6 +1671,10 @@
             <source>打开下载文件夹</source>
             <translation>다운로드 폴더 열기</translation>
         </message>
+        <message>
+            <source>下载失败</source>
+            <translation>다운로드 실패</translation>
+        </message>
     </context>
     <context>
         <name>QrScansPage</name>

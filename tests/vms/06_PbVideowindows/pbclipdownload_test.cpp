@@ -137,9 +137,10 @@ TEST_F(CutTest, OneLensCutAddsOneRowOnTheAnswerAndWritesTheRange)
     const QString path = QDir(folder.path()).filePath("Front_CAM1_20260302100000_20260302100003.mp4");
     EXPECT_EQ(clips->listWindow()->pathOf(row), path);
     EXPECT_EQ(row->nameLabel()->text(), QStringLiteral("Front"));
-    // Ends while the list is hidden: cleaned up at once, the tile freed.
+    // Ends while the list is hidden: cleaned up at once, the tile freed, no failure told.
     ASSERT_TRUE(waitUntil([&] { return !tile->getIsDownloading(); }, 20000));
     EXPECT_EQ(rows(), 0);
+    EXPECT_FALSE(toasts().contains(QString::fromUtf8("下载失败")));
     const Probe p = probe(path);
     ASSERT_TRUE(p.ok) << path.toStdString();
     EXPECT_NEAR(p.seconds, 3.0, p.gop + 0.05);

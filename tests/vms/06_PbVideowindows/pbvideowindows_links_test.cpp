@@ -1,7 +1,8 @@
 // The playback page's links to the units built beside it, over the emulated cloud: a range
-// marked on the timeline becomes a download row that finishes into an MP4 of the range, the page
-// may go while a row still polls, an alarm event clicked in the panel plays in the current tile,
-// and the sync switch runs and stops the engine.
+// marked on the timeline becomes a download row that finishes into an MP4 of the range, a cut
+// that fails while the list is hidden is told by a toast, the page may go while a row still polls,
+// an alarm event clicked in the panel plays in the current tile, and the sync switch runs and
+// stops the engine.
 #include "pbpage_fixture.h"
 
 #include "02_PbDeviceTree/alarm/picturewidget.h"
@@ -16,6 +17,7 @@
 
 #include "clip_probe.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
@@ -93,6 +95,40 @@ TEST_F(PbLinksTest, RangeOnTheTimelineDownloadsThroughTheListToTheEnd)
     // The LAN queue is held, never started.
     ASSERT_NE(page->downloadQueue(), nullptr);
     EXPECT_FALSE(page->downloadQueue()->isRunning());
+}
+
+TEST_F(PbLinksTest, ACutThatFailsWhileTheListIsHiddenIsToldByAToast)
+{
+    showFixtureDay();
+    ASSERT_TRUE(clickCamera("CAM1"));
+    ASSERT_TRUE(started("20260302080000"));
+    auto shown = [](const char *title) {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *tip = qobject_cast<CustomTip *>(w))
+                n += tip->isVisible() && tip->titleLabel()->text() == QString::fromUtf8(title);
+        return n;
+    };
+
+    // The first cut cannot write its file: a folder stands where it would be written.
+    const QDir dir(folder.path());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("Front_CAM1_20260302100000_20260302100003.mp4.part/in-the-way")));
+    emit page->timeline()->sendStartDownload(int(pbAt(10, 0, 0)), int(pbAt(10, 0, 3)));
+    ASSERT_TRUE(tile(0)->getIsDownloading());
+    ASSERT_TRUE(waitUntil([&] { return !tile(0)->getIsDownloading(); }, 20000));
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(shown("下载失败"), 1) << "the failure is told without opening the list";
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<CustomTip *>(w))
+            delete w;
+
+    // The second one is written, and nothing is told.
+    emit page->timeline()->sendStartDownload(int(pbAt(12, 0, 0)), int(pbAt(12, 0, 3)));
+    ASSERT_TRUE(tile(0)->getIsDownloading());
+    ASSERT_TRUE(waitUntil([&] { return !tile(0)->getIsDownloading(); }, 20000));
+    EXPECT_TRUE(QFileInfo(dir.filePath("Front_CAM1_20260302120000_20260302120003.mp4")).isFile());
+    EXPECT_EQ(shown("下载失败"), 0);
 }
 
 TEST_F(PbLinksTest, PageGoesWhileARowStillPolls)

@@ -1,6 +1,6 @@
 // The download list: its close clean-up (finished rows out at once, deleted later, running rows
 // kept), the tiles told when their device's download is over, rows that end while the list is
-// hidden or shown, the row's own button, the folder button and dragging.
+// hidden (a failure told at once) or shown, the row's own button, the folder button and dragging.
 #include "clipdownload_fixture.h"
 
 #include "toolWidget/languagetranslator.h"
@@ -100,17 +100,32 @@ TEST_F(ListTest, ClosingRemovesFinishedRowsAndDeletesThemLater)
     EXPECT_TRUE(running->pollThread()->isRunning());
 }
 
-TEST_F(ListTest, RowEndingWhileHiddenFreesItsTileAtOnce)
+TEST_F(ListTest, RowEndingWhileHiddenFreesItsTileAtOnceAndAFailureIsToldByAToast)
 {
     PlayBackLabel *tile = makeTile(0);
     ASSERT_TRUE(bind(tile, record("CAM1")));
-    tile->setIsDownloading(true);
     QObject::connect(list.get(), &PlaybackDownload::qvplayerDownloadFinish, tile, &PlayBackLabel::downloadFinish);
-    QPointer<DownloadVideo> r = addRow(-1, tile->getQVPlayer());
-    ASSERT_TRUE(waitUntil([&] { return !tile->getIsDownloading(); }));
-    EXPECT_TRUE(list->rows().isEmpty());
-    EXPECT_EQ(list->getCurrVideoCount(), 1);
-    ASSERT_TRUE(waitUntil([&] { return r.isNull(); }, 30000));
+    const struct
+    {
+        int percent; // -1: the cut failed
+        QStringList toasts;
+    } cases[] = {{-1, {QString::fromUtf8("下载失败")}}, {100, {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.percent);
+        ids.clear();
+        tile->setIsDownloading(true);
+        QPointer<DownloadVideo> r = addRow(c.percent, tile->getQVPlayer());
+        ASSERT_TRUE(waitUntil([&] { return !tile->getIsDownloading(); }));
+        EXPECT_EQ(ids, QStringList{"CAM1"});
+        EXPECT_TRUE(list->rows().isEmpty());
+        EXPECT_EQ(list->getCurrVideoCount(), 1);
+        // Nobody saw the row end: a failure is told at once, a finished clip is not.
+        EXPECT_EQ(toasts(), c.toasts);
+        ASSERT_TRUE(waitUntil([&] { return r.isNull(); }, 30000));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<CustomTip *>(w))
+                delete w;
+    }
 }
 
 TEST_F(ListTest, RowButtonRemovesTheRowAndFreesTheTile)
