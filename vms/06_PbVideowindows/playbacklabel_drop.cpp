@@ -150,7 +150,8 @@ void PlayBackLabel::dragEnterEvent(QDragEnterEvent *event)
     const QString tag = ownTag(event);
     qDebug() << "dragEnterEvent tag" << tag;
     const bool tile = tileOfTag(tag) != nullptr && !maximizedMark;
-    if (tile || dropdata::resolveIotCam(tag, nullptr))
+    // A LAN row is taken in here even without playback right: the drop tells the user why.
+    if (tile || dropdata::resolveIotCam(tag, nullptr) || dropdata::resolveLanCam(tag))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -167,9 +168,10 @@ void PlayBackLabel::dropEvent(QDropEvent *event)
     } else if (tag.startsWith(QLatin1String("iot_cam_"))) {
         dropCloudDevice(tag);
     } else if (CameraDevice *camera = dropdata::resolveLanCam(tag)) {
-        // A LAN camera row: only a camera the registry holds is taken.
+        // A LAN camera row: only a camera the registry holds is taken. The tile is selected
+        // only when the camera binds; a refused one leaves the selection alone.
+        qDebug() << "msg_from_camera" << tag;
         playLanCamera(camera);
-        restyleSelection(chNo, true);
     } else {
         qDebug() << "dropEvent not self";
         event->ignore();

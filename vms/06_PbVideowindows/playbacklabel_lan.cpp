@@ -56,6 +56,10 @@ void PlayBackLabel::playLanCamera(CameraDevice *camera)
         showDialog(CUS_MESSAGE_DOWNLOAD_BUSY);
         return;
     }
+    if (!camera->getPlaybackAllowed()) {
+        showDialog(CUS_MESSAGE_NO_PLAYBACK_PERMISSION);
+        return;
+    }
     // A copy of its own: several tiles may play one camera; the model releases the copy.
     auto *copy = new CameraDevice;
     copy->setCameraParentCam(camera);

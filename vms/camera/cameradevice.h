@@ -138,6 +138,9 @@ public:
     bool getIsCloseCamera() const;
     void setPlaybackAudioMuted(bool muted);
     bool getPlaybackAudioMuted() const;
+    // Playback tiles refuse a camera without the right to play back its recordings.
+    void setPlaybackAllowed(bool allowed) { m_playbackAllowed = allowed; }
+    bool getPlaybackAllowed() const { return m_playbackAllowed; }
     void setCameraParentCam(CameraDevice *parent);
     void pbCameraConnect(lab_info_t *tile);
     void pbCameraDisconnect(lab_info_t *tile);
@@ -254,6 +257,7 @@ private:
     S_RECORD_FILEINFO m_normalRecord{};
     image_info_t m_pbImg;
     CameraDevice *m_parentCam = nullptr;
+    bool m_playbackAllowed = true;
     // Login (cameradevice_login.cpp).
     NV_ResponseLogin m_devInfo{};
     DeviceLoginThread *m_loginThread = nullptr;

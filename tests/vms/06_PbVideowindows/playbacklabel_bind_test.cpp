@@ -1,15 +1,19 @@
 // Binding cloud cameras and NVR channels to playback tiles through the logout continuation, the
-// refusal dialogs, the SD login results, drops from the tree and from other tiles (swaps), and
-// the refusal of payloads that are not this process's or name nothing.
+// refusal dialogs (a LAN camera without playback right among them), the SD login results, drops
+// from the tree and from other tiles (swaps), and the refusal of payloads that are not this
+// process's or name nothing.
 #include "pbtile_fixture.h"
+#include "../camera/registered_for_test.h"
 
 #include "01_DeviceTree/droppayload.h"
 #include "13_LoginPage/authlogin.h"
+#include "camera/cameradevice.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 
 using velkor::test::PbTileTest;
 
@@ -293,6 +297,88 @@ TEST_F(BindTest, TreeRowDropBindsAndForeignPayloadsAreRefused)
     std::unique_ptr<QMimeData> again(treeRow(cam));
     drop(other, again.get());
     EXPECT_EQ(noticesShown(), QStringList{QString::fromUtf8("云设备只支持一个窗口回放")});
+}
+
+// A LAN camera without the right to play back is refused with its notice, chosen in the tree or
+// dropped as a row: no copy of it reaches the tile, and the selection stays. A running download
+// is told first. With the right, as a camera is made, a copy of it binds.
+TEST_F(BindTest, LanCameraWithoutPlaybackRightIsRefused)
+{
+    PlayBackLabel *other = makeTile(1, 800);
+    PlayBackLabel *tile = makeTile(0);
+    PlayBackLabel::playSelectIndex = other->getChNo();
+    CameraDevice camera; // not connected: binding a copy opens nothing yet
+    camera.setName("Porch");
+    lantest::RegisteredForTest registered(&camera);
+    const qulonglong id = qulonglong(quintptr(&camera));
+    EXPECT_TRUE(camera.getPlaybackAllowed());
+
+    const QString refused = QString::fromUtf8("当前设备无回放权限");
+    const QString busy = QString::fromUtf8("正在下载中，此时无法进行操作");
+    // The tile's own notices on screen.
+    const auto tileNotices = [tile] {
+        QStringList out;
+        for (CustomMessageDialog *d : tile->findChildren<CustomMessageDialog *>())
+            if (d->isVisible())
+                out << d->messageLabel()->text();
+        return out;
+    };
+    const struct {
+        const char *name;
+        bool dropped;
+        bool downloading;
+        bool allowed;
+        QString notice; // empty: the camera binds
+    } cases[] = {
+        {"click without right", false, false, false, refused},
+        {"drop without right", true, false, false, refused},
+        {"click while downloading", false, true, false, busy},
+        {"drop while downloading", true, true, false, busy},
+        {"click with right", false, false, true, QString()},
+        {"drop with right", true, false, true, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        camera.setPlaybackAllowed(c.allowed);
+        tile->setIsDownloading(c.downloading);
+        QSignalSpy connected(tile, &PlayBackLabel::sendCameraConnected);
+        QSignalSpy selected(tile, &PlayBackLabel::videoSelect);
+        if (c.dropped) {
+            std::unique_ptr<QMimeData> row(dropdata::make("Porch", dropdata::lanCamTag(id)));
+            EXPECT_EQ(drop(tile, row.get()), std::make_pair(true, true));
+        } else {
+            tile->cameraClickedPlay(id);
+        }
+        settle();
+        if (!c.notice.isEmpty()) {
+            EXPECT_EQ(tileNotices(), QStringList{c.notice});
+            EXPECT_EQ(tile->getCameraPoint(), nullptr);
+            EXPECT_TRUE(camera.virtualCameras().isEmpty());
+            EXPECT_EQ(connected.count(), 0);
+            EXPECT_EQ(selected.count(), 0);
+            EXPECT_EQ(PlayBackLabel::playSelectIndex, other->getChNo());
+            for (CustomMessageDialog *d : tile->findChildren<CustomMessageDialog *>())
+                d->close();
+            continue;
+        }
+        EXPECT_TRUE(tileNotices().isEmpty());
+        QPointer<CameraDevice> copy(tile->getCameraPoint());
+        ASSERT_FALSE(copy.isNull());
+        EXPECT_NE(copy.data(), &camera);
+        EXPECT_EQ(copy->getCameraParentCam(), &camera);
+        EXPECT_EQ(camera.virtualCameras(), QList<CameraDevice *>{copy.data()});
+        EXPECT_EQ(tile->toolTip(), QString("Porch"));
+        EXPECT_EQ(connected.count(), 1);
+        EXPECT_EQ(selected.count(), 1);
+        EXPECT_EQ(PlayBackLabel::playSelectIndex, tile->getChNo());
+        // Let the copy go before the next case, and give the selection back.
+        tile->setCamera(nullptr);
+        EXPECT_TRUE(waitUntil([&] { return copy.isNull(); }, 10000));
+        PlayBackLabel::playSelectIndex = other->getChNo();
+    }
+    tile->setIsDownloading(false);
+    tile->setCamera(nullptr); // no copy outlives the camera
+    EXPECT_TRUE(waitUntil([&] { return camera.virtualCameras().isEmpty(); }, 10000));
 }
 
 TEST_F(BindTest, TileSwapSemantics)
