@@ -6,6 +6,7 @@
 #include "media/hls.h"
 #include "media/mp4writer.h"
 #include "media/teststream.h"
+#include "partial_file.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -320,13 +321,13 @@ TEST_F(AlarmCloudTest, DownloadsRefuseForeignAddressesAndCancelledTransfers)
     ASSERT_TRUE(v.open(QIODevice::WriteOnly));
     v.write("mine");
     v.close();
-    ASSERT_TRUE(QFile::link(victim, path + ".part"));
+    ASSERT_TRUE(QFile::link(victim, path + qvemu::kPartialSuffix));
     ASSERT_EQ(download(url, path), 1001);
     QFile vv(victim);
     ASSERT_TRUE(vv.open(QIODevice::ReadOnly));
     EXPECT_EQ(vv.readAll(), "mine");
     EXPECT_FALSE(QFileInfo(path).isSymLink());
-    EXPECT_FALSE(QFileInfo::exists(path + ".part"));
+    EXPECT_FALSE(QFileInfo::exists(path + qvemu::kPartialSuffix));
 
     qvemu::control().setLatency("asyncDownloadFile", 200);
     Recorder r;
@@ -374,7 +375,7 @@ TEST_F(AlarmCloudTest, EncryptedClipExportsToMp4ThroughLocalAndCloudPlaylists)
         int videos = 0;
         EXPECT_NEAR(probeSeconds(QString::fromStdString(out), &videos), 8.0, 0.2) << list;
         EXPECT_EQ(videos, 1);
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(out) + ".part"));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out + qvemu::kPartialSuffix)));
     }
 
     // Refused: a wrong key, a file address among cloud segments, an address of another host,
@@ -401,7 +402,7 @@ TEST_F(AlarmCloudTest, EncryptedClipExportsToMp4ThroughLocalAndCloudPlaylists)
     for (const Case &c : cases) {
         EXPECT_NE(convert(c.args, c.stop), 0) << i++;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(out) + ".part"));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out + qvemu::kPartialSuffix)));
     }
     // An existing output without -y (the alarm clip saving gives none) is replaced by the new
     // complete file; a refused run leaves it as it was.
@@ -445,7 +446,7 @@ TEST(AlarmConvert, HevcRemuxTakesTheRequestedSampleTag)
     EXPECT_EQ(convert({"ffmpeg.exe", "-i", mp4, "-c:v", "copy", "-vtag", "hvc1", hvc1}), 0);
     EXPECT_NEAR(probeSeconds(QString::fromStdString(hvc1), &videos, &tag), 4.0, 0.2);
     EXPECT_EQ(tag, MKTAG('h', 'v', 'c', '1'));
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(hvc1) + ".part"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(hvc1 + qvemu::kPartialSuffix)));
 }
 
 // The LAN download asks for hvc1 whatever the recording's codec: H.264 keeps its own tag and

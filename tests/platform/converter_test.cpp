@@ -6,6 +6,7 @@
 #include "media/decoder.h"
 #include "media/hls.h"
 #include "media/teststream.h"
+#include "partial_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +107,7 @@ TEST_F(Converter, OneOutputHoldsTheClipsPictures)
     QImage first;
     EXPECT_EQ(readMp4(out, &first), 100);
     EXPECT_LT(bestMatch(first, streamSpec(100, 0)), SAME_SCENE);
-    EXPECT_FALSE(QFile::exists(out + ".part"));
+    EXPECT_FALSE(QFile::exists(out + qvemu::kPartialSuffix));
 }
 
 // The two-lens vector: two groups of 17, each mapping its own lens to its own file.
@@ -158,7 +159,7 @@ TEST_F(Converter, RefusalsLeaveNoOutput)
     for (const Case &c : cases) {
         EXPECT_EQ(run(c.args), c.code) << c.what;
         EXPECT_FALSE(QFile::exists(out)) << c.what;
-        EXPECT_FALSE(QFile::exists(out + ".part")) << c.what;
+        EXPECT_FALSE(QFile::exists(out + qvemu::kPartialSuffix)) << c.what;
     }
     EXPECT_EQ(ffmpegprocess(2, nullptr, 0), -1);
     EXPECT_EQ(run(oneOutput(playlist, dir.filePath("no/such/folder/x.mp4"))), -4);
@@ -172,7 +173,7 @@ TEST_F(Converter, RefusalsLeaveNoOutput)
     std::atomic<bool> stop{true};
     EXPECT_EQ(ffmpegprocess(int(argv.size()), argv.data(), &stop), -5);
     EXPECT_FALSE(QFile::exists(out));
-    EXPECT_FALSE(QFile::exists(out + ".part"));
+    EXPECT_FALSE(QFile::exists(out + qvemu::kPartialSuffix));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "camera/downloaddevice.h"
 #include "camera/handleguard.h"
+#include "config/leftoverparts.h"
 #include "ffmpeg/recoder.h"
 #include "ffmpegprocess.h"
 #include "kes_gnxp2_client.h"
@@ -176,8 +177,8 @@ bool DownloadWorkerThread::ffmpegToHVC1(int codec)
         return true;
     QString output = input.left(input.size() - 4) + "_hvc1" + input.right(4);
     // Written beside and renamed over an earlier copy only once whole: a failed conversion
-    // leaves any copy already there as it was.
-    QString partial = input.left(input.size() - 4) + "_hvc1.part" + input.right(4);
+    // leaves any copy already there as it was. The converter writes MP4 whatever the name.
+    QString partial = velkor::partialPath(output);
     qDebug() << "outputFileName" << output << input;
     std::vector<QByteArray> args = {"ffmpeg.exe", "-y", "-i", input.toUtf8()};
     for (const char *a : {"-c:v", "copy", "-vtag", "hvc1"})

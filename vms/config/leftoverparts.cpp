@@ -14,12 +14,12 @@ namespace {
 // A writer that is still at work touches its file far more often than this.
 constexpr qint64 kIdleSeconds = 120;
 
-// Partial recordings, cuts, downloads and pictures: "<name>.mp4.part", "<name>.jpg.part",
-// "<name>_hvc1.part.mp4".
-const QStringList kUserPatterns = {QStringLiteral("*.mp4.part"), QStringLiteral("*.jpg.part"),
-                                   QStringLiteral("*.jpeg.part"), QStringLiteral("*_hvc1.part.mp4")};
-// In the client's own folders: any partial download, and an alarm export's working copy.
-const QStringList kOwnPatterns = {QStringLiteral("*.part"), QStringLiteral("downloading_*_*.mp4")};
+// Only names the client gives: "<final name>.velkor-part" of a recording, cut, download,
+// picture or package. A generic "*.part" may be a browser's paused download and is never touched.
+const QStringList kPartialPatterns = {QStringLiteral("*") + QLatin1String(kPartialSuffix)};
+// The alarm cache also holds the working copies of alarm exports ("downloading_<n>_<name>.mp4").
+const QStringList kAlarmPatterns = {QStringLiteral("*") + QLatin1String(kPartialSuffix),
+                                    QStringLiteral("downloading_*_*.mp4")};
 
 int removeMatching(const QString &folder, const QStringList &patterns, bool recursive, const QDateTime *idleSince)
 {
@@ -27,7 +27,8 @@ int removeMatching(const QString &folder, const QStringList &patterns, bool recu
     if (folder.isEmpty() || !root.isDir() || root.isSymLink())
         return 0;
     int removed = 0;
-    QDirIterator it(folder, patterns, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+    // Case-sensitive: a name differing only in case is not the client's.
+    QDirIterator it(folder, patterns, QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::CaseSensitive,
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         it.next();
@@ -38,7 +39,7 @@ int removeMatching(const QString &folder, const QStringList &patterns, bool recu
             continue;
         if (QFile::remove(f.filePath())) {
             removed++;
-            qDebug().noquote() << "Removed" << f.filePath() << ", left by an interrupted write";
+            qDebug().noquote() << "Removed" << f.filePath() << ", a partial file of ours left by an interrupted write";
         }
     }
     return removed;
@@ -56,11 +57,11 @@ int removeLeftoverParts(const QStringList &userFolders, const QString &home, con
         if (canonical.isEmpty() || seen.contains(canonical))
             continue;
         seen.insert(canonical);
-        removed += removeMatching(folder, kUserPatterns, false, &idleSince);
+        removed += removeMatching(folder, kPartialPatterns, false, &idleSince);
     }
     if (!home.isEmpty()) {
-        removed += removeMatching(home + QStringLiteral("/UserData/Alarm"), kOwnPatterns, true, nullptr);
-        removed += removeMatching(home + QStringLiteral("/UserData/VMS_UPGRADE"), kOwnPatterns, false, nullptr);
+        removed += removeMatching(home + QStringLiteral("/UserData/Alarm"), kAlarmPatterns, true, nullptr);
+        removed += removeMatching(home + QStringLiteral("/UserData/VMS_UPGRADE"), kPartialPatterns, false, nullptr);
     }
     return removed;
 }

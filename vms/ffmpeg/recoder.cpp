@@ -1,5 +1,6 @@
 #include "ffmpeg/recoder.h"
 
+#include "config/leftoverparts.h"
 #include "ffmpeg/aac_encoder.h"
 
 #include <QDebug>
@@ -19,7 +20,7 @@ namespace {
 // The file is written beside its final name and renamed once the trailer is in.
 QString partPath(const QString &path)
 {
-    return path + QStringLiteral(".part");
+    return velkor::partialPath(path);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Local MP4 recorder of a LAN camera: H.264/H.265 passed through as received, audio as AAC
 // (passed through, or 8 kHz PCM resampled to 16 kHz and encoded). The file begins at the first
-// key frame and is written as "<name>.part", renamed to its name once complete.
+// key frame and is written as "<name>.velkor-part", renamed to its name once complete.
 // Every entry point takes the recorder's own lock: frames come from the protocol's pump
 // thread while start and stop come from other threads.
 #include <QString>
@@ -29,9 +29,9 @@ public:
     void start_record(QString filePath);
     // Finishes the file: trailer, then the rename to its name. A file that failed is removed.
     void stop_record();
-    // Ends the file without giving it its name: the partial ".part" is removed.
+    // Ends the file without giving it its name: the partial file is removed.
     void abandon_record();
-    // A write, the trailer or the rename of the current (or last) file failed; its ".part" is
+    // A write, the trailer or the rename of the current (or last) file failed; its partial file is
     // removed when it closes. Cleared by start_record.
     bool failed() const { return m_failed.load(); }
     // streamType 0 H.264, 1 H.265.

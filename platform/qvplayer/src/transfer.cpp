@@ -1,5 +1,5 @@
 // Downloads run on their own thread with libcurl (http and https only, certificates checked,
-// and only at the cloud's own storage address). The file is written as "<path>.part" and
+// and only at the cloud's own storage address). The file is written as "<path>.velkor-part" and
 // renamed when complete, so a cancelled or failed transfer never leaves a truncated file under
 // the wanted name. Progress and the one completion go out through the HTTP lane.
 #include "transfer.h"
@@ -8,6 +8,7 @@
 #include "dispatcher.h"
 #include "emu_cloud.h"
 #include "emu_storage.h"
+#include "partial_file.h"
 #include "platform_log.h"
 
 #include <QCryptographicHash>
@@ -140,7 +141,7 @@ void reportComplete(Transfer *t)
 
 int runTransfer(const std::string &url, const std::string &path, Transfer *t, int kbps)
 {
-    const std::string part = path + ".part";
+    const std::string part = path + kPartialSuffix;
     // A link or file left at the temporary name is replaced, never written through.
     std::remove(part.c_str());
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);

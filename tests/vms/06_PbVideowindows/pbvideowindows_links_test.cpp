@@ -13,6 +13,7 @@
 #include "06_PbVideowindows/pbsync.h"
 #include "06_PbVideowindows/pbwindowsworkerthread.h"
 #include "06_PbVideowindows/playbackdownload.h"
+#include "config/leftoverparts.h"
 #include "toolWidget/custom_tip/customtip.h"
 
 #include "clip_probe.h"
@@ -112,7 +113,8 @@ TEST_F(PbLinksTest, ACutThatFailsWhileTheListIsHiddenIsToldByAToast)
 
     // The first cut cannot write its file: a folder stands where it would be written.
     const QDir dir(folder.path());
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("Front_CAM1_20260302100000_20260302100003.mp4.part/in-the-way")));
+    const QString firstCut = dir.filePath("Front_CAM1_20260302100000_20260302100003.mp4");
+    ASSERT_TRUE(QDir().mkpath(velkor::partialPath(firstCut) + "/in-the-way"));
     emit page->timeline()->sendStartDownload(int(pbAt(10, 0, 0)), int(pbAt(10, 0, 3)));
     ASSERT_TRUE(tile(0)->getIsDownloading());
     ASSERT_TRUE(waitUntil([&] { return !tile(0)->getIsDownloading(); }, 20000));

@@ -5,6 +5,7 @@
 #include "12_ClientSetting/updateoffer.h"
 #include "13_LoginPage/iotlogin.h"
 #include "config/configinfo.h"
+#include "config/leftoverparts.h"
 #include "qvemu_control.h"
 
 #include <QDesktopServices>
@@ -93,7 +94,7 @@ TEST_F(UpdateDialogTest, DownloadRunsToOneHundredAndOffersInstall)
     EXPECT_GE(progress.count(), 1);
     EXPECT_EQ(d->packagePath(), QDir::currentPath() + "/UserData/VMS_UPGRADE/" + p.version + ".pkg");
     EXPECT_EQ(velkor::update::fileSha256(d->packagePath()), p.sha256);
-    EXPECT_FALSE(QFile::exists(d->packagePath() + ".part"));
+    EXPECT_FALSE(QFile::exists(velkor::partialPath(d->packagePath())));
 }
 
 TEST_F(UpdateDialogTest, InstallShowsThePackageFolderNeverRunsThePackageAndEndsTheClient)
@@ -205,7 +206,7 @@ TEST_F(UpdateDialogTest, DuringADownloadUpgradeAndLaterDoNothingAndCloseIsRefuse
     d->updateCancelVoid(); // what the failure message's confirmation does: stop it
     EXPECT_FALSE(d->isDownloading());
     ASSERT_TRUE(waitFor([&] { return answered("asyncDownloadFile"); }));
-    EXPECT_FALSE(QFile::exists(d->packagePath() + ".part"));
+    EXPECT_FALSE(QFile::exists(velkor::partialPath(d->packagePath())));
     EXPECT_FALSE(QFile::exists(d->packagePath()));
     QTest::qWait(50);
     EXPECT_TRUE(messages(d).isEmpty()) << "the stopped transfer's completion is not a failure to report";

@@ -6,6 +6,7 @@
 #include "camera/downloaddevice.h"
 #include "camera/downloadworkerthread.h"
 #include "config/configinfo.h"
+#include "config/leftoverparts.h"
 #include "ffmpeg/recoder.h"
 #include "mainvms.h"
 
@@ -189,7 +190,7 @@ TEST_F(LanDownloadTest, AStopHalfWayLeavesNoFileUnderTheWindowsName)
     r.start(600);
     QString out = r.dl->outputFileName();
     ASSERT_TRUE(waitFor([&] { return r.sim.framesSent(Kind::Playback) >= 150; }, 30000));
-    ASSERT_TRUE(QFileInfo::exists(out + ".part")) << "it was being written";
+    ASSERT_TRUE(QFileInfo::exists(velkor::partialPath(out))) << "it was being written";
     r.dl->stopToDownload();
     EXPECT_EQ(closed.size(), 1);
     EXPECT_EQ(r.cam.getDownloadUseCount(), 0);
@@ -197,7 +198,7 @@ TEST_F(LanDownloadTest, AStopHalfWayLeavesNoFileUnderTheWindowsName)
     EXPECT_TRUE(r.ended.isEmpty());
     // A few seconds are no recording of the ten minutes the name would promise.
     EXPECT_FALSE(QFileInfo::exists(out));
-    EXPECT_FALSE(QFileInfo::exists(out + ".part"));
+    EXPECT_FALSE(QFileInfo::exists(velkor::partialPath(out)));
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
 }
 
@@ -211,7 +212,7 @@ TEST_F(LanDownloadTest, AFailedConversionKeepsTheInputAndAnEarlierCopyAsItWas)
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("an earlier copy");
     earlier.close();
-    QDir().mkpath(out.left(out.size() - 4) + "_hvc1.part.mp4"); // the new copy cannot be written
+    QDir().mkpath(velkor::partialPath(hvc1)); // the new copy cannot be written
     ASSERT_TRUE(waitFor([&] { return r.ended.size() == 1; }, 30000));
     r.dl->cameraPlaybackDownloadClose();
     ASSERT_TRUE(waitFor([&] { return r.deleting.size() == 1; }, 30000));
@@ -227,14 +228,14 @@ TEST_F(LanDownloadTest, AFullDiskIsAFailureAndLeavesNoPart)
     velkor::test::LogCapture log;
     r.start(600);
     QString out = r.dl->outputFileName();
-    ASSERT_TRUE(waitFor([&] { return QFileInfo(out + ".part").size() > 0; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(velkor::partialPath(out)).size() > 0; }, 30000));
     // From here the file system takes no file beyond 64 KiB more (EFBIG, as ENOSPC on a full
     // disk). Set once the connection runs: its receive ring is a file as well.
     struct rlimit old;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
-    small.rlim_cur = rlim_t(QFileInfo(out + ".part").size() + 64 * 1024);
+    small.rlim_cur = rlim_t(QFileInfo(velkor::partialPath(out)).size() + 64 * 1024);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const bool ended = waitFor([&] { return r.ended.size() == 1; }, 30000);
     setrlimit(RLIMIT_FSIZE, &old);
@@ -247,7 +248,7 @@ TEST_F(LanDownloadTest, AFullDiskIsAFailureAndLeavesNoPart)
     r.dl->cameraPlaybackDownloadClose();
     ASSERT_TRUE(waitFor([&] { return r.deleting.size() == 1; }, 30000));
     EXPECT_FALSE(QFileInfo::exists(out));
-    EXPECT_FALSE(QFileInfo::exists(out + ".part")) << "an unplayable part is removed";
+    EXPECT_FALSE(QFileInfo::exists(velkor::partialPath(out))) << "an unplayable part is removed";
 }
 
 TEST_F(LanDownloadTest, ADeviceGoneMidDownloadEndsItAsFailedWithoutAFile)
@@ -276,7 +277,7 @@ TEST_F(LanDownloadTest, ADeviceGoneMidDownloadEndsItAsFailedWithoutAFile)
     r.dl->cameraPlaybackDownloadClose();
     ASSERT_TRUE(waitFor([&] { return r.deleting.size() == 1; }, 30000));
     EXPECT_FALSE(QFileInfo::exists(out)) << "what came is not the whole window";
-    EXPECT_FALSE(QFileInfo::exists(out + ".part"));
+    EXPECT_FALSE(QFileInfo::exists(velkor::partialPath(out)));
 }
 
 TEST_F(LanDownloadTest, ProgressIsClampedAndAWindowWithNothingWrittenIsNoSuccess)

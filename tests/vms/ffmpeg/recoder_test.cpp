@@ -1,6 +1,7 @@
 // The local MP4 recorder: every file is read back with libavformat (and its audio decoded with
 // libavcodec), never with the recorder's own code.
 #include "ffmpeg/recoder.h"
+#include "config/leftoverparts.h"
 
 #include "log_capture.h"
 #include "media_file.h"
@@ -51,16 +52,16 @@ TEST_F(RecoderTest, VideoPassesThroughFromTheFirstKeyFrame)
             r.start_record(path);
             // The stream is joined in the middle of a group: frames 40..49 are no key frames.
             feedVideo(r, *c, 40, 50);
-            EXPECT_FALSE(QFile::exists(path + ".part")) << "nothing written before a key frame";
+            EXPECT_FALSE(QFile::exists(velkor::partialPath(path))) << "nothing written before a key frame";
             // Audio before the first key frame is dropped too.
             QByteArray pcm = tone(8000, 20, 440);
             EXPECT_TRUE(r.recvAstream(pcm.constData(), pcm.size(), 2, kBaseMs + 1990));
             feedVideo(r, *c, 50, 100);
-            EXPECT_TRUE(QFile::exists(path + ".part"));
+            EXPECT_TRUE(QFile::exists(velkor::partialPath(path)));
             EXPECT_FALSE(QFile::exists(path)) << "the final name appears only when complete";
             r.stop_record();
         }
-        EXPECT_FALSE(QFile::exists(path + ".part"));
+        EXPECT_FALSE(QFile::exists(velkor::partialPath(path)));
         FileInfo info = probe(path);
         ASSERT_TRUE(info.ok) << info.error;
         EXPECT_NE(info.format.find("mp4"), std::string::npos);
@@ -206,7 +207,7 @@ TEST_F(RecoderTest, DestroyedMidFileLeavesAPlayableFile)
         QByteArray pcm = tone(8000, 500, 300);
         r.recvAstream(pcm.constData(), pcm.size(), 2, kBaseMs + 100);
     } // no stop_record: the camera went away
-    EXPECT_FALSE(QFile::exists(path + ".part"));
+    EXPECT_FALSE(QFile::exists(velkor::partialPath(path)));
     FileInfo info = probe(path);
     ASSERT_TRUE(info.ok) << info.error;
     EXPECT_EQ(info.videoPackets(), 30);

@@ -1,11 +1,13 @@
 // The embedded converter: stream copy into MP4 over libavformat. Inputs are read only through
 // the file protocol or, for HLS playlists, by our own playlist reader (local segments inside
 // the playlist's folder, or files of the emulated cloud's own address); nothing else is opened.
-// Each output is written as "<output>.part" and renamed over the output once it is complete.
+// Each output is written as "<output>.velkor-part" and renamed over the output once it is
+// complete.
 #include "ffmpegprocess.h"
 
 #include "ffmpeg_input.h"
 #include "hls.h"
+#include "partial_file.h"
 #include "platform_log.h"
 
 #include <QFile>
@@ -177,7 +179,7 @@ int convertOne(const ConvertArgs &a, ConvertStop *stop)
         return BAD_ARGUMENTS;
     }
     const QString outPath = QFileInfo(QString::fromStdString(a.output)).absoluteFilePath();
-    const QString part = outPath + ".part";
+    const QString part = outPath + QLatin1String(kPartialSuffix);
     QFile::remove(part); // a leftover of an earlier run is not written through
     ConvertInput in;
     int r = openConvertInput(a, stop, &in, &error) ? OK : (stop->set() ? STOPPED : BAD_INPUT);

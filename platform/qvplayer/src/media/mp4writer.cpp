@@ -1,5 +1,6 @@
 #include "mp4writer.h"
 
+#include "partial_file.h"
 #include "platform_log.h"
 
 #include <cstdio>
@@ -18,7 +19,7 @@ bool Mp4Writer::open(const std::string &p, AVCodecID codec, int width, int heigh
 {
     abandon();
     path = p;
-    tmp = p + ".part";
+    tmp = p + kPartialSuffix;
     written = 0;
     failed = false;
     int err = avformat_alloc_output_context2(&oc, nullptr, "mp4", nullptr);
