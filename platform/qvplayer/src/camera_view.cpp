@@ -6,6 +6,7 @@
 #include <cjson/cJSON.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -90,26 +91,64 @@ void clearCameraViews()
     views().clear();
 }
 
-void applyCameraView(QImage *image, const CameraView &v)
+void applyCameraView(QImage *image, const CameraView &view)
+{
+    CameraViewPainter().apply(image, view);
+}
+
+QImage *CameraViewPainter::slot(QSize size)
+{
+    for (QImage &img : pool)
+        if (img.size() == size && img.isDetached())
+            return &img;
+    QImage *free = &pool[0]; // every kept picture is still shown: the first makes way
+    for (QImage &img : pool)
+        if (img.isNull() || img.isDetached()) {
+            free = &img;
+            break;
+        }
+    *free = QImage(size, QImage::Format_RGB32);
+    return free;
+}
+
+void CameraViewPainter::apply(QImage *image, const CameraView &v)
 {
     if (v.identity() || image->isNull())
         return;
     const int w = image->width(), h = image->height();
-    QImage out(image->size(), QImage::Format_RGB32);
-    out.fill(Qt::black);
+    QImage *out = slot(image->size());
+    if (out->isNull())
+        return;
     {
-        QPainter p(&out);
+        QPainter p(out);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.translate(w / 2.0 - v.pan * w / 200.0, h / 2.0 + v.tilt * h / 200.0);
+        // The scene straight ahead, magnified, with the world around it made of its mirror
+        // images: a turned view shows more of the world, never an empty edge. Cell (i, j) is the
+        // scene mirrored across every cell edge between it and the scene itself.
         const double scale = 1.0 + v.zoom / 4.0;
-        p.scale(scale, scale);
-        p.drawImage(QPointF(-w / 2.0, -h / 2.0), *image);
+        const double cw = w * scale, ch = h * scale;
+        const double x0 = w / 2.0 - v.pan * w / 200.0 - cw / 2, y0 = h / 2.0 + v.tilt * h / 200.0 - ch / 2;
+        const QTransform turned = v.flip ? QTransform(-1, 0, 0, -1, w, h) : QTransform();
+        const int i0 = int(std::floor(-x0 / cw)), i1 = int(std::ceil((w - x0) / cw)) - 1;
+        const int j0 = int(std::floor(-y0 / ch)), j1 = int(std::ceil((h - y0) / ch)) - 1;
+        for (int j = j0; j <= j1; j++)
+            for (int i = i0; i <= i1; i++) {
+                QTransform cell = QTransform::fromScale(i & 1 ? -scale : scale, j & 1 ? -scale : scale);
+                cell *= QTransform::fromTranslate(x0 + (i + (i & 1)) * cw, y0 + (j + (j & 1)) * ch);
+                p.setTransform(cell * turned);
+                p.drawImage(QPointF(0, 0), *image);
+            }
     }
-    if (v.flip)
-        out = out.mirrored(true, true);
-    if (v.night)
-        out = out.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
-    QPainter p(&out);
+    if (v.night) {
+        for (int y = 0; y < h; y++) {
+            QRgb *row = reinterpret_cast<QRgb *>(out->scanLine(y));
+            for (int x = 0; x < w; x++) {
+                const int g = qGray(row[x]);
+                row[x] = qRgb(g, g, g);
+            }
+        }
+    }
+    QPainter p(out);
     QFont font = p.font();
     font.setPixelSize(std::max(10, h / 18));
     p.setFont(font);
@@ -122,7 +161,7 @@ void applyCameraView(QImage *image, const CameraView &v)
     p.setPen(Qt::white);
     p.drawText(box, Qt::AlignCenter, text);
     p.end();
-    *image = out;
+    *image = *out;
 }
 
 } // namespace qvemu

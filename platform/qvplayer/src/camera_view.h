@@ -29,7 +29,20 @@ CameraView cameraView(const std::string &serial);
 void clearCameraViews();
 // Draws the view over a picture: the scene shifted against the pan and tilt (1 unit = 0.5 % of
 // the picture), magnified by 1 + zoom / 4, turned by 180 degrees when flipped, grey at night, and
-// the position written in the lower left corner. The identity view leaves the picture alone.
+// the position written in the lower left corner. Past its edges the scene goes on as its mirror
+// image, so every view fills the whole picture. The identity view leaves the picture alone.
 void applyCameraView(QImage *image, const CameraView &view);
+
+// The same for a stream's pictures, drawn into a few pictures it keeps: a fresh full-size
+// picture per frame costs more than the drawing itself. One thread at a time.
+class CameraViewPainter
+{
+public:
+    void apply(QImage *image, const CameraView &view);
+
+private:
+    QImage *slot(QSize size);
+    QImage pool[3];
+};
 
 } // namespace qvemu

@@ -1,7 +1,8 @@
 // The commands with the demo account: the pan-tilt camera turns and zooms its emulated picture,
 // a preset is captured and jumped to, flip and day/night are toggled, and a snapshot and a
-// ten-second recording are written and read back. With VELKOR_TILE_SCREENSHOTS set to a folder,
-// the tile is saved there before and after the moves.
+// ten-second recording are written and read back; a turned camera zoomed in from the lens bar
+// still fills its tile. With VELKOR_TILE_SCREENSHOTS set to a folder, the tile is saved there
+// before and after the moves.
 #include "../../platform/cloud_test_util.h"
 #include "../13_LoginPage/demo_account.h"
 #include "../13_LoginPage/session_fixture.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -183,4 +185,76 @@ TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
     // From the first key frame after the start (at most two seconds in) to the stop.
     EXPECT_GE(seconds, stopPressed - startSeen - 2.5) << "from the first key frame after the press";
     EXPECT_LE(seconds, stopSeen + 0.5);
+}
+
+// Clicked as a user does: the tile's pan-tilt button, the pad's right arrow four times, then the
+// lens bar's zoom-in. The turned camera's zoomed pictures fill the tile to its right edge, in the
+// picture that reaches the tile and in what the tile paints of it.
+TEST_F(CommandDemoTest, ZoomInOfATurnedCameraFillsTheTileToItsRightEdge)
+{
+    QVHttpReq *http = getQVHttpReqInterface();
+    VideoLable::selectIndex = 0;
+    ASSERT_NO_FATAL_FAILURE(velkor::test::signInDemoAccount(http));
+    velkor::test::useDemoLocalAccount();
+    QVDevice *camera = cloudtest::listedRecord(http, "EMUPTZ0001");
+    ASSERT_NE(camera, nullptr);
+    std::strcpy(camera->statusText, "online");
+
+    videowindows grid;
+    grid.resize(1280, 760);
+    grid.show();
+    VideoLable *tile = grid.getVideoLable(0);
+    QvplayerImage *image = tile->getMainImage();
+    tile->iotClickedPlay(reinterpret_cast<quintptr>(camera), 0, QString());
+    ASSERT_TRUE(waitFor([tile, image] { return tile->getPaintMode() >= 0 && !image->currentImage().isNull(); }, 30000));
+
+    tile->vdBoxShow();
+    auto *gimbal = tile->getVideoContrlBox()->findChild<QPushButton *>("pushButton_6");
+    ASSERT_NE(gimbal, nullptr);
+    ASSERT_TRUE(gimbal->isVisible());
+    QTest::mouseClick(gimbal, Qt::LeftButton);
+    auto *right = tile->getVideoDirectWgt()->findChild<QPushButton *>("leftBtn"); // the right arrow
+    auto *zoomIn = tile->getVideoZoomFocusWgt()->findChild<QPushButton *>("zoomInBtn");
+    ASSERT_TRUE(right && zoomIn);
+    ASSERT_TRUE(right->isVisible() && zoomIn->isVisible());
+    for (int i = 0; i < 4; i++)
+        QTest::mouseClick(right, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return dp("EMUPTZ0001", "2360330") == "{\"p\":50,\"t\":5,\"v_id\":0}"; }))
+        << dp("EMUPTZ0001", "2360330").toStdString();
+
+    // The third picture to arrive after the write was seen was drawn after it: the stream
+    // thread draws a picture only once it handed over the one before, and the second was
+    // handed over after the first arrived.
+    auto nextPictures = [image](int n) {
+        qint64 key = image->currentImage().cacheKey();
+        for (int i = 0; i < n; i++) {
+            if (!waitFor([&] { return image->currentImage().cacheKey() != key; }, 30000))
+                return false;
+            key = image->currentImage().cacheKey();
+        }
+        return true;
+    };
+    // Columns at the right edge that are near-black from top to bottom, within the last tenth.
+    auto blackAtRight = [](const QImage &picture) {
+        int n = 0;
+        for (int x = picture.width() - 1; x >= picture.width() * 9 / 10; x--, n++)
+            for (int y = 0; y < picture.height(); y++) {
+                const QRgb c = picture.pixel(x, y);
+                if (qRed(c) >= 24 || qGreen(c) >= 24 || qBlue(c) >= 24)
+                    return n;
+            }
+        return n;
+    };
+    for (int zoom = 1; zoom <= 2; zoom++) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        QTest::mouseClick(zoomIn, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([zoom] { return dp("EMUPTZ0001", "zoom") == QString::number(zoom); }));
+        ASSERT_TRUE(nextPictures(3));
+        EXPECT_EQ(blackAtRight(image->currentImage()), 0);
+        EXPECT_EQ(blackAtRight(image->grab().toImage()), 0);
+    }
+    // Closing the bar leaves the picture as it is.
+    QTest::mouseClick(tile->getVideoZoomFocusWgt()->findChild<QPushButton *>("ptzCloseBtn"), Qt::LeftButton);
+    ASSERT_TRUE(nextPictures(3));
+    EXPECT_EQ(blackAtRight(image->grab().toImage()), 0);
 }

@@ -370,7 +370,7 @@ void StreamSession::produce()
         if (i < opt.sinks.size() && opt.sinks[i] && l.last) {
             QImage img = l.conv.convert(l.last.get(), opt.sinks[i]->wanted());
             if (opt.kind != History)
-                applyCameraView(&img, cameraView(opt.viewKey));
+                l.view.apply(&img, cameraView(opt.viewKey));
             std::function<void()> painted;
             if (i == 0 && (first || say11)) {
                 auto a = alive;

@@ -3,6 +3,7 @@
 // time (looped for live, mapped onto recorded time for history), decodes it, converts each
 // picture once and posts it to the bound render widgets. Multi-lens streams send lens i to
 // window i.
+#include "camera_view.h"
 #include "decoder.h"
 #include "framesink.h"
 #include "mp4writer.h"
@@ -65,6 +66,7 @@ private:
         std::shared_ptr<const Clip> clip;
         VideoDecoder dec;
         FrameConverter conv;
+        CameraViewPainter view; // the camera's optics over live pictures
         int lastIndex = -1;
         FramePtr last;
         Mp4Writer rec;
