@@ -2,6 +2,7 @@
 // Shared helpers for the SDK stand-in tests: a small fixture, bounded waits and an answer
 // recorder that notes the thread and whether the answer ran inside its call.
 #include "dispatcher.h"
+#include "event_wait.h"
 #include "platform_log.h"
 #include "qvemu_control.h"
 #include "qvplayer.h"
@@ -96,13 +97,7 @@ public:
 template <typename Pred>
 bool waitFor(Pred pred, int ms = 20000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return pred();
+    return velkor::test::runEventsUntil(pred, ms);
 }
 
 // Lets queued answers run for a while (for "nothing arrives" checks).

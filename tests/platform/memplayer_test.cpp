@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 
 using namespace mediatest;
@@ -167,6 +169,113 @@ TEST_F(MemPlayerTest, BadInputIsDroppedWithALogLine)
     // A good stream after all that still plays.
     feed(p, *clip, 0, 30, 100);
     EXPECT_TRUE(st.waitFor(2));
+}
+
+// A decoder that falls behind: frames that find the queue full are dropped, and video goes on
+// at the next key frame after the drop as a fresh start. An H.265 camera's key frames in mid-clip
+// are not fresh starts of the stream: taken as the next picture after one from before the gap,
+// such a key frame is refused as undecodable.
+TEST_F(MemPlayerTest, AFullQueueGoesOnAtTheNextKeyFrameAfterTheDropAsAFreshStart)
+{
+    for (Codec codec : {Codec::H265, Codec::H264}) {
+        SCOPED_TRACE(codec == Codec::H264 ? "H.264" : "H.265");
+        auto clip = loadClip(streamSpec(100, 0, codec));
+        ASSERT_TRUE(clip);
+        const int n = static_cast<int>(clip->packets.size());
+        const int hold = clip->spec.gop; // the key frame in mid-clip
+        ASSERT_EQ(n, 2 * hold);
+        const uint32_t base = 1000; // frame i of the stream carries second base + i
+        const size_t undecodableBefore = logCount("undecodable video");
+
+        // The decoder thread stops at frame `hold` until released; the frames it decodes, in order.
+        struct Gate
+        {
+            std::mutex m;
+            std::condition_variable cv;
+            bool held = false, released = false;
+            std::vector<int> decoded;
+            void release()
+            {
+                std::lock_guard<std::mutex> l(m);
+                released = true;
+                cv.notify_all();
+            }
+            bool isHeld()
+            {
+                std::lock_guard<std::mutex> l(m);
+                return held;
+            }
+            std::vector<int> seen()
+            {
+                std::lock_guard<std::mutex> l(m);
+                return decoded;
+            }
+        };
+        MemPlayer p;
+        Gate gate;
+        struct Release
+        {
+            Gate &g;
+            ~Release() { g.release(); } // before the player is stopped
+        } releaseAtEnd{gate};
+        p.RegisterCommonCallback(2, [&gate, base, hold](int, const void *buf, int) {
+            int64_t t;
+            std::memcpy(&t, buf, sizeof t);
+            std::unique_lock<std::mutex> l(gate.m);
+            gate.decoded.push_back(static_cast<int>(t - base));
+            if (t - base == hold) {
+                gate.held = true;
+                gate.cv.wait_for(l, std::chrono::seconds(60), [&gate] { return gate.released; });
+            }
+        });
+        ASSERT_EQ(p.Play(image.getRenderWindow(), 0, {}), 0);
+        p.SetAudioPlay(false); // sound is queued as well
+        auto video = [&](int i) {
+            const AVPacket *pkt = clip->packets[i % n].get();
+            QV_MEDIA_HEADER h = videoHeader(*clip, i % n, base + static_cast<uint32_t>(i));
+            return p.InputData(&h, reinterpret_cast<char *>(pkt->data), pkt->size);
+        };
+
+        for (int i = 0; i <= hold; i++)
+            ASSERT_EQ(video(i), 0) << i;
+        ASSERT_TRUE(waitFor([&] { return gate.isHeld(); }));
+        // Sound fills the queue; the rest of the clip and the next one's first half find it full,
+        // its first key frame among them.
+        std::vector<char> pcm(640, 0);
+        QV_MEDIA_HEADER a;
+        std::memset(&a, 0, sizeof a);
+        a.codec = QV_CODEC_PCM;
+        a.frameType = QV_FRAME_AUDIO;
+        a.sampleRate = 8000;
+        a.length = static_cast<uint32_t>(pcm.size());
+        int queued = 0;
+        while (queued <= 1000 && p.InputData(&a, pcm.data(), static_cast<int>(pcm.size())) == 0)
+            queued++;
+        ASSERT_LT(queued, 1000) << "the queue is bounded";
+        for (int i = hold + 1; i < n + hold; i++)
+            EXPECT_EQ(video(i), -1) << i;
+
+        // Released, the decoder empties the queue; the next clip's key frame in mid-clip and the
+        // frames after it are taken once there is room.
+        gate.release();
+        const int last = n + hold + 9;
+        for (int i = n + hold; i <= last; i++) {
+            bool taken = false;
+            ASSERT_TRUE(waitFor([&] { return taken || (taken = video(i) == 0); })) << i;
+        }
+        ASSERT_TRUE(waitFor([&] { return !gate.seen().empty() && gate.seen().back() >= last; }))
+            << gate.seen().size();
+        std::vector<int> after;
+        for (int i : gate.seen())
+            if (i > hold)
+                after.push_back(i);
+        std::vector<int> expected;
+        for (int i = n + hold; i <= last; i++)
+            expected.push_back(i);
+        EXPECT_EQ(after, expected) << "decoded after the gap: the key frame and what follows it";
+        ASSERT_TRUE(qvemu::flushLog(20000));
+        EXPECT_EQ(logCount("undecodable video"), undecodableBefore);
+    }
 }
 
 TEST_F(MemPlayerTest, NeverFedPlayerAnswersAndStops)

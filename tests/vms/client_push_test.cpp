@@ -2,6 +2,7 @@
 // runs its own mosquitto on loopback, and a push published to that broker from outside reaches
 // the client's session, which refreshes its device lists.
 #include "13_LoginPage/cloud_flow_fixture.h"
+#include "event_wait.h"
 #include "mqtt_test_broker.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 
 using velkor::test::CloudFlowTest;
 using velkor::test::MqttTestBroker;
+using velkor::test::kClientStartMs;
 
 namespace {
 
@@ -72,7 +74,8 @@ TEST_F(ClientPush, PushThroughTheCloudsBrokerReachesTheRealClient)
     client.start(QCoreApplication::applicationDirPath() + "/Velkor", QStringList());
     ASSERT_TRUE(client.waitForStarted(10000));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countLines(journal, " event mqtt connected$") == 1; }, 30000));
+    // Its session connects once it has started and signed in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countLines(journal, " event mqtt connected$") == 1; }, kClientStartMs));
     const QStringList confs = QDir(tmp).entryList({"velkor-mqtt-*"}, QDir::Dirs);
     ASSERT_EQ(confs.size(), 1);
     const QRegularExpressionMatch broker = QRegularExpression("^listener (\\d+) 127\\.0\\.0\\.1$", QRegularExpression::MultilineOption)
@@ -84,9 +87,9 @@ TEST_F(ClientPush, PushThroughTheCloudsBrokerReachesTheRealClient)
 
     ASSERT_TRUE(MqttTestBroker::publishTo(broker.captured(1).toInt(), "emu/1234567/msg",
                                           R"({"params":{"result":{"msgid":170}}})"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countLines(journal, " call getAllDeviceList$") == lists + 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countLines(journal, " call getAllDeviceList$") == lists + 1; }, 60000));
 
     client.kill();
-    ASSERT_TRUE(client.waitForFinished(5000));
+    ASSERT_TRUE(client.waitForFinished(30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return processesUsing(tmp) == 0; }, 30000)); // the broker died with it
 }

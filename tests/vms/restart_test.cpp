@@ -2,6 +2,7 @@
 // logs the account out, the main window ends the run with 777, and the client starts itself
 // again as a new process with the restart arguments.
 #include "config/configinfo.h"
+#include "event_wait.h"
 #include "home_test.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <sys/types.h>
 
 using velkor::test::HomeTest;
+using velkor::test::kClientStartMs;
 
 namespace {
 
@@ -99,24 +101,39 @@ TEST_F(RealRestart, ExitCode777StartsTheClientAgainAsANewProcess)
     ASSERT_TRUE(client.waitForStarted(10000));
     const pid_t first = pid_t(client.processId());
 
-    // The first run ends by itself, with 0 once the restart was launched.
-    const bool ended = client.waitForFinished(60000);
+    // The first run launches a second process of the same executable with the restart
+    // arguments, after its start, the start check and the refused token login. (Until it runs
+    // the executable, a process forked to launch it looks like the first one.)
+    QList<QPair<pid_t, QStringList>> restarted;
+    const auto launched = [&] {
+        QList<QPair<pid_t, QStringList>> out;
+        for (const auto &c : clientsOf(home(), program))
+            if (c.first != first && c.second.contains("--restarted"))
+                out.append(c);
+        return out;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(restarted = launched()).isEmpty() || client.state() == QProcess::NotRunning; },
+                                kClientStartMs));
+    ASSERT_EQ(restarted.size(), 1) << "no second process";
+    const pid_t second = restarted.first().first;
+    EXPECT_EQ(restarted.first().second.mid(1), (QStringList{"--restarted", "--reason=auto-restart"}));
+    // The second waits 20 s for the first to leave the home. A sanitized first one on a loaded
+    // machine takes longer to tear down after the launch: the second is held until the first has
+    // ended, and then finds the home free. (Its wait itself is InstanceLock's test.)
+    ::kill(second, SIGSTOP);
+    const bool ended = client.waitForFinished(kClientStartMs);
+    ::kill(second, SIGCONT);
     if (!ended)
         client.kill();
     ASSERT_TRUE(ended) << "the client did not end its run";
+    // It ends by itself, with 0 once the restart was launched.
     EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.exitCode(), 0);
     EXPECT_EQ(countCalls(journal, "logout"), 1) << "the expired login was logged out first";
 
-    // A second process of the same executable, started with the restart arguments, and
-    // starting the platform again.
-    QList<QPair<pid_t, QStringList>> restarted;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(restarted = clientsOf(home(), program)).isEmpty(); }, 20000));
-    ASSERT_EQ(restarted.size(), 1);
-    const pid_t second = restarted.first().first;
-    EXPECT_NE(second, first);
-    EXPECT_EQ(restarted.first().second.mid(1), (QStringList{"--restarted", "--reason=auto-restart"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countCalls(journal, "qvplayer_init") == 2; }, 20000));
+    // The second, the only one left, starts the platform again.
+    EXPECT_EQ(clientsOf(home(), program).size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countCalls(journal, "qvplayer_init") == 2; }, kClientStartMs));
 
     // The restarted client found no stored login: it waits at the login window, no loop.
     QTest::qWait(500);

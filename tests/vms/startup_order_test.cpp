@@ -1,5 +1,6 @@
 // The real client started as its own process: the order of its start-up steps as the
 // platform stand-in records them.
+#include "event_wait.h"
 #include "home_test.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using velkor::test::HomeTest;
+using velkor::test::kClientStartMs;
 
 namespace {
 
@@ -46,7 +48,7 @@ TEST_F(StartupOrder, PlatformStartsInOrderBeforeTheSessionAsksForItsFirstQrCode)
     client.start(QCoreApplication::applicationDirPath() + "/Velkor", QStringList());
     ASSERT_TRUE(client.waitForStarted(10000));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return journalCalls(journal).contains("getQrCodeInfo"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return journalCalls(journal).contains("getQrCodeInfo"); }, kClientStartMs));
     client.kill();
     client.waitForFinished(5000);
 

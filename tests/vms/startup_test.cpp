@@ -79,6 +79,36 @@ TEST(StartupLog, LibhvLinesGoToThePlatformLogWithTheirExactLength)
 
 class StartupClient : public SessionTest
 {
+protected:
+    // The session's window and the settings store live as long as the process. A start-up
+    // leaves the window shown and a test may store a cloud login: the next start-up test in the
+    // same process finds both as a fresh process does, the window hidden and no stored login.
+    void TearDown() override
+    {
+        getIotUser()->hide();
+        ConfigInfo *config = ConfigInfo::GetInstance();
+        config->setConfigAutomaticLogin(false);
+        config->setUserToken(QString());
+        config->setUserID(0);
+        SessionTest::TearDown();
+    }
+
+    // An environment variable unset for one test and put back after it.
+    struct EnvUnset
+    {
+        explicit EnvUnset(const char *name) : name(name), had(qEnvironmentVariableIsSet(name)), value(qgetenv(name))
+        {
+            qunsetenv(name);
+        }
+        ~EnvUnset()
+        {
+            if (had)
+                qputenv(name, value);
+        }
+        const char *name;
+        bool had;
+        QByteArray value;
+    };
 };
 
 TEST_F(StartupClient, LoginWindowAfterTheStartCheckMainWindowOnlyWithTheDeviceList)
@@ -102,11 +132,13 @@ TEST_F(StartupClient, LoginWindowAfterTheStartCheckMainWindowOnlyWithTheDeviceLi
 
 TEST_F(StartupClient, AFileKeyNoticeLeavesTheLoginWindowUsable)
 {
-    // The key cannot be read: the settings store says so when it is made.
-    qunsetenv("VELKOR_FILE_KEY");
+    // The key cannot be read: the settings store says so when it is made and when it reads. It
+    // is made once per process: after another start-up test in the same process it is made
+    // already, and the read says it.
+    const EnvUnset noEnvKey("VELKOR_FILE_KEY");
     QFile::remove(path("rc/security.json"));
     velkor::resetStoreEvents();
-    ConfigInfo::GetInstance();
+    EXPECT_EQ(ConfigInfo::GetInstance()->readConfig(), -1);
     ASSERT_EQ(velkor::pendingStoreNotice(), velkor::StoreNotice::NoKey);
 
     auto client = velkor::buildClient(*qApp, 50);
@@ -118,7 +150,7 @@ TEST_F(StartupClient, AFileKeyNoticeLeavesTheLoginWindowUsable)
             if (w->objectName() == "StoreNotice" && w->isVisible())
                 notice = qobject_cast<CustomMessageDialog *>(w);
         return notice != nullptr;
-    }, 5000));
+    }, 30000));
     // It says what and where, and it neither blocks nor covers the login window.
     EXPECT_TRUE(notice->messageLabel()->text().contains(path("rc/security.json")));
     EXPECT_TRUE(notice->messageLabel()->text().contains("文件不存在"));

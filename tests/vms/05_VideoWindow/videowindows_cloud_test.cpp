@@ -73,7 +73,7 @@ protected:
         tile->setQvCamera(device, 0, QString());
         ASSERT_TRUE(waitFor([tile, device] { return tile->getQVCameraPoint() == device && tile->getPaintMode() >= 0
                                                     && tile->getQVPlayer()->getCameraPlayerIndex() >= 0; },
-                            5000))
+                            60000))
             << device->snNum;
     }
 

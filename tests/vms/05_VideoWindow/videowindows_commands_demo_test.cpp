@@ -37,9 +37,14 @@ namespace {
 class CommandDemoTest : public velkor::test::SessionTest
 {
 protected:
+    // Saves the tile once it shows a picture the camera made after the call (the one on its
+    // way may be older).
     static void shoot(VideoLable *tile, const char *name)
     {
-        QTest::qWait(200);
+        for (int i = 0; i < 2; i++) {
+            const qint64 shown = tile->getMainImage()->currentImage().cacheKey();
+            EXPECT_TRUE(waitFor([&] { return tile->getMainImage()->currentImage().cacheKey() != shown; })) << name;
+        }
         const QImage image = tile->grab().toImage();
         EXPECT_FALSE(image.isNull());
         const QByteArray folder = qgetenv("VELKOR_TILE_SCREENSHOTS");
@@ -126,11 +131,11 @@ TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
     emit tile->getVideoZoomFocusWgt()->zoomFocusAction(0);
     ASSERT_TRUE(waitFor([] { return dp("EMUPTZ0001", "2360330") == "{\"p\":40,\"t\":15,\"v_id\":0}"; }))
         << dp("EMUPTZ0001", "2360330").toStdString();
-    QTest::qWait(300);
-    shoot(tile, "ptz-2-moved");
     // The picture turned: the camera now writes its view into it.
     EXPECT_LT(captionPixels(before), 5);
-    EXPECT_GT(captionPixels(tile->getMainImage()->currentImage()), 20);
+    EXPECT_TRUE(waitFor([tile] { return captionPixels(tile->getMainImage()->currentImage()) > 20; }))
+        << captionPixels(tile->getMainImage()->currentImage());
+    shoot(tile, "ptz-2-moved");
 
     // A preset here, a turn away, and the jump back.
     ASSERT_TRUE(waitFor([tile] { return getIotUser()->getPresetPointInfoList(tile->getQVPlayer()) != nullptr; }));
@@ -153,7 +158,6 @@ TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
     ASSERT_TRUE(waitFor([] { return dp("EMUPTZ0001", "1179761") == "1"; }));
     emit bar->videoBoxDayNightMode(1);
     ASSERT_TRUE(waitFor([] { return dp("EMUPTZ0001", "1179761") == "2"; }));
-    QTest::qWait(300);
     shoot(tile, "ptz-3-flipped-night");
 
     // A snapshot and a ten-second recording, read back.

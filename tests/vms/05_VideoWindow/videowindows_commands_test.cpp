@@ -57,10 +57,17 @@ protected:
         ASSERT_EQ(code, 1001);
         qvemu::control().clearJournal();
     }
-    void settle() { QTest::qWait(30); }
-
     std::unique_ptr<videowindows> grid;
 };
+
+// Bytes the recordings being written in a folder hold so far (their ".part" files).
+qint64 recordingBytes(const QString &folder)
+{
+    qint64 n = 0;
+    for (const QFileInfo &f : QDir(folder).entryInfoList({"*.part"}, QDir::Files))
+        n += f.size();
+    return n;
+}
 
 std::vector<int> ints(const QSignalSpy &spy)
 {
@@ -265,8 +272,7 @@ TEST_F(GridCommandTest, SnapshotsAreWrittenPerLensAndReported)
     const QString pictures = QDir::current().filePath(QString::fromUtf8("UserData/抓拍"));
     ConfigInfo::GetInstance()->setConfigPicPath(pictures);
     bind(0, "PTZ1");
-    bind(1, "TRI1");
-    QTest::qWait(300); // a few pictures decoded
+    bind(1, "TRI1"); // both show pictures: every lens has one to save
     QSignalSpy results(grid.get(), &videowindows::snapShotResult);
     emit bar(0)->videoBoxPhotoing(1);
     emit bar(0)->videoBoxPhotoing(1); // same second: a second file, not an overwrite
@@ -296,7 +302,9 @@ TEST_F(GridCommandTest, RecordingTogglesAndReportsWhenItStopsOrCannotStart)
     QSignalSpy results(grid.get(), &videowindows::recResult);
     emit bar(0)->videoBoxRecording(1);
     EXPECT_EQ(tile->getQVCameraPoint()->isRecording, 1);
-    QTest::qWait(2600); // past the next key frame (one every 2 s)
+    // A file starts with a key frame (one every 2 s); stopped before one came, nothing is
+    // written and the stop rightly reports a failure.
+    ASSERT_TRUE(waitFor([&] { return recordingBytes(videos) > 1000; }, 30000)) << "no key frame reached the recorder";
     EXPECT_EQ(results.count(), 0) << "no notice at the start";
     emit bar(0)->videoBoxRecording(1);
     ASSERT_TRUE(waitFor([&] { return results.count() == 1; }, 30000));

@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 using namespace rectest;
@@ -41,16 +42,26 @@ struct LiveFeed
     Recoder recorder;
     QV_MEDIA_HEADER header;
     std::atomic<int> video{0}, audio{0}, refused{0};
+    // The recorder's share, counted under its own lock so the count ends where the file does.
+    std::mutex recorderMutex;
+    bool recording = true;
+    int recordable = 0; // video frames the file can take
+    int64_t lastRecordableMs = -1;
 };
 
 // Frames a player dropped for what the header said (a full queue under load is no fault here).
 std::atomic<int> g_badHeaderDrops{0};
 std::atomic<bool> g_logCaughtUp{false};
+std::mutex g_dropLinesMutex;
+std::string g_dropLines;
 
 void countBadHeaderDrops(int, const char *, const char *line)
 {
-    if (line && std::strstr(line, "frame dropped:") && !std::strstr(line, "queue full"))
+    if (line && std::strstr(line, "frame dropped:") && !std::strstr(line, "queue full")) {
         g_badHeaderDrops++;
+        std::lock_guard<std::mutex> lock(g_dropLinesMutex);
+        g_dropLines += std::string(line) + "\n";
+    }
     if (line && std::strstr(line, "lan-media-log-mark"))
         g_logCaughtUp = true;
 }
@@ -69,14 +80,34 @@ void onMedia(void *, const char *payload, int len, int type, gnxp_stream_info_t 
                 feed->refused++;
     }
     int64_t ms = int64_t(info.sec) * 1000 + info.msec;
-    if (type == 1 || type == 2) {
-        feed->recorder.recvVstream(payload, len, type - 1, info.frame_type == 'I', info.u.video.width,
-                                   info.u.video.height, info.sec, ms);
-        feed->video++;
-    } else {
-        feed->recorder.recvAstream(payload, len, type == 257 ? 2 : 0, ms);
-        feed->audio++;
+    const bool video = type == 1 || type == 2;
+    {
+        std::lock_guard<std::mutex> lock(feed->recorderMutex);
+        if (feed->recording && video) {
+            const bool key = info.frame_type == 'I';
+            feed->recorder.recvVstream(payload, len, type - 1, key, info.u.video.width, info.u.video.height,
+                                       info.sec, ms);
+            // The file begins at a key frame and takes a picture only later than the one before.
+            // The simulator stamps its send time: a sender late on a loaded machine sends a few
+            // at once, in the same millisecond.
+            if ((key || feed->lastRecordableMs >= 0) && ms > feed->lastRecordableMs) {
+                feed->recordable++;
+                feed->lastRecordableMs = ms;
+            }
+        } else if (feed->recording) {
+            feed->recorder.recvAstream(payload, len, type == 257 ? 2 : 0, ms);
+        }
     }
+    if (video)
+        feed->video++;
+    else
+        feed->audio++;
+}
+
+int recordable(LiveFeed &feed)
+{
+    std::lock_guard<std::mutex> lock(feed.recorderMutex);
+    return feed.recordable;
 }
 
 void onGone(void *, void *) {}
@@ -98,6 +129,10 @@ TEST(LanMedia, SimulatedCameraFeedsTwoTilesAndTheRecorder)
         QTemporaryDir dir;
         g_badHeaderDrops = 0;
         g_logCaughtUp = false;
+        {
+            std::lock_guard<std::mutex> lock(g_dropLinesMutex);
+            g_dropLines.clear();
+        }
         kes_set_callback(countBadHeaderDrops);
         LiveFeed feed;
         Tile a, b;
@@ -114,8 +149,12 @@ TEST(LanMedia, SimulatedCameraFeedsTwoTilesAndTheRecorder)
 
         // Both tiles draw the stream.
         EXPECT_TRUE(waitFor([&] { return a.painted > 0 && b.painted > 0; }));
-        ASSERT_TRUE(waitFor([&] { return feed.video >= 160; }));
-        feed.recorder.stop_record();
+        ASSERT_TRUE(waitFor([&] { return feed.video >= 160 && recordable(feed) > 100; }));
+        {
+            std::lock_guard<std::mutex> lock(feed.recorderMutex);
+            feed.recording = false;
+            feed.recorder.stop_record();
+        }
 
         // A snapshot of the first tile, into a folder whose name is not Latin-1.
         QString shot = dir.filePath(QString::fromUtf8("스냅샷/Door_2026-03-05_14-07-09.jpeg"));
@@ -156,7 +195,7 @@ TEST(LanMedia, SimulatedCameraFeedsTwoTilesAndTheRecorder)
         EXPECT_TRUE(waitFor([&] { return g_logCaughtUp.load(); }));
         kes_set_callback(nullptr);
         EXPECT_EQ(g_badHeaderDrops.load(), 0) << "every frame as described was taken (" << feed.refused.load()
-                                              << " refused in all, a full queue included)";
+                                              << " refused in all, a full queue included)\n" << g_dropLines;
         kes_gnxp2_client_disconnect(handle);
         EXPECT_EQ(kes_gnxp2_client_destory(handle), 0);
 
@@ -164,7 +203,7 @@ TEST(LanMedia, SimulatedCameraFeedsTwoTilesAndTheRecorder)
         ASSERT_TRUE(info.ok) << info.error;
         EXPECT_EQ(info.video, codec == Codec::H264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_HEVC);
         EXPECT_EQ(info.width, c->spec.width);
-        ASSERT_GT(info.videoPackets(), 100);
+        ASSERT_EQ(info.videoPackets(), recordable(feed)) << "every frame it could take";
         EXPECT_TRUE(info.first(0)->key);
         EXPECT_EQ(info.first(0)->pts, 0);
         DecodedAudio au = decodeAudio(path);

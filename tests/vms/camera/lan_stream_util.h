@@ -3,6 +3,7 @@
 // clip's real frames, and a live tile (picture widget, player, binding record).
 #include "camera/lab_info.h"
 #include "camera/preview_ctx.h"
+#include "event_wait.h"
 
 #include "MemPlayer.h"
 #include "QvplayerImage.h"
@@ -39,13 +40,7 @@ struct Login
 
 template <class Pred> bool waitFor(Pred pred, int ms = 30000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return pred();
+    return velkor::test::runEventsUntil(pred, ms);
 }
 
 // The option lists a live binding ("-sync" "ext") and a rebinding ("-sync" "no") give.

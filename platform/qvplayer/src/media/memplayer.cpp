@@ -32,6 +32,7 @@ struct Item
 {
     QV_MEDIA_HEADER h;
     std::vector<uint8_t> data;
+    bool afterGap = false; // the first key frame after dropped frames
 };
 
 void complete(const std::function<void(int, HBuf)> &fn, int code)
@@ -56,7 +57,8 @@ struct MemPlayer::Impl : std::enable_shared_from_this<MemPlayer::Impl>
     std::function<void(int, const void *, int)> common;
     bool silence = true;
     int volume = 100;
-    bool waitKey = true;
+    bool waitKey = true;  // decoder thread: a new stream is joined at a key frame
+    bool gap = false;     // frames were dropped: video is taken again from the next key frame
     FramePtr last; // the picture on screen, for snapshots
     std::string lastDrop;
     int dropRun = 0;
@@ -164,12 +166,15 @@ void MemPlayer::Impl::decodeVideo(const Item &it)
         seconds.clear();
     }
     {
-        // InputData sets it too, when it drops frames of a full queue.
         std::lock_guard<std::mutex> lock(m);
         if (waitKey && it.h.frameType != QV_FRAME_I)
             return; // a stream is joined at a key frame
         waitKey = false;
     }
+    // After dropped frames the decoder starts afresh: an H.265 key frame that is no fresh start
+    // of the stream is refused when taken as the successor of the pictures before the gap.
+    if (it.afterGap)
+        video.flush();
     PacketPtr pkt(av_packet_alloc());
     if (av_new_packet(pkt.get(), static_cast<int>(it.data.size())) < 0)
         return;
@@ -315,6 +320,7 @@ int MemPlayer::Play(void *renderWindow, int mode, MPlayCallBack)
         d->playing = true;
         d->first = true;
         d->waitKey = true;
+        d->gap = false;
         d->lastSecond = -1;
         if (!d->silence && !d->audio)
             d->audio = std::make_unique<AudioOut>(d->volume);
@@ -347,15 +353,23 @@ int MemPlayer::InputData(QV_MEDIA_HEADER *h, char *data, int length)
         return -1; // not playing: frames are not wanted
     if (!why && h->frameType == QV_FRAME_AUDIO && (d->silence || !d->audio))
         return 0; // silenced: nothing to decode
+    const bool video = !why && (h->frameType == QV_FRAME_I || h->frameType == QV_FRAME_P);
     if (!why && (d->queue.size() >= MAX_QUEUE_FRAMES || d->queuedBytes + length > MAX_QUEUE_BYTES)) {
         why = "decoder behind, queue full";
-        d->waitKey = true;
+        d->gap = true;
+    } else if (video && d->gap && h->frameType != QV_FRAME_I) {
+        // Its references were dropped: video waits for the key frame after the gap.
+        why = "decoder behind, queue full";
     }
     if (why) {
         d->dropLocked(why);
         return -1;
     }
     Item it;
+    if (video && d->gap) {
+        it.afterGap = true;
+        d->gap = false;
+    }
     it.h = *h;
     it.data.assign(reinterpret_cast<uint8_t *>(data), reinterpret_cast<uint8_t *>(data) + length);
     d->queuedBytes += length;
