@@ -60,11 +60,11 @@ protected:
     std::unique_ptr<videowindows> grid;
 };
 
-// Bytes the recordings being written in a folder hold so far (their ".part" files).
+// Bytes the recordings being written in a folder hold so far (their partial files).
 qint64 recordingBytes(const QString &folder)
 {
     qint64 n = 0;
-    for (const QFileInfo &f : QDir(folder).entryInfoList({"*.part"}, QDir::Files))
+    for (const QFileInfo &f : QDir(folder).entryInfoList({"*.velkor-part"}, QDir::Files))
         n += f.size();
     return n;
 }
