@@ -9,8 +9,8 @@
 namespace velkor::test {
 
 // The real client started as a child process: a sanitized build on a loaded machine takes a
-// minute or more to reach its first window and its first cloud calls.
-constexpr int kClientStartMs = 120000;
+// minute or two to reach its first window and its first cloud calls.
+constexpr int kClientStartMs = 180000;
 
 // Runs this thread's events until pred holds or ms have passed; pred's last value.
 template <typename Pred>
