@@ -1,5 +1,7 @@
 // The real client started with VELKOR_HOME naming an empty folder, on a virtual X server, and
 // signed in with the demo account by keyboard and mouse as a user would.
+#include "event_wait.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -72,7 +74,7 @@ TEST(StartupHome, EmptyHomeFolderStillFindsTheShippedResourcesAndSignsIn)
     server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
     ASSERT_TRUE(server.waitForStarted(60000));
     QByteArray number;
-    for (int i = 0; i < 100 && !number.contains('\n'); ++i) {
+    for (int i = 0; i < 600 && !number.contains('\n'); ++i) {
         server.waitForReadyRead(100);
         number += server.readAllStandardOutput();
     }
@@ -93,7 +95,7 @@ TEST(StartupHome, EmptyHomeFolderStillFindsTheShippedResourcesAndSignsIn)
 
     const Xdo xdo(display);
     QString login;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(login = xdo.windowOfSize("Velkor", "520x534")).isEmpty(); }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(login = xdo.windowOfSize("Velkor", "520x534")).isEmpty(); }, velkor::test::kClientStartMs));
     // Account and password fields of the login window, then Return.
     xdo.run({"mousemove", "--window", login, "259", "240", "click", "1"});
     xdo.run({"type", "--delay", "5", "demo@velkor.test"});
@@ -101,7 +103,7 @@ TEST(StartupHome, EmptyHomeFolderStillFindsTheShippedResourcesAndSignsIn)
     xdo.run({"type", "--delay", "5", "Velkor-demo-2026"});
     xdo.run({"key", "Return"});
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return journalHas(journal, "answer getAllDeviceList"); }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return journalHas(journal, "answer getAllDeviceList"); }, velkor::test::kClientStartMs));
     EXPECT_TRUE(journalHas(journal, "answer login"));
 
     client.kill();
