@@ -21,7 +21,8 @@ export LSAN_OPTIONS=suppressions=$PWD/tools/lsan-qt.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Qt and glib are not instrumented: tests/support/tsan_qt.cpp tells the sanitizer what Qt's locks,
 # thread ends and queued calls do; what the libraries do inside themselves is not watched (every
-# access made by our code still is), and the file lists races wholly inside Qt or glib.
+# access made by our code still is); the suppressions file is kept for a race wholly inside Qt or
+# glib and lists none.
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$PWD/tools/tsan-qt.supp:print_suppressions=0
 # The client's threaded code under ThreadSanitizer, by test name (tests/threaded_suites.txt): the
 # LAN model (cameras, NVRs, search, login, registry), the players and the media they play,

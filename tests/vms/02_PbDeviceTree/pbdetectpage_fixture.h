@@ -38,8 +38,10 @@ inline QDate day0() { return QDate::currentDate().addDays(-1); }
 inline QDate day1() { return QDate::currentDate(); }
 inline QString day0Text() { return day0().toString("yyyyMMdd"); }
 
+inline constexpr int kLongWaitMs = 90000;
+
 template <typename Pred>
-bool waitFor(Pred pred, int ms = 90000)
+bool waitFor(Pred pred, int ms = kLongWaitMs)
 {
     QElapsedTimer t;
     t.start();
@@ -86,6 +88,9 @@ protected:
         ASSERT_NE(config->getDeviceNumVec(), nullptr);
         config->getDeviceNumVec()->clear();
         panel = std::make_unique<pbDetectPage>();
+        // A loaded machine may answer a next page later than the panel's own limit; only the
+        // test of that limit sets a short one.
+        panel->setMoreAnswerLimit(kLongWaitMs);
         panel->setIsWhichTree(false);
         panel->show();
     }

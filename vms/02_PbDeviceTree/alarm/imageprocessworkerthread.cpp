@@ -103,8 +103,10 @@ bool ImageProcessWorkerThread::processImage(const processInfo_t &job)
     const bool named = cacheName.match(QFileInfo(job.downloadPath).fileName()).hasMatch();
     QByteArray data;
     QFile f(job.downloadPath);
-    if (named && f.size() <= MAX_DOWNLOAD_BYTES && f.open(QIODevice::ReadOnly))
-        data = f.read(MAX_DOWNLOAD_BYTES);
+    const qint64 size = f.size();
+    // Read what the file holds: a read of the limit itself would reserve 160 MB per picture.
+    if (named && size <= MAX_DOWNLOAD_BYTES && f.open(QIODevice::ReadOnly))
+        data = f.read(size);
     f.close();
 
     AlarmImage *images = nullptr;

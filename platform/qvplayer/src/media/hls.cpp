@@ -229,7 +229,7 @@ bool loadHlsClip(const HlsPlaylist &playlist, const std::string &keyText, QByteA
             why = "cannot be opened";
         else if (f.size() > HLS_MAX_SEGMENT_BYTES || ts->size() + f.size() > HLS_MAX_CLIP_BYTES)
             why = "too large";
-        else if ((data = f.read(HLS_MAX_SEGMENT_BYTES)).size() != f.size())
+        else if ((data = f.read(f.size())).size() != f.size()) // not the limit: that reserves 64 MB
             why = "cannot be read";
         else if (keyText.empty() ? !looksLikeTs(plain = data)
                                  : !decryptHlsSegment(data, keyText, s.sequence, &plain))
