@@ -4,6 +4,7 @@
 #include "13_LoginPage/cloud_flow_fixture.h"
 #include "event_wait.h"
 #include "mqtt_test_broker.h"
+#include "real_client.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,17 +63,14 @@ TEST_F(ClientPush, PushThroughTheCloudsBrokerReachesTheRealClient)
     const QString tmp = path("tmp");
     ASSERT_TRUE(QDir().mkpath(tmp));
     QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VELKOR_HOME", home());
-    env.insert("VELKOR_CLOUD_JOURNAL", journal);
+    QProcessEnvironment env = velkor::test::clientEnvironment(home(), journal);
     env.insert("TMPDIR", tmp);
     env.remove("VELKOR_MOSQUITTO");
     client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     client.setStandardOutputFile(QProcess::nullDevice());
-    client.start(QCoreApplication::applicationDirPath() + "/Velkor", QStringList());
-    ASSERT_TRUE(client.waitForStarted(10000));
+    client.start(velkor::test::clientProgram(), QStringList());
+    ASSERT_TRUE(client.waitForStarted(kClientStartMs));
 
     // Its session connects once it has started and signed in.
     ASSERT_TRUE(QTest::qWaitFor([&] { return countLines(journal, " event mqtt connected$") == 1; }, kClientStartMs));

@@ -1,6 +1,8 @@
 // Two clients started on the same home folder: the second ends at once, before it shows a login
 // window or a tray icon; a lock left by a killed client does not keep the next one out.
+#include "event_wait.h"
 #include "home_test.h"
+#include "real_client.h"
 #include "instancelock.h"
 
 #include <QCoreApplication>
@@ -19,10 +21,11 @@ using velkor::test::HomeTest;
 
 namespace {
 
+using velkor::test::kClientStartMs;
+
 bool journalHas(const QString &path, const QByteArray &call)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.readAll().contains(" call " + call);
+    return velkor::test::journalCallCount(path, call) > 0;
 }
 
 class InstanceLock : public HomeTest
@@ -31,14 +34,10 @@ protected:
     std::unique_ptr<QProcess> start(const QString &journal, const QStringList &arguments = {})
     {
         auto client = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("VELKOR_HOME", home());
-        env.insert("VELKOR_CLOUD_JOURNAL", journal);
-        client->setProcessEnvironment(env);
+        client->setProcessEnvironment(velkor::test::clientEnvironment(home(), journal));
         client->setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        client->start(QCoreApplication::applicationDirPath() + "/Velkor", arguments);
-        EXPECT_TRUE(client->waitForStarted(10000));
+        client->start(velkor::test::clientProgram(), arguments);
+        EXPECT_TRUE(client->waitForStarted(kClientStartMs));
         return client;
     }
 };
@@ -49,12 +48,12 @@ TEST_F(InstanceLock, SecondClientOnTheSameHomeEndsBeforeItsLoginWindow)
 {
     copyResources();
     auto first = start(path("first.txt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return journalHas(path("first.txt"), "getQrCodeInfo"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return journalHas(path("first.txt"), "getQrCodeInfo"); }, kClientStartMs));
 
     // The first client answers once its event loop runs (slow to reach on a loaded machine).
     ASSERT_TRUE(velkor::askRunningClientForward(home(), 60000));
     auto second = start(path("second.txt"));
-    ASSERT_TRUE(second->waitForFinished(30000)) << "the second client kept running";
+    ASSERT_TRUE(second->waitForFinished(kClientStartMs)) << "the second client kept running";
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_FALSE(journalHas(path("second.txt"), "qvplayer_init"));
@@ -67,7 +66,7 @@ TEST_F(InstanceLock, SecondClientOnTheSameHomeEndsBeforeItsLoginWindow)
     first->kill();
     first->waitForFinished(5000);
     auto third = start(path("third.txt"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return journalHas(path("third.txt"), "getQrCodeInfo"); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return journalHas(path("third.txt"), "getQrCodeInfo"); }, kClientStartMs));
     third->kill();
     third->waitForFinished(5000);
 }
@@ -76,14 +75,14 @@ TEST_F(InstanceLock, RestartedClientWaitsForTheOneThatStartedIt)
 {
     copyResources();
     auto first = start(path("first.txt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return journalHas(path("first.txt"), "qvplayer_init"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return journalHas(path("first.txt"), "qvplayer_init"); }, kClientStartMs));
     auto restarted = start(path("restarted.txt"), {"--restarted", "--reason=auto-restart"});
     QTest::qWait(1500);
     EXPECT_EQ(restarted->state(), QProcess::Running) << "gave up while the first still ran";
     EXPECT_FALSE(journalHas(path("restarted.txt"), "qvplayer_init"));
     first->kill();
     first->waitForFinished(5000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return journalHas(path("restarted.txt"), "qvplayer_init"); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return journalHas(path("restarted.txt"), "qvplayer_init"); }, kClientStartMs));
     restarted->kill();
     restarted->waitForFinished(5000);
 }
@@ -94,7 +93,7 @@ TEST_F(InstanceLock, ASecondStartThatGetsNoAnswerShowsANoticeBeforeEnding)
     // This process holds the home and answers nobody, as a hung client would.
     ASSERT_TRUE(velkor::claimHome(home(), 0));
     auto second = start(path("second.txt"));
-    ASSERT_TRUE(second->waitForFinished(30000));
+    ASSERT_TRUE(second->waitForFinished(kClientStartMs));
     EXPECT_EQ(second->exitCode(), 0);
     const QByteArray err = second->readAllStandardError();
     EXPECT_TRUE(err.contains("did not answer: a notice says it runs")) << err.toStdString();

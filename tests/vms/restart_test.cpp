@@ -4,6 +4,7 @@
 #include "config/configinfo.h"
 #include "event_wait.h"
 #include "home_test.h"
+#include "real_client.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,16 +25,6 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-int countCalls(const QString &journal, const QByteArray &name)
-{
-    int n = 0;
-    for (const QByteArray &line : readAll(journal).split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        n += parts.size() >= 3 && parts[1] == "call" && parts[2] == name ? 1 : 0;
-    }
-    return n;
 }
 
 // The client processes whose environment names this home, with their arguments.
@@ -72,7 +63,7 @@ protected:
             ::kill(client.first, SIGKILL);
         HomeTest::TearDown();
     }
-    static QString program() { return QCoreApplication::applicationDirPath() + "/Velkor"; }
+    static QString program() { return velkor::test::clientProgram(); }
 };
 
 TEST_F(RealRestart, ExitCode777StartsTheClientAgainAsANewProcess)
@@ -90,15 +81,11 @@ TEST_F(RealRestart, ExitCode777StartsTheClientAgainAsANewProcess)
     const QString program = RealRestart::program();
     const QString journal = path("journal.txt");
     QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VELKOR_HOME", home());
-    env.insert("VELKOR_CLOUD_JOURNAL", journal);
-    client.setProcessEnvironment(env);
+    client.setProcessEnvironment(velkor::test::clientEnvironment(home(), journal));
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     client.setStandardOutputFile(QProcess::nullDevice());
     client.start(program, QStringList());
-    ASSERT_TRUE(client.waitForStarted(10000));
+    ASSERT_TRUE(client.waitForStarted(kClientStartMs));
     const pid_t first = pid_t(client.processId());
 
     // The first run launches a second process of the same executable with the restart
@@ -129,11 +116,11 @@ TEST_F(RealRestart, ExitCode777StartsTheClientAgainAsANewProcess)
     // It ends by itself, with 0 once the restart was launched.
     EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.exitCode(), 0);
-    EXPECT_EQ(countCalls(journal, "logout"), 1) << "the expired login was logged out first";
+    EXPECT_EQ(velkor::test::journalCallCount(journal, "logout"), 1) << "the expired login was logged out first";
 
     // The second, the only one left, starts the platform again.
     EXPECT_EQ(clientsOf(home(), program).size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countCalls(journal, "qvplayer_init") == 2; }, kClientStartMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return velkor::test::journalCallCount(journal, "qvplayer_init") == 2; }, kClientStartMs));
 
     // The restarted client found no stored login: it waits at the login window, no loop.
     QTest::qWait(500);

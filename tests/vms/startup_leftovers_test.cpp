@@ -3,7 +3,9 @@
 // well as in folders shared with a browser.
 #include "config/leftoverparts.h"
 #include "config/storedfile.h"
+#include "event_wait.h"
 #include "home_test.h"
+#include "real_client.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,19 +23,6 @@
 using velkor::test::HomeTest;
 
 namespace {
-
-bool journalHasCall(const QString &path, const QByteArray &name)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() >= 3 && parts[1] == "call" && parts[2] == name)
-            return true;
-    }
-    return false;
-}
 
 // An hour untouched: far past the time a live writer leaves its file alone.
 void writeOld(const QString &path)
@@ -60,16 +49,13 @@ protected:
     void startOnce(const QString &journal)
     {
         QProcess client;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("VELKOR_HOME", home());
-        env.insert("VELKOR_CLOUD_JOURNAL", journal);
-        client.setProcessEnvironment(env);
+        client.setProcessEnvironment(velkor::test::clientEnvironment(home(), journal));
         client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         client.setStandardOutputFile(QProcess::nullDevice());
-        client.start(QCoreApplication::applicationDirPath() + "/Velkor", QStringList());
-        ASSERT_TRUE(client.waitForStarted(60000));
-        const bool started = QTest::qWaitFor([&] { return journalHasCall(journal, "qvplayer_init"); }, 120000);
+        client.start(velkor::test::clientProgram(), QStringList());
+        ASSERT_TRUE(client.waitForStarted(velkor::test::kClientStartMs));
+        const bool started = QTest::qWaitFor([&] { return velkor::test::journalCallCount(journal, "qvplayer_init") > 0; },
+                                              velkor::test::kClientStartMs);
         client.kill();
         client.waitForFinished(30000);
         ASSERT_TRUE(started) << "the client did not reach the SDK's start";

@@ -2,6 +2,7 @@
 // platform stand-in records them.
 #include "event_wait.h"
 #include "home_test.h"
+#include "real_client.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -39,14 +40,10 @@ TEST_F(StartupOrder, PlatformStartsInOrderBeforeTheSessionAsksForItsFirstQrCode)
     copyResources();
     const QString journal = path("journal.txt");
     QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VELKOR_HOME", home());
-    env.insert("VELKOR_CLOUD_JOURNAL", journal);
-    client.setProcessEnvironment(env);
+    client.setProcessEnvironment(velkor::test::clientEnvironment(home(), journal));
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client.start(QCoreApplication::applicationDirPath() + "/Velkor", QStringList());
-    ASSERT_TRUE(client.waitForStarted(10000));
+    client.start(velkor::test::clientProgram(), QStringList());
+    ASSERT_TRUE(client.waitForStarted(kClientStartMs));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return journalCalls(journal).contains("getQrCodeInfo"); }, kClientStartMs));
     client.kill();

@@ -52,6 +52,18 @@ protected:
             EXPECT_TRUE(image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png")));
         }
     }
+    // The demo account signed in and its pan-tilt camera's record, online, as the tree hands it
+    // to a tile.
+    static void demoPtzCamera(QVDevice **camera)
+    {
+        QVHttpReq *http = getQVHttpReqInterface();
+        VideoLable::selectIndex = 0;
+        ASSERT_NO_FATAL_FAILURE(velkor::test::signInDemoAccount(http));
+        velkor::test::useDemoLocalAccount();
+        *camera = cloudtest::listedRecord(http, "EMUPTZ0001");
+        ASSERT_NE(*camera, nullptr);
+        std::strcpy((*camera)->statusText, "online");
+    }
     static QString dp(const char *sn, const char *id)
     {
         return QString::fromStdString(getQVHttpReqInterface()->getDeviceDpValueFromCache(sn, id));
@@ -102,14 +114,8 @@ int captionPixels(const QImage &image)
 
 TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
 {
-    QVHttpReq *http = getQVHttpReqInterface();
-    VideoLable::selectIndex = 0;
-    ASSERT_NO_FATAL_FAILURE(velkor::test::signInDemoAccount(http));
-    velkor::test::useDemoLocalAccount();
-    QVDevice *camera = cloudtest::listedRecord(http, "EMUPTZ0001");
-    ASSERT_NE(camera, nullptr);
-    std::strcpy(camera->statusText, "online");
-
+    QVDevice *camera = nullptr;
+    ASSERT_NO_FATAL_FAILURE(demoPtzCamera(&camera));
     videowindows grid;
     grid.resize(1280, 760);
     grid.show();
@@ -196,14 +202,8 @@ TEST_F(CommandDemoTest, PanTiltCameraMovesItsPictureAndItsFilesAreReadable)
 // picture that reaches the tile and in what the tile paints of it.
 TEST_F(CommandDemoTest, ZoomInOfATurnedCameraFillsTheTileToItsRightEdge)
 {
-    QVHttpReq *http = getQVHttpReqInterface();
-    VideoLable::selectIndex = 0;
-    ASSERT_NO_FATAL_FAILURE(velkor::test::signInDemoAccount(http));
-    velkor::test::useDemoLocalAccount();
-    QVDevice *camera = cloudtest::listedRecord(http, "EMUPTZ0001");
-    ASSERT_NE(camera, nullptr);
-    std::strcpy(camera->statusText, "online");
-
+    QVDevice *camera = nullptr;
+    ASSERT_NO_FATAL_FAILURE(demoPtzCamera(&camera));
     videowindows grid;
     grid.resize(1280, 760);
     grid.show();
