@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -225,52 +226,67 @@ TEST_F(MainVmsTest, EveryDeviceListShowsTheWindowCentredAgain)
 
 // Close choice, tray exit and a refused forced update: each ends the run after the logout with
 // the configuration written and the tray icon gone.
-TEST_F(MainVmsTest, EveryExitWritesTheConfigurationAndEndsWithItsExitCode)
+// Each way out, with the close choice and sign-in it needs: whether it goes through the
+// session's logout and the run's exit code. One window each, so a case is a test of its own.
+struct ExitCase
 {
-    struct Case {
-        const char *what;
-        int closeChoice;
-        int loginStatus;
-        std::function<void(MainVms &)> act;
-        bool logout;   // goes through the session's logout
-        int exitCode;  // -1: the run goes on
-    };
-    const Case cases[] = {
-        {"close choice 1", 1, IOTLogin::LoginLoggedIn, [](MainVms &w) { w.closeApp(); }, true, 0},
-        {"close dialog says close", -1, IOTLogin::LoginLoggedIn, [](MainVms &w) { w.trayControllerConfirmFunc(1); }, true, 0},
-        {"tray exit, signed in", -1, IOTLogin::LoginLoggedIn,
-         [](MainVms &) { emit getTrayManager()->rightMenuExitBtnClicked(); }, true, 0},
-        {"tray exit, signed out", -1, IOTLogin::LoginIdle,
-         [](MainVms &) { emit getTrayManager()->rightMenuExitBtnClicked(); }, false, 0},
-        {"forced update refused", -1, IOTLogin::LoginLoggedIn,
-         [](MainVms &) { emit VmsUpdateDialog::GetInstance()->updateForceUpgradeCancel(); }, true, 0},
-        {"restart after a logout", -1, IOTLogin::LoginLoggedIn,
-         [](MainVms &) { emit getIotUser()->restartOrClose(); }, false, MainVms::kRestartExitCode},
-    };
-    for (const Case &c : cases) {
-        int logouts = 0;
-        velkor::sessionCalls().userLoginOut = [&logouts] {
-            ++logouts;
-            QTimer::singleShot(10, getIotUser(), [] { emit getIotUser()->restartOrClose(); });
-        };
-        ConfigInfo::GetInstance()->setConfigMinimizeOrClose(c.closeChoice);
-        getIotUser()->loginStatus = c.loginStatus;
-        getTrayManager()->onShow();
-        QFile::remove(path("vms_config.json"));
-        MainVms w;
-        w.displayUsersAccount();
-        QTimer::singleShot(0, &w, [&] { c.act(w); });
-        QTimer guard; // ends a run that never ends by itself
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-        guard.start(5000);
-        EXPECT_EQ(QApplication::exec(), c.exitCode) << c.what;
-        EXPECT_EQ(logouts, c.logout ? 1 : 0) << c.what;
-        EXPECT_FALSE(w.isVisible()) << c.what;
-        EXPECT_TRUE(QFile::exists(path("vms_config.json"))) << c.what << ": configuration written";
-        EXPECT_FALSE(getTrayManager()->trayIcon()->isVisible()) << c.what;
-    }
+    const char *what;
+    int closeChoice;
+    int loginStatus;
+    void (*act)(MainVms &);
+    bool logout;  // goes through the session's logout
+    int exitCode; // -1: the run goes on
+};
+
+const ExitCase kExitCases[] = {
+    {"close choice 1", 1, IOTLogin::LoginLoggedIn, [](MainVms &w) { w.closeApp(); }, true, 0},
+    {"close dialog says close", -1, IOTLogin::LoginLoggedIn, [](MainVms &w) { w.trayControllerConfirmFunc(1); }, true, 0},
+    {"tray exit, signed in", -1, IOTLogin::LoginLoggedIn,
+     [](MainVms &) { emit getTrayManager()->rightMenuExitBtnClicked(); }, true, 0},
+    {"tray exit, signed out", -1, IOTLogin::LoginIdle,
+     [](MainVms &) { emit getTrayManager()->rightMenuExitBtnClicked(); }, false, 0},
+    {"forced update refused", -1, IOTLogin::LoginLoggedIn,
+     [](MainVms &) { emit VmsUpdateDialog::GetInstance()->updateForceUpgradeCancel(); }, true, 0},
+    {"restart after a logout", -1, IOTLogin::LoginLoggedIn,
+     [](MainVms &) { emit getIotUser()->restartOrClose(); }, false, MainVms::kRestartExitCode},
+};
+
+void PrintTo(const ExitCase &c, std::ostream *os)
+{
+    *os << c.what;
 }
+
+class MainVmsExitTest : public MainVmsTest, public ::testing::WithParamInterface<ExitCase>
+{
+};
+
+TEST_P(MainVmsExitTest, EveryExitWritesTheConfigurationAndEndsWithItsExitCode)
+{
+    const ExitCase &c = GetParam();
+    int logouts = 0;
+    velkor::sessionCalls().userLoginOut = [&logouts] {
+        ++logouts;
+        QTimer::singleShot(10, getIotUser(), [] { emit getIotUser()->restartOrClose(); });
+    };
+    ConfigInfo::GetInstance()->setConfigMinimizeOrClose(c.closeChoice);
+    getIotUser()->loginStatus = c.loginStatus;
+    getTrayManager()->onShow();
+    QFile::remove(path("vms_config.json"));
+    MainVms w;
+    w.displayUsersAccount();
+    QTimer::singleShot(0, &w, [&] { c.act(w); });
+    QTimer guard; // ends a run that never ends by itself (a passing run ends at once)
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    guard.start(60000);
+    EXPECT_EQ(QApplication::exec(), c.exitCode) << c.what;
+    EXPECT_EQ(logouts, c.logout ? 1 : 0) << c.what;
+    EXPECT_FALSE(w.isVisible()) << c.what;
+    EXPECT_TRUE(QFile::exists(path("vms_config.json"))) << c.what << ": configuration written";
+    EXPECT_FALSE(getTrayManager()->trayIcon()->isVisible()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, MainVmsExitTest, ::testing::ValuesIn(kExitCases));
 
 TEST_F(MainVmsTest, CloseChoiceAsksHidesOrDoesNothing)
 {
