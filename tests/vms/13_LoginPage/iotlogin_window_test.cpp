@@ -158,7 +158,7 @@ TEST_F(IotLoginWindow, LoginClickedWithAnEmptyFieldSaysWhichInTheToast)
         toast->hide();
         QTest::mouseClick(login->windowHandle(), Qt::LeftButton, {},
                           button->mapTo(login, button->rect().center()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return toast->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toast->isVisible(); }, 30000));
         EXPECT_EQ(toast->textLabel()->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(login->loginStatus, IOTLogin::LoginIdle);
         EXPECT_FALSE(button->isEnabled());

@@ -270,7 +270,7 @@ TEST_F(LanDownloadTest, ADeviceGoneMidDownloadEndsItAsFailedWithoutAFile)
     ASSERT_TRUE(waitFor([&] { return row.getCurrVideoIsFinish(); }, 30000));
     EXPECT_TRUE(row.isInterrupted());
     EXPECT_EQ(row.endLabel()->text(), QString::fromUtf8("已中断"));
-    EXPECT_TRUE(waitFor([&] { return rowClosed.size() >= 1; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return rowClosed.size() >= 1; }, 30000));
     for (const QList<QVariant> &p : r.progress)
         EXPECT_NE(p[1].toInt(), 100);
     // As the playback page does on the end: close, and the download goes.

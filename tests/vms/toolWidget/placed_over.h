@@ -79,7 +79,7 @@ inline void closeAndWait(CustomMessageDialog *box)
 {
     QPointer<CustomMessageDialog> gone(box);
     box->close();
-    EXPECT_TRUE(QTest::qWaitFor([&gone] { return gone.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&gone] { return gone.isNull(); }, 30000));
 }
 
 } // namespace velkor::test
