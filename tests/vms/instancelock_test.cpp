@@ -51,7 +51,7 @@ TEST_F(InstanceLock, SecondClientOnTheSameHomeEndsBeforeItsLoginWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return journalHas(path("first.txt"), "getQrCodeInfo"); }, kClientStartMs));
 
     // The first client answers once its event loop runs (slow to reach on a loaded machine).
-    ASSERT_TRUE(velkor::askRunningClientForward(home(), 60000));
+    ASSERT_TRUE(velkor::askRunningClientForward(home(), kClientStartMs));
     auto second = start(path("second.txt"));
     ASSERT_TRUE(second->waitForFinished(kClientStartMs)) << "the second client kept running";
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
@@ -130,7 +130,7 @@ TEST_F(InstanceLock, TheRunningClientAnswersAShowRequestOnly)
     // The asking side, as a second start runs it, sees the answer.
     std::atomic<bool> done{false}, answered{false};
     std::thread second([&] {
-        answered = velkor::askRunningClientForward(home(), 5000);
+        answered = velkor::askRunningClientForward(home(), 30000);
         done = true;
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 30000));
