@@ -255,14 +255,17 @@ TEST_F(MemPlayerTest, AFullQueueGoesOnAtTheNextKeyFrameAfterTheDropAsAFreshStart
         for (int i = hold + 1; i < n + hold; i++)
             EXPECT_EQ(video(i), -1) << i;
 
-        // Released, the decoder empties the queue; the next clip's key frame in mid-clip and the
-        // frames after it are taken once there is room.
+        // Released, the decoder empties the queue; the next clip's key frame in mid-clip is taken
+        // once there is room, and once it is decoded (all queued before it is gone) the frames
+        // after it find room too. (Offered while the queue is still full, a frame after the key
+        // frame would start a new gap.)
         gate.release();
-        const int last = n + hold + 9;
-        for (int i = n + hold; i <= last; i++) {
-            bool taken = false;
-            ASSERT_TRUE(waitFor([&] { return taken || (taken = video(i) == 0); })) << i;
-        }
+        const int key = n + hold, last = n + hold + 9;
+        bool taken = false;
+        ASSERT_TRUE(waitFor([&] { return taken || (taken = video(key) == 0); }));
+        ASSERT_TRUE(waitFor([&] { return !gate.seen().empty() && gate.seen().back() >= key; }));
+        for (int i = key + 1; i <= last; i++)
+            ASSERT_EQ(video(i), 0) << i;
         ASSERT_TRUE(waitFor([&] { return !gate.seen().empty() && gate.seen().back() >= last; }))
             << gate.seen().size();
         std::vector<int> after;
