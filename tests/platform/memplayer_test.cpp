@@ -184,7 +184,7 @@ TEST_F(MemPlayerTest, AFullQueueGoesOnAtTheNextKeyFrameAfterTheDropAsAFreshStart
         const int n = static_cast<int>(clip->packets.size());
         const int hold = clip->spec.gop; // the key frame in mid-clip
         ASSERT_EQ(n, 2 * hold);
-        const uint32_t base = 1000; // frame i of the stream carries second base + i
+        constexpr uint32_t base = 1000; // frame i of the stream carries second base + i
         const size_t undecodableBefore = logCount("undecodable video");
 
         // The decoder thread stops at frame `hold` until released; the frames it decodes, in order.
@@ -218,7 +218,7 @@ TEST_F(MemPlayerTest, AFullQueueGoesOnAtTheNextKeyFrameAfterTheDropAsAFreshStart
             Gate &g;
             ~Release() { g.release(); } // before the player is stopped
         } releaseAtEnd{gate};
-        p.RegisterCommonCallback(2, [&gate, base, hold](int, const void *buf, int) {
+        p.RegisterCommonCallback(2, [&gate, hold](int, const void *buf, int) {
             int64_t t;
             std::memcpy(&t, buf, sizeof t);
             std::unique_lock<std::mutex> l(gate.m);
