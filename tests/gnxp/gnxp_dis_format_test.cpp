@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -389,9 +388,25 @@ TEST(DisFormat, CommonAnswerRoundTrips)
     EXPECT_EQ(0, memcmp(&u.cmn, &r, sizeof r));
 }
 
+// "xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx" in lower-case hex.
+static bool isVersion4Uuid(const std::string &u)
+{
+    if (u.size() != 36)
+        return false;
+    for (size_t i = 0; i < u.size(); i++) {
+        const char c = u[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-')
+                return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return u[14] == '4' && std::string("89ab").find(u[19]) != std::string::npos;
+}
+
 TEST(DisUuid, FormatUniquenessAndNoSharedRandState)
 {
-    const std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
     std::mutex mutex;
     std::set<std::string> seen;
     std::vector<std::thread> threads;
@@ -408,7 +423,7 @@ TEST(DisUuid, FormatUniquenessAndNoSharedRandState)
         t.join();
     EXPECT_EQ(seen.size(), 1000u);
     for (const std::string &u : seen)
-        ASSERT_TRUE(std::regex_match(u, form)) << u;
+        ASSERT_TRUE(isVersion4Uuid(u)) << u;
 
     srand(42);
     int first = rand();
