@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,9 +106,19 @@ TEST(KesGnxpLog, ConcurrentCallersNeverInterleave)
     err.restore();
     auto lines = err.lines();
     ASSERT_EQ(lines.size(), 1600u);
-    std::regex whole(R"(.*thread (\d) line \d+ ([a-h])\2{99}$)");
-    for (const std::string &l : lines)
-        ASSERT_TRUE(std::regex_match(l, whole)) << l;
+    // Each line ends "thread <t> line <n> " and the hundred letters of thread t, whole.
+    for (const std::string &l : lines) {
+        const size_t at = l.rfind("thread ");
+        ASSERT_NE(at, std::string::npos) << l;
+        const char t = l[at + 7];
+        ASSERT_TRUE(t >= '0' && t <= '7') << l;
+        ASSERT_GE(l.size(), 100u) << l;
+        ASSERT_EQ(l.substr(l.size() - 100), std::string(100, char('a' + (t - '0')))) << l;
+        const std::string middle = l.substr(at + 8, l.size() - 100 - at - 8);
+        ASSERT_EQ(middle.rfind(" line ", 0), 0u) << l;
+        ASSERT_EQ(middle.back(), ' ') << l;
+        ASSERT_EQ(middle.find_first_not_of("0123456789", 6), middle.size() - 1) << l;
+    }
 }
 
 } // namespace

@@ -28,7 +28,6 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <regex>
 
 namespace cloudrows {
 
@@ -47,12 +46,12 @@ int stateFromStatus(const char *status)
 
 QString iconFilePath(const QString &folder, const char *iconUrl)
 {
-    static const std::regex pngName("/([^/]+\\.png)$", std::regex::ECMAScript);
-    std::cmatch match;
-    const char *url = iconUrl ? iconUrl : "";
-    if (!std::regex_search(url, match, pngName))
+    // \z: the end of the text itself, not a line's.
+    static const QRegularExpression pngName(QStringLiteral("/([^/]+\\.png)\\z"));
+    const QRegularExpressionMatch match = pngName.match(QString::fromUtf8(iconUrl ? iconUrl : ""));
+    if (!match.hasMatch())
         return folder;
-    const QString name = QString::fromUtf8(match[1].first, int(match[1].length()));
+    const QString name = match.captured(1);
     // The capture cannot hold "/"; a leading dot or a backslash is not a device picture either.
     if (name.startsWith('.') || name.contains('\\'))
         return folder;

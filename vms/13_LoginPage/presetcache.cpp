@@ -12,7 +12,6 @@
 
 #include <cstring>
 #include <memory>
-#include <regex>
 
 PresetPointStore::~PresetPointStore()
 {
@@ -123,13 +122,14 @@ bool parsePresetList(const std::string &text, QList<presetPointInfo> *points)
 
 QString fileNameOfKey(const char *key)
 {
-    static const std::regex lastSegment("/([^/]+)$", std::regex::ECMAScript);
-    std::cmatch m;
-    if (!key || !std::regex_search(key, m, lastSegment)) {
+    // \z: the end of the text itself, not a line's.
+    static const QRegularExpression lastSegment(QStringLiteral("/([^/]+)\\z"));
+    const QRegularExpressionMatch m = key ? lastSegment.match(QString::fromUtf8(key)) : QRegularExpressionMatch();
+    if (!m.hasMatch()) {
         qDebug() << "没有找到匹配项";
         return QString();
     }
-    const QString name = QString::fromUtf8(m[1].str().c_str());
+    const QString name = m.captured(1);
     if (!plainName(name)) {
         qDebug() << "preset picture name refused:" << name;
         return QString();

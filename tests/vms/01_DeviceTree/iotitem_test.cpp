@@ -229,6 +229,7 @@ TEST_F(IotItemTest, IconFileIsThePngThatEndsTheUrl)
         {"http://h/abc.jpg", dir},
         {"http://h/abc.png?x=1", dir},
         {"http://h/abc.png/", dir},
+        {"http://h/abc.png\n", dir},
         {"http://h/..png", dir},
         {"abc.png", dir},
         {"", dir},
