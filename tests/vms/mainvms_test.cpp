@@ -224,10 +224,10 @@ TEST_F(MainVmsTest, EveryDeviceListShowsTheWindowCentredAgain)
     }
 }
 
-// Close choice, tray exit and a refused forced update: each ends the run after the logout with
-// the configuration written and the tray icon gone.
-// Each way out, with the close choice and sign-in it needs: whether it goes through the
-// session's logout and the run's exit code. One window each, so a case is a test of its own.
+// Close choice, tray exit, a refused forced update and a restart: each ends the run with the
+// configuration written and the tray icon gone. A case names the close choice and sign-in it
+// needs, whether it goes through the session's logout and the run's exit code; one window each,
+// so a case is a test of its own.
 struct ExitCase
 {
     const char *what;
@@ -235,7 +235,7 @@ struct ExitCase
     int loginStatus;
     void (*act)(MainVms &);
     bool logout;  // goes through the session's logout
-    int exitCode; // -1: the run goes on
+    int exitCode;
 };
 
 const ExitCase kExitCases[] = {

@@ -1,8 +1,8 @@
 // The real client started with VELKOR_HOME naming an empty folder, on a virtual X server, and
 // signed in with the demo account by keyboard and mouse as a user would.
 #include "event_wait.h"
+#include "real_client.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -90,7 +90,7 @@ TEST(StartupHome, EmptyHomeFolderStillFindsTheShippedResourcesAndSignsIn)
     client.setProcessEnvironment(env);
     client.setWorkingDirectory(scratch.path());
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client.start(QCoreApplication::applicationDirPath() + "/Velkor", QStringList());
+    client.start(velkor::test::clientProgram(), QStringList());
     ASSERT_TRUE(client.waitForStarted(60000));
 
     const Xdo xdo(display);
